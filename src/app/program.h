@@ -1,0 +1,5 @@
+#pragma once
+
+// The whole program, one straight sequence of stages; returns the exit status.
+// The host (desktop or headless) must be set first.
+int run_program();

@@ -1,0 +1,6 @@
+#pragma once
+#include "gear/gear_state.h"
+
+// The run loop: mid-gear pass, oval diagrams or moving picture for up to five lift-arm
+// angles, "any key to quit"; leaves graphics mode.
+void wcore(GearState& g);

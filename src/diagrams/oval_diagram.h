@@ -1,0 +1,11 @@
+#pragma once
+
+// The dashed grid and the two header lines of the events table.
+void grid(double lap, double pw);
+double xscale(double x, double ab);
+double yscale(double y, double lap, double pw);
+// One oval: valve travel against piston position, 360 straight pieces.
+void plot(const double* pistrav, const double* valtrav, double ab, double lap, double pw);
+// One row of valve events at (50, 320 + 15 * run).
+void summary(const double* pistrav, const double* valtrav, double maxdie, double os, double lap,
+             int run);

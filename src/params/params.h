@@ -1,0 +1,9 @@
+#pragma once
+#include "gear/gear_state.h"
+
+// The labelled schematic; leaves the lower panel (row 300 down) as the viewport.
+void picture();
+// The sheet of current values in the lower panel.
+void table(const GearState& g);
+// The review-and-edit dialogue in the lower panel.
+void data(GearState& g);
