@@ -1,0 +1,124 @@
+#include "report/report_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr int usage_status = 2;
+constexpr long most_sweep_angles = 1000000;
+
+double parse_number(const std::string& word, const std::string& what) {
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != word.size() || !std::isfinite(value))
+    throw std::invalid_argument(what + " \"" + word + "\" is not a number");
+  return value;
+}
+
+std::vector<double> angle_list(const std::string& text) {
+  std::vector<double> angles;
+  std::stringstream words(text);
+  for (std::string word; std::getline(words, word, ',');) {
+    angles.push_back(parse_number(word, "lift-arm angle"));
+  }
+  if (angles.empty()) throw std::invalid_argument("--angles needs at least one angle");
+  return angles;
+}
+
+}  // namespace
+
+std::vector<double> sweep_angles(const std::string& text) {
+  std::stringstream words(text);
+  std::vector<std::string> parts;
+  for (std::string word; std::getline(words, word, ':');) parts.push_back(word);
+  if (parts.size() != 3 || text.back() == ':')
+    throw std::invalid_argument("--sweep takes FROM:TO:STEP, not \"" + text + "\"");
+  double from = parse_number(parts[0], "sweep start");
+  double to = parse_number(parts[1], "sweep end");
+  double step = parse_number(parts[2], "sweep step");
+  if (step == 0 || (to - from) / step < 0)
+    throw std::invalid_argument("--sweep step " + parts[2] + " does not lead from " + parts[0] +
+                                " to " + parts[1]);
+  // Counted steps rather than a running sum, so 0.01 steps land on the hundredths.
+  double span = (to - from) / step;
+  if (span > most_sweep_angles)
+    throw std::invalid_argument("--sweep " + text + " gives more than a million angles");
+  long count = static_cast<long>(std::floor(span + 1e-9)) + 1;
+  std::vector<double> angles;
+  angles.reserve(count);
+  for (long k = 0; k < count; ++k) angles.push_back(from + k * step);
+  return angles;
+}
+
+ParsedCommandLine parse_command_line(int argc, char** argv) {
+  CLI::App app{"Valve events of a Walschaerts valve gear for many lift-arm angles at once.",
+               "walschaerts-report"};
+  app.set_version_flag("--version", std::string("walschaerts-report ") + WALSCHAERTS_VERSION);
+  ReportOptions options;
+  std::string set, angles, sweep, criterion, format = "text";
+  app.add_option("DATAFILE", options.datafile,
+                 "data file of gear sets (default: the built-in default set)");
+  app.add_option("--set", set, "which set of DATAFILE: 1-based number or title")
+      ->type_name("N|TITLE");
+  app.add_option("--angles", angles, "lift-arm angles, comma separated (default: 0)")
+      ->type_name("LIST");
+  app.add_option("--sweep", sweep, "lift-arm angles from FROM to TO by STEP")
+      ->type_name("FROM:TO:STEP");
+  app.add_option("--ro-criterion", criterion,
+                 "how to compute ro when the set's ro is 0: total (equal total swing) or half "
+                 "(equal swing at half stroke)")
+      ->check(CLI::IsMember({"total", "half"}))
+      ->type_name("total|half");
+  app.add_option("--exhaust-lap", options.exhaust_lap,
+                 "exhaust lap for release and compression (negative: exhaust clearance)")
+      ->type_name("E");
+  app.add_option("--format", format, "what goes to standard output")
+      ->check(CLI::IsMember({"text", "csv", "json"}))
+      ->type_name("text|csv|json");
+  app.add_option("--svg", options.svg, "the oval diagrams of all angles on one chart, as SVG")
+      ->type_name("FILE");
+  app.add_option("--png", options.png,
+                 "the diagram screen of the interactive program for up to five angles, as PNG")
+      ->type_name("FILE");
+
+  ParsedCommandLine parsed;
+  std::ostringstream out, err;
+  try {
+    app.parse(argc, argv);
+    options.set = set;
+    if (!angles.empty()) options.angles = angle_list(angles);
+    if (!sweep.empty()) {
+      std::vector<double> swept = sweep_angles(sweep);
+      options.angles.insert(options.angles.end(), swept.begin(), swept.end());
+    }
+    if (options.angles.empty()) options.angles.push_back(0);
+    if (!criterion.empty())
+      options.ro_criterion = criterion == "total" ? RoCriterion::total : RoCriterion::half;
+    options.format = format == "csv" ? ReportFormat::csv
+                     : format == "json" ? ReportFormat::json
+                                        : ReportFormat::text;
+    if (!std::isfinite(options.exhaust_lap))
+      throw std::invalid_argument("--exhaust-lap must be a finite number");
+    if (!options.png.empty() && options.angles.size() > 5)
+      throw std::invalid_argument("--png shows at most five angles, " +
+                                  std::to_string(options.angles.size()) + " were given");
+    parsed.options = options;
+  } catch (const CLI::ParseError& e) {
+    parsed.status = app.exit(e, out, err) == 0 ? 0 : usage_status;
+  } catch (const std::invalid_argument& e) {
+    err << "walschaerts-report: " << e.what() << "\nRun with --help for more information.\n";
+    parsed.status = usage_status;
+  }
+  parsed.out = out.str();
+  parsed.err = err.str();
+  return parsed;
+}

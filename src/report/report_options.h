@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one run of the batch report is asked to do.
+enum class RoCriterion { total, half };  // equal total swing (1), equal swing at half stroke (2)
+enum class ReportFormat { text, csv, json };
+
+struct ReportOptions {
+  std::string datafile;             // empty: the built-in default set
+  std::string set;                  // 1-based number or title; empty: the only set
+  std::vector<double> angles;       // lift-arm angles in the order given
+  std::optional<RoCriterion> ro_criterion;
+  double exhaust_lap = 0;           // negative: exhaust clearance
+  ReportFormat format = ReportFormat::text;
+  std::string svg;                  // empty: no SVG
+  std::string png;                  // empty: no PNG
+};
+
+// The outcome of reading the command line: either options to run, or an exit status with
+// the text to print (help and version to standard output, errors to standard error).
+struct ParsedCommandLine {
+  std::optional<ReportOptions> options;
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+ParsedCommandLine parse_command_line(int argc, char** argv);
+
+// "FROM:TO:STEP" to the angles FROM, FROM + STEP, ... up to TO; throws std::invalid_argument.
+std::vector<double> sweep_angles(const std::string& text);
