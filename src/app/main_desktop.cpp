@@ -1,0 +1,32 @@
+// walschaerts: the valve gear calculator on the terminal it was started from, with the
+// graphics screen in a window.
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/program.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/host.h"
+#include "platform/program_stop.h"
+
+int main() {
+  std::unique_ptr<Host> desktop;
+  // The host goes first on every way out, so the terminal is restored before the message.
+  auto stop = [&desktop](const char* message, int status) {
+    std::fflush(stdout);
+    set_host(nullptr);
+    desktop.reset();
+    if (message && *message) std::fprintf(stderr, "walschaerts: %s\n", message);
+    return status;
+  };
+  try {
+    desktop = make_desktop_host();
+    set_host(desktop.get());
+    int status = run_program();
+    return stop(nullptr, status);
+  } catch (const ProgramStop& halt) {
+    return stop(halt.message.c_str(), halt.status);
+  } catch (const std::exception& failure) {
+    return stop(failure.what(), 1);
+  }
+}

@@ -1,0 +1,158 @@
+// walschaerts-headless: the same program with the graphics screen in memory and the
+// keyboard read from a key script.
+#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/program.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+#include "platform/key_script.h"
+#include "platform/program_stop.h"
+
+namespace {
+
+constexpr const char* usage = "usage: walschaerts-headless SCRIPT [--shots DIR] [--frame N]...\n";
+
+struct Arguments {
+  std::string script;  // a file, or "-" for standard input
+  HeadlessOptions options;
+};
+
+std::optional<int> frame_number(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  int n = std::atoi(text.c_str());
+  if (n < 1) return std::nullopt;
+  return n;
+}
+
+// Returns the arguments, or an empty optional after writing what is wrong on stderr.
+std::optional<Arguments> parse_arguments(int argc, char** argv) {
+  Arguments parsed;
+  bool have_script = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    if (word == "--shots" || word == "--frame") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "walschaerts-headless: %s needs a value\n", word.c_str());
+        return std::nullopt;
+      }
+      std::string value = argv[++i];
+      if (word == "--shots") {
+        if (value.empty()) {
+          std::fputs("walschaerts-headless: --shots needs a folder name\n", stderr);
+          return std::nullopt;
+        }
+        parsed.options.shots_dir = value;
+      } else {
+        std::optional<int> n = frame_number(value);
+        if (!n) {
+          std::fprintf(stderr, "walschaerts-headless: --frame wants a delay number from 1, not '%s'\n",
+                       value.c_str());
+          return std::nullopt;
+        }
+        parsed.options.frames.push_back(*n);
+      }
+    } else if (word.size() > 1 && word[0] == '-') {
+      std::fprintf(stderr, "walschaerts-headless: unknown option '%s'\n", word.c_str());
+      return std::nullopt;
+    } else if (have_script) {
+      std::fprintf(stderr, "walschaerts-headless: one key script only, not also '%s'\n",
+                   word.c_str());
+      return std::nullopt;
+    } else {
+      parsed.script = word;
+      have_script = true;
+    }
+  }
+  if (!have_script) {
+    std::fputs("walschaerts-headless: no key script given\n", stderr);
+    return std::nullopt;
+  }
+  if (!parsed.options.frames.empty() && parsed.options.shots_dir.empty()) {
+    std::fputs("walschaerts-headless: --frame needs --shots DIR to write its frame into\n",
+               stderr);
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+std::optional<std::string> read_script(const std::string& name) {
+  std::ostringstream text;
+  if (name == "-") {
+    text << std::cin.rdbuf();
+    if (std::cin.bad()) return std::nullopt;
+    return text.str();
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+bool make_shots_folder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder)) {
+    std::fprintf(stderr, "walschaerts-headless: cannot make the shots folder %s: %s\n",
+                 folder.c_str(), error ? error.message().c_str() : "not a folder");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Arguments> arguments = parse_arguments(argc, argv);
+  if (!arguments) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  std::optional<std::string> script = read_script(arguments->script);
+  if (!script) {
+    std::fprintf(stderr, "walschaerts-headless: cannot read the key script %s: %s\n",
+                 arguments->script.c_str(), std::strerror(errno));
+    return 2;
+  }
+  if (!arguments->options.shots_dir.empty() && !make_shots_folder(arguments->options.shots_dir))
+    return 2;
+
+  std::optional<HeadlessHost> headless;
+  try {
+    headless.emplace(*script, arguments->options);
+  } catch (const KeyScriptError& fault) {
+    std::fprintf(stderr, "walschaerts-headless: %s: %s\n", arguments->script.c_str(),
+                 fault.what());
+    return 2;
+  }
+
+  set_host(&*headless);
+  int status;
+  try {
+    status = run_program();
+  } catch (const ProgramStop& halt) {
+    std::fflush(stdout);
+    if (!halt.message.empty()) std::fprintf(stderr, "walschaerts-headless: %s\n", halt.message.c_str());
+    status = halt.status;
+  } catch (const std::exception& failure) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "walschaerts-headless: %s\n", failure.what());
+    status = 1;
+  }
+  std::fflush(stdout);
+  set_host(nullptr);
+  return status;
+}

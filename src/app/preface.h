@@ -1,0 +1,5 @@
+#pragma once
+
+// The opening text screen: title, "any key to continue", one key, screen cleared.
+// Leaves blue on light grey in force for the text dialogue that follows.
+void preface();

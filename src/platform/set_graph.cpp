@@ -1,0 +1,29 @@
+#include "platform/set_graph.h"
+
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/program_stop.h"
+
+int set_graph() {
+  if (registerbgidriver(EGAVGA_driver) < 0) {
+    std::printf("This program requires EGA or VGA graphics driver in graphics lib");
+    std::printf("Press any key");
+    closegraph();
+    getch();
+    throw ProgramStop{1, ""};
+  }
+  int graphdriver = DETECT;
+  int graphmode = 0;
+  initgraph(&graphdriver, &graphmode, "");
+  int errorcode = graphresult();
+  if (errorcode != grOk) {
+    closegraph();
+    std::printf("Graphics error: %s\n", grapherrormsg(errorcode));
+    std::printf("Press any key");
+    getch();
+    throw ProgramStop{1, ""};
+  }
+  return 1;
+}
