@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+TEST(ConsoleLineInput, EchoesAndEditsAsTyped) {
+  const struct {
+    const char* script;
+    const char* line;
+    const char* echoed;  // a plain console echoes no Backspace
+  } cases[] = {
+      {"12\\r", "12", "12\n"},
+      {"ab\\bc\\r", "ac", "abc\n"},
+      {"ab\\x7f\\r", "a", "ab\n"},          // the terminal's 127 is a Backspace too
+      {"\\b\\bx\\r", "x", "x\n"},           // nothing to remove
+      {"a\\k4Bb\\r", "ab", "ab\n"},         // a cursor key brings no character
+      {"a\\x01\\e\\x09\\xe9b\\r", "ab", "ab\n"},  // control codes and non-ASCII dropped
+      {"\\r", "", "\n"},
+  };
+  for (const auto& c : cases) {
+    HeadlessHost headless(std::string(c.script) + "rest");
+    set_host(&headless);
+    CaptureStdout();
+    std::string line = console_read_line();
+    EXPECT_EQ(GetCapturedStdout(), c.echoed) << c.script;
+    EXPECT_EQ(line, c.line) << c.script;
+    EXPECT_EQ(getch(), 'r') << "line input read past its Enter: " << c.script;
+  }
+  set_host(nullptr);
+}
+
+TEST(PlainConsole, ClearingIsAFormFeedAndColoursWriteNothing) {
+  HeadlessHost headless("");
+  set_host(&headless);
+  CaptureStdout();
+  textcolor(1);
+  textbackground(7);
+  clrscr();
+  EXPECT_EQ(GetCapturedStdout(), "\f");
+  set_host(nullptr);
+}
+
+TEST(Keys, UpperCaseOnlyForLetters) {
+  const int cases[][2] = {{'a', 'A'}, {'z', 'Z'}, {'Q', 'Q'}, {'1', '1'}, {13, 13},
+                          {0, 0},     {'{', '{'}, {233, 233}, {'`', '`'}};
+  for (const auto& c : cases) EXPECT_EQ(toupper_key(c[0]), c[1]) << c[0];
+}
+
+TEST(Keys, KbhitFollowsTheScript) {
+  HeadlessHost headless("\\w1;y");
+  set_host(&headless);
+  EXPECT_EQ(kbhit(), 0);
+  EXPECT_NE(kbhit(), 0);
+  EXPECT_EQ(getch(), 'y');
+  set_host(nullptr);
+}
+
+// A terminal host: colours and clearing as ANSI sequences.
+class StyledHost : public HeadlessHost {
+ public:
+  explicit StyledHost(const std::string& script) : HeadlessHost(script) {}
+  bool styled_console() const override { return true; }
+};
+
+TEST(StyledConsole, PcColoursBecomeAnsiColours) {
+  StyledHost styled("xy\\b\\r");
+  set_host(&styled);
+  textbackground(7);
+  CaptureStdout();
+  textcolor(1);
+  EXPECT_EQ(GetCapturedStdout(), "\x1b[0;34;47m");  // blue on light grey
+
+  CaptureStdout();
+  textcolor(14);
+  textbackground(4);
+  EXPECT_EQ(GetCapturedStdout(), "\x1b[0;93;47m\x1b[0;93;41m");  // yellow, then on red
+
+  CaptureStdout();
+  clrscr();
+  EXPECT_EQ(GetCapturedStdout(), "\x1b[0;93;41m\x1b[2J\x1b[H");
+
+  CaptureStdout();
+  EXPECT_EQ(console_read_line(), "x");
+  EXPECT_EQ(GetCapturedStdout(), "xy\b \b\n");
+  set_host(nullptr);
+}
+
+}  // namespace
