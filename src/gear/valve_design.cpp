@@ -1,0 +1,54 @@
+#include <cstdio>
+
+#include "data/locodata.h"
+#include "gear/gear.h"
+#include "gear/gear_state.h"
+#include "gear/valve_design_formulas.h"
+#include "input/input.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// The requirements, one at a time on the top line of the lower panel; each entry clears
+// the panel when it ends.
+void ask_requirements(ValveRequirements& r) {
+  swapd("Maximum port opening in full gear", 400, 0, &r.W);
+  swapd("Percentage cut-off in full gear", 400, 0, &r.co);
+  swapd("Required lead ", 400, 0, &r.lead);
+  outtext("enter zero for computer calculation");
+  swapd("eg", 400, 15, &r.eg);
+  swapd("Total angle of swing of exp. link (40-50deg)", 500, 0, &r.be);
+}
+
+// What cannot be met, then a key; the panel is left clear for the questions again.
+void show_refusal(const char* why) {
+  char line[81];
+  std::snprintf(line, sizeof line, "cannot design the gear: %s", why);
+  clearviewport();
+  outtextxy(0, 0, line);
+  outtextxy(0, 15, "any key to enter the requirements again");
+  getch();
+  clearviewport();
+}
+
+}  // namespace
+
+void valve_design(GearState& g) {
+  ValveRequirements r;
+  r.W = x->ab / 8;
+  r.co = 75;
+  r.be = 45;
+  r.eg = x->eg;
+  for (;;) {
+    r.lead = g.lead;
+    ask_requirements(r);
+    g.lead = r.lead;
+    ValveDesignResult result = propose_valve_gear(r, *x);
+    if (!result.failed()) {
+      apply_valve_proposal(result.proposal, *x);
+      return;
+    }
+    show_refusal(result.refusal);
+  }
+}
