@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+#include "platform/program_stop.h"
+#include "platform/set_graph.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+// A machine with no display to open.
+class NoDisplayHost : public HeadlessHost {
+ public:
+  explicit NoDisplayHost(const std::string& script) : HeadlessHost(script) {}
+  bool open_graphics(std::string& why) override {
+    why = "no display";
+    return false;
+  }
+};
+
+TEST(SetGraph, NoScreenShowsTheErrorWaitsForAKeyAndStops) {
+  NoDisplayHost no_display("kz");
+  set_host(&no_display);
+  CaptureStdout();
+  try {
+    set_graph();
+    ADD_FAILURE() << "set_graph went on without a screen";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.status, 1);
+  }
+  std::string shown = GetCapturedStdout();
+  EXPECT_EQ(shown.rfind("Graphics error: ", 0), 0u) << shown;
+  EXPECT_TRUE(shown.ends_with("\nPress any key")) << shown;
+  EXPECT_GT(shown.size(), std::string("Graphics error: \nPress any key").size())
+      << "no text for the error";
+  EXPECT_FALSE(no_display.graphics_open());
+  EXPECT_TRUE(no_display.keys_left()) << "more than one key was taken";
+  set_host(nullptr);
+}
+
+TEST(SetGraph, OpensTheScreen) {
+  HeadlessHost headless("");
+  set_host(&headless);
+  EXPECT_EQ(set_graph(), 1);
+  EXPECT_TRUE(headless.graphics_open());
+  EXPECT_EQ(getmaxx(), 639);
+  EXPECT_EQ(getmaxy(), 479);
+  closegraph();
+  EXPECT_FALSE(headless.graphics_open());
+  set_host(nullptr);
+}
+
+}  // namespace
