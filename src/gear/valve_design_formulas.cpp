@@ -10,6 +10,8 @@ constexpr double radians_per_degree = pi / 180;
 // The angle of the combination lever's short arm when eg is to be computed.
 constexpr double lever_angle = 25 * radians_per_degree;
 
+constexpr const char* no_finite_gear = "no finite proportions follow from these requirements";
+
 bool finite(const ValveProposal& p) {
   for (double v : {p.A, p.B, p.lap, p.eg, p.es, p.pr, p.ao, p.d1c, p.cs, p.ka, p.fa})
     if (!std::isfinite(v)) return false;
@@ -38,6 +40,7 @@ ValveDesignResult propose_valve_gear(const ValveRequirements& r, const locodata&
   const double s = std::sqrt((1 - lead / W) * (1 - c));
   p.A = -((s + 1) * W / c - W + lead - lead / 2 / c);
   p.lap = -p.A - lead;
+  if (!std::isfinite(p.A)) return refused(no_finite_gear);
   if (p.A == 0) return refused("lap + lead comes to 0 for this cut-off and lead");
 
   p.eg = r.eg == 0 ? -p.A / std::sin(lever_angle) : r.eg;
@@ -67,7 +70,7 @@ ValveDesignResult propose_valve_gear(const ValveRequirements& r, const locodata&
   p.ka = piston * std::sqrt(p.eg * p.eg - p.A * p.A) + loco.yg;
   p.fa = p.ka;
 
-  if (!finite(p)) return refused("no finite proportions follow from these requirements");
+  if (!finite(p)) return refused(no_finite_gear);
   return {p, nullptr};
 }
 
