@@ -14,6 +14,15 @@ void incline(GearState& g);
 // resets *maxdie, which every call raises to the die displacement found.
 double calculate(GearState& g, int run, double w, int crank, double* maxdie);
 
+// The die residual of calculate for a trial valve position xg: places S, E and H in g for
+// that position and returns how far H lies off the slot arc (zero on it).
+double sub(GearState& g, double xg);
+
+// Residuals of the eccentric rod length ro (front chord of the link's swing minus the back
+// chord) for the two criteria: equal total swing, equal swing at half stroke.
+double errt(double ro);
+double errn(double ro);
+
 // Proposes lap and the proportions of the rest of the gear from required valve events,
 // asked in the lower panel of the parameter screen.
 void valve_design(GearState& g);
