@@ -1,0 +1,294 @@
+// The parameter screen end to end: the sheet, the editing dialogue, the valve event design
+// and the save, through walschaerts-headless.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/headless_run.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* after_no_file = "  ";        // opening screen, then "any key to continue"
+constexpr const char* run_loop_quit = "O99\\r ";  // oval diagrams, 99 to quit, "any key to quit"
+
+std::string enters(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "\\r";
+  return keys;
+}
+
+// Keys in a script fragment: an escape such as \r is one key.
+int keys_in(const std::string& script) {
+  int n = 0;
+  for (std::size_t i = 0; i < script.size(); ++i, ++n)
+    if (script[i] == '\\') ++i;
+  return n;
+}
+
+// The shot taken at the graphics key wait that reads the key after `graphics_keys`.
+std::string shot_at(const std::string& graphics_keys) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%03d.png", keys_in(graphics_keys) + 1);
+  return name;
+}
+
+// A shot as palette colours.
+struct Shot {
+  std::vector<int> colour;
+  int at(int px, int py) const { return colour[py * Framebuffer::width + px]; }
+};
+
+Shot read_shot(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Shot shot;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << "cannot read " << path;
+    shot.colour.assign(Framebuffer::width * Framebuffer::height, -1);
+    return shot;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+  EXPECT_EQ(image.width, unsigned(Framebuffer::width));
+  EXPECT_EQ(image.height, unsigned(Framebuffer::height));
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    std::uint32_t value = rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+    int index = -1;
+    for (int c = 0; c < 16; ++c)
+      if (Framebuffer::rgb(c) == value) index = c;
+    shot.colour.push_back(index);
+  }
+  return shot;
+}
+
+struct Text {
+  int x, y;
+  std::string text;
+};
+
+// What the lower panel should show: these texts alone in blue on light grey.
+std::unique_ptr<Framebuffer> panel_with(const std::vector<Text>& texts) {
+  cleardevice();
+  graphdefaults();
+  setviewport(0, 300, getmaxx(), getmaxy(), 1);
+  setcolor(1);
+  for (const Text& t : texts) outtextxy(t.x, t.y, t.text.c_str());
+  return std::make_unique<Framebuffer>(graphics_screen());
+}
+
+// Compares panel rows top..bottom (screen rows) of a shot with the expected texts.
+void expect_panel(const Shot& shot, const std::vector<Text>& texts, int top = 300, int bottom = 479) {
+  auto want = panel_with(texts);
+  int differing = 0;
+  for (int py = top; py <= bottom; ++py)
+    for (int px = 0; px < Framebuffer::width; ++px) {
+      int expected = want->index_at(px, py) ? 1 : 7;
+      if (shot.at(px, py) != expected && differing++ < 3)
+        ADD_FAILURE() << "pixel (" << px << ", " << py << ") shows " << shot.at(px, py)
+                      << ", expected " << expected;
+    }
+  EXPECT_EQ(differing, 0);
+}
+
+// The default set's sheet with the geometry the setup derives for it.
+std::vector<Text> default_sheet(std::vector<Text> extra = {}) {
+  std::vector<Text> texts = {
+      {50, 20, "Dariziri_Zora"},
+      {50, 35, "pk=  19.000  fa=  10.000  pr=   9.500  ao=  3.000  ro=  16.845"},
+      {50, 50, "eh=  20.625  qf=   9.125  qt=   5.500  cs=   6.000  d1c=   0.000"},
+      {50, 65, "es=  11.250  eg=   1.875  db=  34.000  ab=   4.250  lap=   0.680"},
+      {50, 80, "ka=  10.000 dd1=   0.000"},
+      {300, 80, "inclination of gear=  -0.039"},
+      {50, 95, "height of valve above cylinder=   8.250"},
+      {50, 110, "Centre of curvature of exp link to r=  24.824"},
+      {400, 95, "piston valves"},
+      {50, 125, "return crank follows main crank by   92.835 degrees"},
+      {50, 140, "port width=   0.594"},
+  };
+  texts.insert(texts.end(), extra.begin(), extra.end());
+  return texts;
+}
+
+const char* default_set_text =
+    "Dariziri_Zora\n1\n8.250000\n19.000000\n20.625000\n9.125000\n5.500000\n4.250000\n"
+    "34.000000\n0.000000\n9.500000\n3.000000\n0.594000\n0.680000\n1.875000\n11.250000\n"
+    "6.000000\n0.000000\n10.000000\n10.000000\n16.845400\n";
+
+// The data file, whatever the case of its name.
+std::string data_file(const HeadlessRun& run) {
+  for (const auto& entry : fs::directory_iterator(run.folder)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "waldata") return run.file(entry.path().filename().string());
+  }
+  return "";
+}
+
+struct SavedSet {
+  std::string name;
+  int piston = 0;
+  double yg, pk, eh, qf, qt, ab, db, dd1, pr, ao, pw, lap, eg, es, cs, d1c, fa, ka, ro;
+};
+
+std::vector<SavedSet> saved_sets(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<SavedSet> sets;
+  SavedSet s;
+  while (in >> s.name >> s.piston >> s.yg >> s.pk >> s.eh >> s.qf >> s.qt >> s.ab >> s.db >> s.dd1 >>
+         s.pr >> s.ao >> s.pw >> s.lap >> s.eg >> s.es >> s.cs >> s.d1c >> s.fa >> s.ka >> s.ro)
+    sets.push_back(s);
+  return sets;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(ParameterScreen, NoChangesGoesStraightToTheRunLoop) {
+  HeadlessFolder folder;
+  HeadlessRun run = folder.run(std::string(after_no_file) + "N" + run_loop_quit, {"--shots", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(data_file(run), "");
+  EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.594000");
+  expect_panel(read_shot(run.folder / "shots" / "001.png"), default_sheet({{50, 155, "Any changes?"}}));
+}
+
+TEST(ParameterScreen, EnterAlonePassRedrawsTheSheetAndOffersTheSave) {
+  HeadlessFolder folder;
+  const std::string pass = "Y" + enters(20);
+  const std::string save = "Y";
+  HeadlessRun run = folder.run(after_no_file + pass + "N" + save + "\\r" + run_loop_quit, {"--shots", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Saved with Enter at the title: the same set under its own title.
+  EXPECT_EQ(data_file(run), default_set_text);
+  fs::path shots = run.folder / "shots";
+  expect_panel(read_shot(shots / shot_at(pass)), default_sheet({{50, 170, "Any more changes?"}}));
+  expect_panel(read_shot(shots / shot_at(pass + "N")),
+               default_sheet({{50, 170, "do you want to save this new data?"}}));
+  expect_panel(read_shot(shots / shot_at(pass + "N" + save)),
+               default_sheet({{50, 170, "enter new title (19 chrs max)"}}));
+}
+
+TEST(ParameterScreen, ChangedSetIsSavedAndListedInTheNextRun) {
+  HeadlessFolder folder;
+  folder.write("waldata", default_set_text);  // one set: loaded without a question
+  const std::string title = "Test_Loco_with_pw75";  // 19 characters end the entry by themselves
+  HeadlessRun first = folder.run(" Y" + enters(9) + "0.75\\r" + enters(10) + "NY" + title + run_loop_quit);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.lines("results").at(0), "4.250000 0.680000 0.750000");
+  std::vector<SavedSet> sets = saved_sets(data_file(first));
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[1].name, title);
+  EXPECT_EQ(sets[1].pw, 0.75);
+  EXPECT_EQ(sets[1].ro, 16.8454);
+
+  HeadlessRun second = folder.run(" 2\\rLN" + std::string(run_loop_quit));
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_TRUE(contains(second.out, "1 Dariziri_Zora\n2 " + title + "\n")) << second.out;
+  EXPECT_EQ(second.lines("results").at(0), "4.250000 0.680000 0.750000");
+}
+
+TEST(ParameterScreen, PistonIsAskedAgainUntilPlusOrMinusOne) {
+  HeadlessFolder folder;
+  const std::string wrong = "Y2\\r";
+  HeadlessRun run = folder.run(after_no_file + wrong + "1\\r" + enters(19) + "NN" + run_loop_quit,
+                               {"--shots", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(data_file(run), "");  // N at the save question
+  expect_panel(read_shot(run.folder / "shots" / shot_at(wrong)),
+               {{0, 0, "must be +- 1, try again"}, {0, 15, "piston(+1) or slide(-1) valves       2"}});
+}
+
+TEST(ParameterScreen, PrNoteOnlyWhenPrReallyChanges) {
+  struct Case {
+    const char* pr;
+    bool note;
+  } cases[] = {{"9.5\\r", false}, {"9.6\\r", true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.pr);
+    HeadlessFolder folder;
+    const std::string before_ro = "Y" + enters(13) + k.pr + enters(5);
+    HeadlessRun run = folder.run(after_no_file + before_ro + "\\rNN" + run_loop_quit, {"--shots", "shots"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<Text> panel = {{0, 15, "enter zero for computer calculation"}, {0, 30, "ro     16.845"}};
+    if (k.note) panel.push_back({0, 0, "You have changed pr, recommend change ro to suit"});
+    expect_panel(read_shot(run.folder / "shots" / shot_at(before_ro)), panel);
+  }
+}
+
+TEST(ParameterScreen, ZeroRoIsComputedBySetup) {
+  HeadlessFolder folder;
+  HeadlessRun run = folder.run(after_no_file + ("Y" + enters(19)) + "0\\r1 NY\\r" + run_loop_quit);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<SavedSet> sets = saved_sets(data_file(run));
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_NEAR(sets[0].ro, 16.359, 5e-4);
+}
+
+// W 0.6875, cut-off 75 %, lead 0.0625, eg computed, swing 45 degrees.
+TEST(ParameterScreen, ZeroLapRunsTheValveDesign) {
+  HeadlessFolder folder;
+  const std::string to_lap = "Y" + enters(10) + "0\\r";
+  const std::string to_lead = to_lap + "0.6875\\r\\r";
+  const std::string to_eg = to_lead + "0.0625\\r";
+  const std::string to_be = to_eg + "0\\r";
+  const std::string first = to_be + "\\r" + "1 ";  // then ro from the first swing criterion
+  // A second design in the same run: Enter at the lead keeps 0.0625.
+  const std::string second = "Y" + enters(10) + "0\\r0.6875\\r\\r\\r0\\r\\r1 ";
+  HeadlessRun run = folder.run(after_no_file + first + second + "NYDesigned\\r" + run_loop_quit,
+                               {"--shots", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  fs::path shots = run.folder / "shots";
+  expect_panel(read_shot(shots / shot_at(to_lap)), {{0, 0, "Maximum port opening in full gear      0.531"}});
+  expect_panel(read_shot(shots / shot_at(to_lead)), {{0, 0, "Required lead       0.000"}});
+  expect_panel(read_shot(shots / shot_at(to_eg)),
+               {{0, 0, "enter zero for computer calculation"}, {0, 15, "eg      1.875"}});
+  expect_panel(read_shot(shots / shot_at(to_be)), {{0, 0, "Total angle of swing of exp. link (40-50deg)     45.000"}});
+
+  std::vector<SavedSet> sets = saved_sets(data_file(run));
+  ASSERT_EQ(sets.size(), 1u);
+  const SavedSet& s = sets[0];
+  EXPECT_EQ(s.name, "Designed");
+  EXPECT_NEAR(s.lap, 0.62450, 5e-6);
+  EXPECT_NEAR(s.eg, (0.6245 + 0.0625) / std::sin(25 * 3.141592653589793 / 180), 1e-4);
+  EXPECT_EQ(s.ka, s.fa);
+  EXPECT_GT(s.ro, s.ao);  // computed by the setup after the design cleared it
+  EXPECT_EQ(run.lines("results").at(0).substr(0, 18), "4.250000 0.624503 ");
+}
+
+TEST(ParameterScreen, RequirementsThatCannotBeMetAreAskedAgain) {
+  HeadlessFolder folder;
+  const std::string refused = "Y" + enters(10) + "0\\r" + "\\r0\\r\\r\\r\\r";  // cut-off 0 %
+  const std::string again = refused + " \\r";
+  HeadlessRun run = folder.run(after_no_file + again + "75\\r\\r\\r\\r" + "1 NY\\r" + run_loop_quit,
+                               {"--shots", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  fs::path shots = run.folder / "shots";
+  expect_panel(read_shot(shots / shot_at(refused)),
+               {{0, 0, "cannot design the gear: the cut-off must be more than 0 and at most 100 percent"},
+                {0, 15, "any key to enter the requirements again"}});
+  // The answers given are offered again.
+  expect_panel(read_shot(shots / shot_at(again)), {{0, 0, "Percentage cut-off in full gear      0.000"}});
+
+  std::vector<SavedSet> sets = saved_sets(data_file(run));
+  ASSERT_EQ(sets.size(), 1u);
+  // W = ab / 8, cut-off 75 %, no lead: lap = (1 + 1/2) W / 0.75 - W = W.
+  EXPECT_NEAR(sets[0].lap, 0.53125, 1e-6);
+  EXPECT_EQ(sets[0].eg, 1.875);
+  for (double v : {sets[0].es, sets[0].pr, sets[0].ao, sets[0].d1c, sets[0].cs, sets[0].ka, sets[0].ro})
+    EXPECT_TRUE(std::isfinite(v));
+}
+
+}  // namespace
