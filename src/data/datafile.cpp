@@ -135,7 +135,7 @@ void append(const char* filename) {
     off_t size = ::lseek(fd, 0, SEEK_END);
     if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n' && last != '\r' &&
         last != ' ' && last != '\t')
-      contents.insert(0, "\n");
+      contents = "\n" + contents;
     const char* data = contents.data();
     std::size_t left = contents.size();
     while (done && left > 0) {

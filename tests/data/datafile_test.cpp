@@ -130,7 +130,9 @@ TEST_F(DataFile, NoUsableFileGivesTheDefaultSetAfterAKey) {
     EXPECT_STREQ(record.name, "Dariziri_Zora");
     EXPECT_EQ(out, c.first_line + path("waldata") +
                        "\ndefault values will be used\nany key to continue");
-    if (c.contents) EXPECT_EQ(read("waldata"), c.contents);
+    if (c.contents) {
+      EXPECT_EQ(read("waldata"), c.contents);
+    }
   }
 }
 
