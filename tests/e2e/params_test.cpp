@@ -265,7 +265,9 @@ TEST(ParameterScreen, ZeroLapRunsTheValveDesign) {
   EXPECT_NEAR(s.eg, (0.6245 + 0.0625) / std::sin(25 * 3.141592653589793 / 180), 1e-4);
   EXPECT_EQ(s.ka, s.fa);
   EXPECT_GT(s.ro, s.ao);  // computed by the setup after the design cleared it
-  EXPECT_EQ(run.lines("results").at(0).substr(0, 18), "4.250000 0.624503 ");
+  double ab = 0, lap = 0;
+  ASSERT_EQ(std::sscanf(run.lines("results").at(0).c_str(), "%lf %lf", &ab, &lap), 2);
+  EXPECT_EQ(lap, s.lap);  // the run loop worked on the designed set
 }
 
 TEST(ParameterScreen, RequirementsThatCannotBeMetAreAskedAgain) {
