@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/desktop/window_keys.h"
 #include "platform/framebuffer.h"
@@ -19,6 +21,14 @@ int fitting_scale() {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   int scale = std::min(usable.w / Framebuffer::width, usable.h / Framebuffer::height);
   return std::max(scale, 1);
+}
+
+// SDL falls back to a window nobody can see when there is no display; unless the user
+// asked for such a driver by name, that is no display at all.
+bool invisible_driver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::getenv("SDL_VIDEODRIVER")) return false;
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
 std::string failure(const char* what) {
@@ -40,6 +50,11 @@ bool SdlWindow::open(std::string& why) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = failure("cannot start the display");
+    return false;
+  }
+  if (invisible_driver()) {
+    SDL_Quit();
+    why = "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
     return false;
   }
   int scale = fitting_scale();
