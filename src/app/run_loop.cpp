@@ -1,0 +1,133 @@
+#include "app/run_loop.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/locodata.h"
+#include "diagrams/movie.h"
+#include "diagrams/oval_diagram.h"
+#include "gear/gear.h"
+#include "input/input.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace {
+
+constexpr int blue = 1;
+constexpr int light_grey = 7;
+constexpr int last_run = 5;
+constexpr double quit_angle = 99;
+
+constexpr const char* angle_prompt = "input lift arm angle +ve forwards, 99 to quit ";
+constexpr const char* stop_prompt = "any key to stop";
+
+int row_y(int run) { return 320 + 15 * run; }
+
+// Mean of the mid-gear valve positions at the two dead centres; every later valve position
+// is stored relative to it.
+double mid_gear_mean(GearState& g, double& maxdie) {
+  double mean_valve = 0;
+  for (int crank : {0, 180}) {
+    g.valtrav[crank] = calculate(g, 0, 0, crank, &maxdie);
+    mean_valve += g.valtrav[crank];
+  }
+  return mean_valve / 2;
+}
+
+// One revolution a degree at a time, backwards for a negative angle; entry i is i degrees
+// turned either way.
+void revolution(GearState& g, int run, double w, double mean_valve, double& maxdie) {
+  int step = w < 0 ? -1 : 1;
+  for (int crank = 0; std::abs(crank) < 361; crank += step)
+    g.valtrav[std::abs(crank)] = calculate(g, run, w, crank, &maxdie) - mean_valve;
+}
+
+void oval_diagrams(GearState& g, double mean_valve, double& w, double& maxdie) {
+  grid(x->lap, x->pw);
+  outtextxy(50, 450, angle_prompt);
+  int run = 1;
+  for (; run <= last_run; ++run) {
+    gdouble(50, row_y(run), &w);
+    if (w >= quit_angle) break;
+    revolution(g, run, w, mean_valve, maxdie);
+    plot(g.posn_d.data(), g.valtrav.data(), x->ab, x->lap, x->pw);
+    summary(g.posn_d.data(), g.valtrav.data(), maxdie, x->ab, x->lap, run);
+  }
+  setcolor(light_grey);
+  if (w == quit_angle) outtextxy(50, row_y(run), "99");
+}
+
+void discard_waiting_keys() {
+  while (kbhit()) getch();
+}
+
+// The typed angle is written over in the background colour as "%f" shows it.
+void erase_angle_entry(double w) {
+  char temp[400];
+  std::snprintf(temp, sizeof temp, "%f", w);
+  setcolor(light_grey);
+  outtextxy(50, 450, angle_prompt);
+  outtextxy(500, 450, temp);
+  setcolor(blue);
+}
+
+// Frames two degrees apart, round and round (0 and 360 both shown) until a key is pressed;
+// the key is consumed.
+void picture(GearState& g, MovieScale& scale, int run, double w, double mean_valve,
+             double& maxdie) {
+  discard_waiting_keys();
+  int step = w < 0 ? -2 : 2;
+  int crank = 0;
+  for (;;) {
+    outtextxy(50, 465, stop_prompt);
+    double xg = calculate(g, run, w, crank, &maxdie);
+    g.valtrav[std::abs(crank)] = xg - mean_valve;
+    movie(g, scale, run, g.valtrav.data(), xg, crank);
+    crank += step;
+    if (kbhit()) {
+      discard_waiting_keys();
+      setcolor(light_grey);
+      outtextxy(50, 465, stop_prompt);
+      setcolor(blue);
+      return;
+    }
+    if (std::abs(crank) == 362) crank = 0;
+  }
+}
+
+void moving_picture(GearState& g, double mean_valve, double& w, double& maxdie) {
+  MovieScale scale;
+  for (int run = 1; run <= last_run; ++run) {
+    setcolor(blue);
+    outtextxy(50, 450, angle_prompt);
+    gdouble(500, 450, &w);
+    erase_angle_entry(w);
+    if (w >= quit_angle) break;
+    picture(g, scale, run, w, mean_valve, maxdie);
+  }
+  setcolor(light_grey);
+}
+
+}  // namespace
+
+void wcore(GearState& g) {
+  double w = 0;
+  double maxdie = 0;
+  setcolor(blue);
+  setbkcolor(light_grey);
+  double mean_valve = mid_gear_mean(g, maxdie);
+
+  outtextxy(0, 200, "oval diagrams (O) or moving picture (M)");
+  int display = choose("OM");
+  cleardevice();
+  if (display == 'O')
+    oval_diagrams(g, mean_valve, w, maxdie);
+  else
+    moving_picture(g, mean_valve, w, maxdie);
+
+  outtextxy(50, 450, angle_prompt);  // in the background colour: erased
+  setcolor(blue);
+  outtextxy(50, 450, "any key to quit");
+  getch();
+  closegraph();
+}
