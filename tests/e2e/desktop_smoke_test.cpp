@@ -146,9 +146,13 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// Pixels of the program's blue (palette colour 1, 0000AA) in a PNG screenshot.
-long blue_pixels(const fs::path& png, int& status) {
-  std::string rgb = capture("timeout 20 convert '" + png.string() + "' -depth 8 rgb:-", status);
+// The screenshot's pixels as RGB bytes.
+std::string rgb_of(const fs::path& png, int& status) {
+  return capture("timeout 20 convert '" + png.string() + "' -depth 8 rgb:-", status);
+}
+
+// Pixels of the program's blue (palette colour 1, 0000AA).
+long blue_pixels(const std::string& rgb) {
   long count = 0;
   for (std::size_t at = 0; at + 2 < rgb.size(); at += 3) {
     if (rgb[at] == 0 && rgb[at + 1] == 0 && static_cast<unsigned char>(rgb[at + 2]) == 0xaa) ++count;
@@ -199,17 +203,20 @@ TEST_F(DesktopSmoke, FullDefaultRunInAWindow) {
     ASSERT_EQ(status, 0) << command << ": " << said;
   }
 
-  // The diagrams are up once the program waits at "any key to quit"; give it time to draw.
+  // The diagrams are up once the program waits at "any key to quit": the screen then
+  // stops changing.
   const fs::path shot = run / "shot.png";
-  long blue = 0;
-  for (int attempt = 0; attempt < 20 && blue == 0; ++attempt) {
+  std::string rgb, previous;
+  for (int attempt = 0; attempt < 40; ++attempt) {
     std::this_thread::sleep_for(500ms);
     capture("DISPLAY=" + display.name + " timeout 20 import -window root '" + shot.string() + "'", status);
     ASSERT_EQ(status, 0) << "screenshot failed";
-    blue = blue_pixels(shot, status);
+    previous = rgb;
+    rgb = rgb_of(shot, status);
+    if (!rgb.empty() && rgb == previous && blue_pixels(rgb) > 0) break;
   }
   EXPECT_EQ(slurp(shot).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  EXPECT_GT(blue, 0) << "no blue text in the window";
+  EXPECT_GT(blue_pixels(rgb), 0) << "no blue text in the window";
 
   xdotool("key --window " + window + " x", status);
   auto ended = program.wait_for(30s);
