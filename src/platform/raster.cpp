@@ -1,6 +1,8 @@
 #include "platform/raster.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "platform/framebuffer.h"
@@ -119,15 +121,24 @@ void circle_pixels(const ClipRect& clip, i64 xc, i64 yc, i64 r, Set set) {
   if (r < 0) return;
   if (xc + r < clip.left || xc - r > clip.right || yc + r < clip.top || yc - r > clip.bottom)
     return;
-  const StepRange spans[4] = {
+  StepRange spans[4] = {
       {clip.left - xc, clip.right - xc},
       {xc - clip.right, xc - clip.left},
       {clip.top - yc, clip.bottom - yc},
       {yc - clip.bottom, yc - clip.top},
   };
+  for (StepRange& span : spans) {
+    span.first = std::max<i64>(span.first, 0);
+    span.last = std::min(span.last, r);
+  }
+  std::sort(std::begin(spans), std::end(spans),
+            [](StepRange a, StepRange b) { return a.first < b.first; });
+  i64 next = 0;  // the spans overlap for small circles: visit each x once
   for (StepRange span : spans) {
-    i64 first = std::max<i64>(span.first, 0);
-    i64 last = std::min(span.last, r);
+    i64 first = std::max(span.first, next);
+    i64 last = span.last;
+    if (first > last) continue;
+    next = last + 1;
     for (i64 x = first; x <= last; ++x) {
       i64 y = rounded_sqrt(r * r - x * x);
       if (x > y) break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -114,22 +115,19 @@ TEST_F(Screen, ClippedLineSetsExactlyTheVisiblePixelsOfTheWholeLine) {
         setviewport(0, 0, 639, 479, 1);
         cleardevice();
         line(s.x1, s.y1, s.x2, s.y2);
-        Pixels whole = indices();
+        const auto whole = std::make_unique<Framebuffer>(graphics_screen());
         setviewport(v[0], v[1], v[2], v[3], 1);
         cleardevice();
         line(s.x1 - v[0], s.y1 - v[1], s.x2 - v[0], s.y2 - v[1]);
-        Pixels expected(whole.size(), 0);
-        for (int y = v[1]; y <= v[3]; ++y)
-          for (int x = v[0]; x <= v[2]; ++x)
-            expected[y * Framebuffer::width + x] = whole[y * Framebuffer::width + x];
-        Pixels clipped = indices();
-        if (clipped == expected) continue;
-        std::size_t at = 0;
-        while (clipped[at] == expected[at]) ++at;
-        FAIL() << "line " << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2 << " in view "
-               << v[0] << "," << v[1] << " - " << v[2] << "," << v[3] << " differs at "
-               << at % Framebuffer::width << "," << at / Framebuffer::width
-               << (dashed ? " dashed" : " solid");
+        const Framebuffer& clipped = graphics_screen();
+        for (int y = 0; y < Framebuffer::height; ++y)
+          for (int x = 0; x < Framebuffer::width; ++x) {
+            bool inside = x >= v[0] && x <= v[2] && y >= v[1] && y <= v[3];
+            if (clipped.index_at(x, y) == (inside ? whole->index_at(x, y) : 0)) continue;
+            FAIL() << "line " << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2
+                   << " in view " << v[0] << "," << v[1] << " - " << v[2] << "," << v[3]
+                   << " differs at " << x << "," << y << (dashed ? " dashed" : " solid");
+          }
       }
     }
   }
