@@ -48,7 +48,7 @@ StepRange visible_steps(const MajorLine& l, i64 ulo, i64 uhi, i64 vlo, i64 vhi) 
   const i64 dv = l.v1 - l.v0;
   StepRange r{std::max<i64>(0, ulo - l.u0), std::min<i64>(du, uhi - l.u0)};
   if (r.first > r.last) return r;
-  const i64 below = (vlo - l.v0) * 2 * du - du;     // 2 dv t >= below
+  const i64 below = (vlo - l.v0) * 2 * du - du;          // 2 dv t >= below
   const i64 above = (vhi - l.v0 + 1) * 2 * du - du - 1;  // 2 dv t <= above
   if (dv == 0) {
     if (below > 0 || above < 0) r.first = r.last + 1;
