@@ -94,15 +94,19 @@ double errn(double ro) {
 // At both dead centres the return crank stands at right angles to A-R (link at mid
 // position, R = R2) and the slot's centre Z coincides with the mid-gear E: that fixes zr
 // as |R2 E| and b as a right angle corrected by the elevation of A->R2.
-void backset(GearState& g) {
+// The eccentric rod length that balances the link's swing by criterion 1 (equal total
+// swing) or 2 (equal swing at half stroke), bracketed about the distance from A to P.
+double eccentric_rod_length(int criterion) {
   double ap = std::sqrt(x->ka * x->ka + x->pk * x->pk);
   double guess1 = (ap - x->pr + x->ao) * 1.05;
   double guess2 = (x->pr + ap - x->ao) * 0.95;
+  return rtbis(criterion == 1 ? errt : errn, guess1, guess2, 0.001);
+}
 
+void backset(GearState& g) {
   bool computed = false;
   if (x->ro == 0) {
-    int key = ask_criterion();
-    x->ro = rtbis(key == '1' ? errt : errn, guess1, guess2, 0.001);
+    x->ro = eccentric_rod_length(ask_criterion() == '1' ? 1 : 2);
     computed = true;
   }
 

@@ -23,6 +23,10 @@ double sub(GearState& g, double xg);
 double errt(double ro);
 double errn(double ro);
 
+// The eccentric rod length by criterion 1 (equal total swing) or 2 (equal swing at half
+// stroke), without asking; backset uses it when the record's ro is 0.
+double eccentric_rod_length(int criterion);
+
 // Proposes lap and the proportions of the rest of the gear from required valve events,
 // asked in the lower panel of the parameter screen.
 void valve_design(GearState& g);

@@ -1,0 +1,77 @@
+#include "report/report_builder.h"
+
+#include <cmath>
+
+#include "diagrams/valve_events.h"
+#include "gear/gear.h"
+#include "gear/gear_state.h"
+#include "gear/revolution.h"
+#include "numerics/solvers.h"
+#include "report/exhaust_events.h"
+#include "report/formats.h"
+
+namespace {
+
+std::optional<double> figure(const EventFigure& event) {
+  if (event.found() && std::isfinite(event.value)) return event.value;
+  return std::nullopt;
+}
+
+StrokeEvents stroke_report(const StrokeValveEvents& admission, const ExhaustEvents& exhaust) {
+  return {figure(admission.lead), figure(admission.port), figure(admission.cutoff),
+          exhaust.release, exhaust.compression};
+}
+
+ExhaustEvents exhaust_of(const GearState& g, const StrokeValveEvents& admission, int start,
+                         double exhaust_lap) {
+  if (!admission.cutoff.found()) return {};
+  return exhaust_events(g.posn_d.data(), g.valtrav.data(), x->ab, start, admission.closing_index,
+                        exhaust_lap);
+}
+
+AngleReport angle_report(const GearState& g, double angle, double maxdie, double exhaust_lap) {
+  ValveEvents events = valve_events(g.posn_d.data(), g.valtrav.data(), x->ab, x->lap);
+  AngleReport report;
+  report.angle = angle;
+  report.maxdie = maxdie;
+  report.front = stroke_report(events.front, exhaust_of(g, events.front, 0, exhaust_lap));
+  report.back = stroke_report(events.back, exhaust_of(g, events.back, 180, exhaust_lap));
+  return report;
+}
+
+}  // namespace
+
+Report build_report(const locodata& set, const ReportOptions& options, bool keep_revolutions) {
+  Report report;
+  report.set = set;
+  locodata* kept = x;
+  x = &report.set;
+  GearState g;
+  std::string where = "while setting the gear up";
+  try {
+    if (x->ro == 0 && options.ro_criterion) {
+      where = "while computing ro";
+      x->ro = eccentric_rod_length(*options.ro_criterion == RoCriterion::total ? 1 : 2);
+      report.setup.ro_computed = true;
+      where = "while setting the gear up";
+    }
+    backset(g);
+    incline(g);
+    where = "in the mid-gear pass";
+    double mean_valve = mid_gear_mean(g);
+    report.setup = {g.b, g.zr, g.incl, g.wmid, mean_valve, report.setup.ro_computed};
+
+    for (double angle : options.angles) {
+      where = "at lift-arm angle " + shortest(angle);
+      double maxdie = 0;
+      revolution(g, 1, angle, mean_valve, &maxdie);
+      report.angles.push_back(angle_report(g, angle, maxdie, options.exhaust_lap));
+      if (keep_revolutions) report.revolutions.push_back({g.posn_d, g.valtrav});
+    }
+  } catch (const SolverError& failure) {
+    x = kept;
+    throw GearFailure{where, failure.what()};
+  }
+  x = kept;
+  return report;
+}
