@@ -156,6 +156,7 @@ TEST_F(Movie, FrameAtCrankZeroHeldForTwentyMilliseconds) {
 }
 
 TEST_F(Movie, CrossheadAtBackDeadCentre) {
+  frame(1, 15, 0, 0);
   frame(1, 15, 180, 0);
   EXPECT_EQ(at(212, 200), blue);
   EXPECT_EQ(at(210, 198), blue);
