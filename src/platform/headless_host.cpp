@@ -10,7 +10,16 @@
 HeadlessHost::HeadlessHost(const std::string& script, HeadlessOptions options)
     : keys_(script), options_(std::move(options)) {}
 
-bool HeadlessHost::key_waiting() { return keys_.key_waiting(); }
+bool HeadlessHost::key_waiting() {
+  if (keys_.key_waiting()) return true;
+  if (keys_.stalled()) {
+    if (graphics_open_) shot("final");
+    throw ProgramStop{3, keys_.empty() ? "key script ended"
+                                       : "key script stalled: the program keeps asking for a "
+                                         "waiting key and the next key has no \\w count"};
+  }
+  return false;
+}
 
 int HeadlessHost::read_key() {
   if (graphics_open_) {

@@ -18,6 +18,8 @@ class HeadlessHost : public Host {
   explicit HeadlessHost(const std::string& script, HeadlessOptions options = {});
 
   bool styled_console() const override { return false; }
+  // Throws ProgramStop{3, ...} when the program keeps polling and no key can ever come
+  // (see KeyScript::stalled).
   bool key_waiting() override;
   int read_key() override;  // throws ProgramStop{3, "key script ended"} when the keys run out
   void wait(unsigned ms) override;

@@ -125,11 +125,15 @@ KeyScript::KeyScript(const std::string& text) : keys_(parse_key_script(text)) {}
 // previous key was read; it stays waiting until read. A key with no count is pressed only
 // when the program waits for one.
 bool KeyScript::key_waiting() {
-  if (next_ >= keys_.size()) return false;
-  int wanted = keys_[next_].asks_before;
+  int wanted = next_ < keys_.size() ? keys_[next_].asks_before : -1;
   if (wanted >= 0 && asks_ >= wanted) return true;
   if (asks_ < INT_MAX) ++asks_;
   return false;
+}
+
+bool KeyScript::stalled() const {
+  if (asks_ < stall_asks) return false;
+  return next_ >= keys_.size() || keys_[next_].asks_before < 0;
 }
 
 bool KeyScript::empty() const { return next_ >= keys_.size(); }

@@ -117,6 +117,33 @@ TEST(HeadlessHost, ScriptRunningOutStopsWithStatusThree) {
   }
 }
 
+// Polling without end: a key that can never be waiting stops the run instead of hanging it.
+TEST(HeadlessHost, EndlessPollingStopsWhenNoKeyCanCome) {
+  const struct {
+    const char* script;
+    const char* message;  // nullptr: the key comes at its count
+  } cases[] = {
+      {"", "key script ended"},
+      {"a", "key script stalled"},
+      {"\\w20000;a", nullptr},
+  };
+  for (const auto& c : cases) {
+    HeadlessHost host(c.script);
+    int asks = 0;
+    try {
+      while (!host.key_waiting()) ++asks;
+      EXPECT_EQ(c.message, nullptr) << c.script;
+      EXPECT_EQ(asks, 20000);
+      EXPECT_EQ(host.read_key(), 'a');
+    } catch (const ProgramStop& stop) {
+      ASSERT_NE(c.message, nullptr) << c.script << " stopped: " << stop.message;
+      EXPECT_EQ(stop.status, 3);
+      EXPECT_EQ(stop.message.rfind(c.message, 0), 0u) << stop.message;
+      EXPECT_EQ(asks, KeyScript::stall_asks - 1) << "asks answered before the stop";
+    }
+  }
+}
+
 TEST(HeadlessHost, DelaysReturnAtOnceAndAreCounted) {
   HeadlessHost host("");
   for (int i = 0; i < 3; ++i) host.wait(20);
