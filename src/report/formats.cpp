@@ -45,12 +45,12 @@ std::string fixed(std::optional<double> value, int width, int decimals) {
   return text;
 }
 
-nlohmann::json json_value(std::optional<double> value) {
-  return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+nlohmann::ordered_json json_value(std::optional<double> value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::json json_stroke(const StrokeEvents& events) {
-  nlohmann::json stroke = nlohmann::json::object();
+nlohmann::ordered_json json_stroke(const StrokeEvents& events) {
+  nlohmann::ordered_json stroke = nlohmann::ordered_json::object();
   for (const Column& column : stroke_columns) stroke[column.name] = json_value(events.*column.field);
   return stroke;
 }
@@ -122,15 +122,15 @@ std::string format_csv(const Report& report) {
 
 std::string format_json(const Report& report) {
   const locodata& set = report.set;
-  nlohmann::json document;
-  nlohmann::json json_set = {{"name", set.name}, {"piston", set.piston}};
+  nlohmann::ordered_json document;
+  nlohmann::ordered_json json_set = {{"name", set.name}, {"piston", set.piston}};
   for (const LengthField& length : lengths) json_set[length.name] = set.*length.field;
   document["set"] = json_set;
   const SetupFigures& setup = report.setup;
   document["setup"] = {{"b", setup.b},       {"zr", setup.zr},
                        {"incl", setup.incl}, {"wmid", setup.wmid},
                        {"mean_valve", setup.mean_valve}, {"ro_computed", setup.ro_computed}};
-  nlohmann::json angles = nlohmann::json::array();
+  nlohmann::ordered_json angles = nlohmann::ordered_json::array();
   for (const AngleReport& angle : report.angles) {
     angles.push_back({{"angle", angle.angle},
                       {"maxdie", angle.maxdie},
