@@ -1,6 +1,7 @@
 // The program sequence end to end, through walschaerts-headless and a key script.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,16 @@ TEST(Foundation, ResultsThatCannotBeWrittenGiveStatusOne) {
   int entries = 0;
   for (const auto& entry : fs::directory_iterator(folder.path())) entries += !entry.is_directory();
   EXPECT_EQ(entries, 0) << "a temporary file was left behind";
+}
+
+TEST(Foundation, ReadOnlyFolderGivesStatusOne) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  HeadlessFolder folder;
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  HeadlessRun run = folder.run(default_run);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(contains(run.err, "\"results\"")) << run.err;
+  EXPECT_TRUE(contains(run.err, "ermission")) << run.err;
 }
 
 TEST(Foundation, SolverFailureStopsWithItsMessageAndNoResults) {
