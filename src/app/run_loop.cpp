@@ -7,6 +7,7 @@
 #include "diagrams/movie.h"
 #include "diagrams/oval_diagram.h"
 #include "gear/gear.h"
+#include "gear/revolution.h"
 #include "input/input.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -23,25 +24,6 @@ constexpr const char* stop_prompt = "any key to stop";
 
 int row_y(int run) { return 320 + 15 * run; }
 
-// Mean of the mid-gear valve positions at the two dead centres; every later valve position
-// is stored relative to it.
-double mid_gear_mean(GearState& g, double& maxdie) {
-  double mean_valve = 0;
-  for (int crank : {0, 180}) {
-    g.valtrav[crank] = calculate(g, 0, 0, crank, &maxdie);
-    mean_valve += g.valtrav[crank];
-  }
-  return mean_valve / 2;
-}
-
-// One revolution a degree at a time, backwards for a negative angle; entry i is i degrees
-// turned either way.
-void revolution(GearState& g, int run, double w, double mean_valve, double& maxdie) {
-  int step = w < 0 ? -1 : 1;
-  for (int crank = 0; std::abs(crank) < 361; crank += step)
-    g.valtrav[std::abs(crank)] = calculate(g, run, w, crank, &maxdie) - mean_valve;
-}
-
 void oval_diagrams(GearState& g, double mean_valve, double& w, double& maxdie) {
   grid(x->lap, x->pw);
   outtextxy(50, 450, angle_prompt);
@@ -49,7 +31,7 @@ void oval_diagrams(GearState& g, double mean_valve, double& w, double& maxdie) {
   for (; run <= last_run; ++run) {
     gdouble(50, row_y(run), &w);
     if (w >= quit_angle) break;
-    revolution(g, run, w, mean_valve, maxdie);
+    revolution(g, run, w, mean_valve, &maxdie);
     plot(g.posn_d.data(), g.valtrav.data(), x->ab, x->lap, x->pw);
     summary(g.posn_d.data(), g.valtrav.data(), maxdie, x->ab, x->lap, run);
   }
@@ -115,7 +97,7 @@ void wcore(GearState& g) {
   double maxdie = 0;
   setcolor(blue);
   setbkcolor(light_grey);
-  double mean_valve = mid_gear_mean(g, maxdie);
+  double mean_valve = mid_gear_mean(g);
 
   outtextxy(0, 200, "oval diagrams (O) or moving picture (M)");
   int display = choose("OM");
