@@ -17,8 +17,10 @@ constexpr double right = 840;
 constexpr double top = 70;
 constexpr double bottom = 560;
 
-constexpr const char* oval_colours[] = {"#1f4e9c", "#b3261e", "#2e7d32", "#8e44ad",
-                                        "#c77700", "#00838f", "#5d4037", "#ad1457"};
+constexpr const char* oval_colours[] = {"#1f4e9c", "#2e7d32", "#c77700", "#8e44ad",
+                                        "#00838f", "#5d4037", "#ad1457", "#607d8b"};
+constexpr const char* rule_colour = "#8b1a1a";
+constexpr std::size_t most_legend_entries = 24;
 
 std::string number(double value) {
   char text[32];
@@ -57,10 +59,10 @@ void horizontal_rule(std::ostringstream& svg, const Axes& axes, double travel, c
                      const char* dash) {
   double y = axes.y(travel);
   svg << "  <line x1=\"" << number(left) << "\" y1=\"" << number(y) << "\" x2=\"" << number(right)
-      << "\" y2=\"" << number(y) << "\" stroke=\"#c62828\" stroke-width=\"1\" stroke-dasharray=\""
-      << dash << "\"/>\n";
+      << "\" y2=\"" << number(y) << "\" stroke=\"" << rule_colour
+      << "\" stroke-width=\"1\" stroke-dasharray=\"" << dash << "\"/>\n";
   svg << "  <text x=\"" << number(right + 6) << "\" y=\"" << number(y + 4)
-      << "\" font-size=\"12\" fill=\"#c62828\">" << label << "</text>\n";
+      << "\" font-size=\"12\" fill=\"" << rule_colour << "\">" << label << "</text>\n";
 }
 
 void grid_and_axes(std::ostringstream& svg, const Axes& axes) {
@@ -96,18 +98,34 @@ void oval(std::ostringstream& svg, const Axes& axes, const Revolution& revolutio
           const AngleReport& angle, const char* colour) {
   svg << "  <g>\n    <title>lift-arm angle " << shortest(angle.angle) << "</title>\n";
   svg << "    <polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"1.5\" points=\"";
-  int highest = 0;
   for (int i = 0; i <= 360; ++i) {
     double p = revolution.posn_d[i], v = revolution.valtrav[i];
-    if (!std::isfinite(p) || !std::isfinite(v)) continue;
-    svg << number(axes.x(p)) << ',' << number(axes.y(v)) << (i < 360 ? " " : "");
-    if (v > revolution.valtrav[highest] || !std::isfinite(revolution.valtrav[highest])) highest = i;
+    if (std::isfinite(p) && std::isfinite(v))
+      svg << number(axes.x(p)) << ',' << number(axes.y(v)) << ' ';
   }
-  svg << "\"/>\n";
-  double lx = axes.x(revolution.posn_d[highest]), ly = axes.y(revolution.valtrav[highest]) - 6;
-  if (std::isfinite(lx) && std::isfinite(ly))
-    svg << "    <text x=\"" << number(lx) << "\" y=\"" << number(ly) << "\" font-size=\"12\" fill=\""
-        << colour << "\" text-anchor=\"middle\">" << shortest(angle.angle) << "&#176;</text>\n";
+  svg << "\"/>\n  </g>\n";
+}
+
+// The key to the ovals, top left inside the plot: a stroke of each colour and its angle.
+void legend(std::ostringstream& svg, const Report& report, std::size_t count) {
+  std::size_t shown = std::min(count, most_legend_entries);
+  double x = left + 12, y = top + 18;
+  double rows = static_cast<double>(shown + (shown < count ? 2 : 1));
+  svg << "  <g font-size=\"12\">\n    <rect x=\"" << number(x - 6) << "\" y=\"" << number(y - 14)
+      << "\" width=\"112\" height=\"" << number(rows * 16 + 8)
+      << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#bbb\"/>\n    <text x=\"" << number(x) << "\" y=\"" << number(y)
+      << "\">lift-arm angle</text>\n";
+  for (std::size_t k = 0; k < shown; ++k) {
+    y += 16;
+    const char* colour = oval_colours[k % (sizeof oval_colours / sizeof *oval_colours)];
+    svg << "    <line x1=\"" << number(x) << "\" y1=\"" << number(y - 4) << "\" x2=\""
+        << number(x + 22) << "\" y2=\"" << number(y - 4) << "\" stroke=\"" << colour
+        << "\" stroke-width=\"2\"/>\n    <text x=\"" << number(x + 28) << "\" y=\"" << number(y)
+        << "\">" << shortest(report.angles[k].angle) << "&#176;</text>\n";
+  }
+  if (shown < count)
+    svg << "    <text x=\"" << number(x) << "\" y=\"" << number(y + 16) << "\">and "
+        << count - shown << " more</text>\n";
   svg << "  </g>\n";
 }
 
@@ -152,6 +170,7 @@ std::string svg_chart(const Report& report) {
   for (std::size_t k = 0; k < count; ++k)
     oval(svg, axes, report.revolutions[k], report.angles[k],
          oval_colours[k % (sizeof oval_colours / sizeof *oval_colours)]);
+  legend(svg, report, count);
   svg << "  <text x=\"" << number(left) << "\" y=\"" << number(page_height - 18)
       << "\" font-size=\"12\" fill=\"#555\">lift-arm angles in degrees from mid gear, positive "
          "forwards; lengths in the set's unit</text>\n";
