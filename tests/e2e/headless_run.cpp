@@ -61,8 +61,14 @@ HeadlessRun HeadlessFolder::run(const std::string& script,
                                 const std::vector<std::string>& arguments) const {
   fs::path script_file = script_folder_ / "keys";
   std::ofstream(script_file, std::ios::binary) << script;
-  std::string command = "cd " + quoted(folder_.string()) + " && " + quoted(WALSCHAERTS_HEADLESS) +
-                        " " + quoted(script_file.string());
+  std::vector<std::string> words = {script_file.string()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return run_program(WALSCHAERTS_HEADLESS, words);
+}
+
+HeadlessRun HeadlessFolder::run_program(const std::string& executable,
+                                        const std::vector<std::string>& arguments) const {
+  std::string command = "cd " + quoted(folder_.string()) + " && " + quoted(executable);
   for (const std::string& argument : arguments) command += " " + quoted(argument);
   command += " >" + quoted((script_folder_ / "out").string()) + " 2>" +
              quoted((script_folder_ / "err").string()) + " </dev/null";

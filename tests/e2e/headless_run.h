@@ -32,6 +32,10 @@ class HeadlessFolder {
   // folder) and extra arguments such as {"--shots", "shots"}.
   HeadlessRun run(const std::string& script, const std::vector<std::string>& arguments = {}) const;
 
+  // Runs any program of ours in this folder with these arguments and no standard input.
+  HeadlessRun run_program(const std::string& executable,
+                          const std::vector<std::string>& arguments) const;
+
  private:
   std::filesystem::path folder_;
   std::filesystem::path script_folder_;

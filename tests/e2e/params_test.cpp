@@ -1,7 +1,6 @@
 // The parameter screen end to end: the sheet, the editing dialogue, the valve event design
 // and the save, through walschaerts-headless.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cctype>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "e2e/headless_run.h"
+#include "e2e/screen_shot.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 
@@ -42,36 +42,6 @@ std::string shot_at(const std::string& graphics_keys) {
   char name[16];
   std::snprintf(name, sizeof name, "%03d.png", keys_in(graphics_keys) + 1);
   return name;
-}
-
-// A shot as palette colours.
-struct Shot {
-  std::vector<int> colour;
-  int at(int px, int py) const { return colour[py * Framebuffer::width + px]; }
-};
-
-Shot read_shot(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Shot shot;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << "cannot read " << path;
-    shot.colour.assign(Framebuffer::width * Framebuffer::height, -1);
-    return shot;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-  EXPECT_EQ(image.width, unsigned(Framebuffer::width));
-  EXPECT_EQ(image.height, unsigned(Framebuffer::height));
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    std::uint32_t value = rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-    int index = -1;
-    for (int c = 0; c < 16; ++c)
-      if (Framebuffer::rgb(c) == value) index = c;
-    shot.colour.push_back(index);
-  }
-  return shot;
 }
 
 struct Text {

@@ -1,7 +1,6 @@
 // The run loop end to end: a default run without a data file, through walschaerts-headless,
 // into the oval diagrams or the moving picture.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "e2e/headless_run.h"
+#include "e2e/screen_shot.h"
 #include "platform/font.h"
 #include "platform/framebuffer.h"
 
@@ -24,56 +24,6 @@ constexpr int blue = 1;
 
 // Opening screen, "any key to continue" after the missing data file, no changes.
 std::string default_run(const std::string& run_loop_keys) { return "  N" + run_loop_keys; }
-
-struct Shot {
-  std::vector<int> colour;
-  int at(int px, int py) const { return colour[py * Framebuffer::width + px]; }
-};
-
-Shot read_shot(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Shot shot;
-  shot.colour.assign(Framebuffer::width * Framebuffer::height, -1);
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << "cannot read " << path;
-    return shot;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-  if (image.width != unsigned(Framebuffer::width) || image.height != unsigned(Framebuffer::height)) {
-    ADD_FAILURE() << path << " is not 640 x 480";
-    return shot;
-  }
-  for (std::size_t i = 0, p = 0; i + 2 < rgb.size(); i += 3, ++p) {
-    std::uint32_t value = rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
-    for (int c = 0; c < 16; ++c)
-      if (Framebuffer::rgb(c) == value) shot.colour[p] = c;
-  }
-  return shot;
-}
-
-// The text in `colour` at (x, y), one 8 x 8 cell per character, read back by matching each
-// cell against the font; a cell that matches no glyph reads '?'.
-std::string text_at(const Shot& shot, int x, int y, int cells, int colour = blue) {
-  std::string text;
-  for (int k = 0; k < cells; ++k) {
-    char found = '?';
-    for (int c = 32; c < 127 && found == '?'; ++c) {
-      const std::uint8_t* rows = glyph_rows(static_cast<unsigned char>(c));
-      if (!rows) continue;
-      bool same = true;
-      for (int r = 0; r < font_height && same; ++r)
-        for (int col = 0; col < font_width && same; ++col)
-          same = ((rows[r] >> (7 - col)) & 1) == (shot.at(x + 8 * k + col, y + r) == colour);
-      if (same) found = static_cast<char>(c);
-    }
-    text += found;
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 std::vector<double> numbers(const std::string& text) {
   std::istringstream in(text);

@@ -1,0 +1,163 @@
+// The batch report end to end: walschaerts-report against the interactive program.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "diagrams/valve_events.h"
+#include "e2e/headless_run.h"
+#include "e2e/screen_shot.h"
+
+namespace {
+
+// The default set in the data file's form, with `ab`, `pr` and `ro` replaceable.
+std::string default_set(const std::string& name, double ab = 4.25, double pr = 9.5,
+                        double ro = 16.8454) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "%s\n1\n8.25\n19\n20.625\n9.125\n5.5\n%g\n34\n0\n%g\n3\n0.594\n0.68\n1.875\n11.25\n"
+                "6\n0\n10\n10\n%g\n",
+                name.c_str(), ab, pr, ro);
+  return text;
+}
+
+HeadlessRun report(const HeadlessFolder& folder, const std::vector<std::string>& arguments) {
+  return folder.run_program(WALSCHAERTS_REPORT, arguments);
+}
+
+std::vector<double> numbers(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<double> values;
+  for (double v; in >> v;) values.push_back(v);
+  return values;
+}
+
+std::string row_as_drawn(const nlohmann::json& angle) {
+  char row[128];
+  const auto& f = angle["front"];
+  const auto& b = angle["back"];
+  std::snprintf(row, sizeof row, "%9.3f%9.3f%9.1f%9.3f%9.3f%9.1f%9.3f", f["lead"].get<double>(),
+                f["port"].get<double>(), f["cutoff"].get<double>(), b["lead"].get<double>(),
+                b["port"].get<double>(), b["cutoff"].get<double>(), angle["maxdie"].get<double>());
+  return row;
+}
+
+}  // namespace
+
+TEST(Report, DefaultSetAgreesWithTheInteractiveRowAndResults) {
+  HeadlessFolder folder;
+  HeadlessRun interactive = folder.run("  NO15\\r99\\r ", {"--shots", "shots"});
+  ASSERT_EQ(interactive.status, 0) << interactive.err;
+  HeadlessRun batch = report(folder, {"--angles", "15", "--format", "json"});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  nlohmann::json angle = nlohmann::json::parse(batch.out)["angles"][0];
+
+  Shot screen = read_shot(interactive.folder / "shots" / "final.png");
+  EXPECT_EQ(text_at(screen, 50, 335, 70), "15" + std::string(3, ' ') + row_as_drawn(angle));
+
+  // The results file holds the same revolution to six decimals.
+  std::vector<std::string> lines = interactive.lines("results");
+  ASSERT_EQ(lines.size(), 362u);
+  std::vector<double> p, v;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::vector<double> pair = numbers(lines[i]);
+    p.push_back(pair.at(0));
+    v.push_back(pair.at(1));
+  }
+  ValveEvents events = valve_events(p.data(), v.data(), 4.25, 0.68);
+  EXPECT_NEAR(events.front.lead.value, angle["front"]["lead"].get<double>(), 1e-5);
+  EXPECT_NEAR(events.front.cutoff.value, angle["front"]["cutoff"].get<double>(), 1e-3);
+  EXPECT_NEAR(events.back.port.value, angle["back"]["port"].get<double>(), 1e-5);
+}
+
+TEST(Report, PngDiagramEqualsTheInteractiveScreen) {
+  HeadlessFolder folder;
+  HeadlessRun interactive = folder.run("  NO15\\r0\\r-15\\r99\\r ", {"--shots", "shots"});
+  ASSERT_EQ(interactive.status, 0) << interactive.err;
+  HeadlessRun batch = report(folder, {"--angles", "15,0,-15", "--png", "diagram.png"});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  Shot want = read_shot(interactive.folder / "shots" / "final.png");
+  Shot got = read_shot(batch.folder / "diagram.png");
+  int differing = 0;
+  for (int y = 0; y < 440; ++y)  // the grid, the ovals, the header and the rows
+    for (int x = 0; x < Framebuffer::width; ++x)
+      if (want.at(x, y) != got.at(x, y) && differing++ < 3)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(Report, SetsChosenByNumberOrTitleAndRoComputed) {
+  HeadlessFolder folder;
+  folder.write("sets", default_set("First") + default_set("Second", 4.5) +
+                           default_set("Unsized", 4.25, 9.5, 0));
+  HeadlessRun by_title = report(folder, {"sets", "--set", "Second", "--format", "json"});
+  ASSERT_EQ(by_title.status, 0) << by_title.err;
+  EXPECT_EQ(nlohmann::json::parse(by_title.out)["set"]["ab"], 4.5);
+  HeadlessRun by_number = report(folder, {"sets", "--set", "2", "--format", "json"});
+  EXPECT_EQ(by_number.out, by_title.out);
+
+  HeadlessRun computed =
+      report(folder, {"sets", "--set", "3", "--ro-criterion", "total", "--format", "json"});
+  ASSERT_EQ(computed.status, 0) << computed.err;
+  nlohmann::json document = nlohmann::json::parse(computed.out);
+  EXPECT_NEAR(document["set"]["ro"].get<double>(), 16.359, 5e-4);
+  EXPECT_NEAR(document["setup"]["b"].get<double>(), 93.453, 5e-4);
+  EXPECT_EQ(document["setup"]["ro_computed"], true);
+}
+
+TEST(Report, OutputFilesAndFormats) {
+  HeadlessFolder folder;
+  HeadlessRun run = report(folder, {"--sweep", "-10:10:5", "--angles", "12.5", "--format", "csv",
+                                    "--svg", "ovals.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<double> angles;
+  std::istringstream csv(run.out);
+  std::string line;
+  std::getline(csv, line);
+  while (std::getline(csv, line)) angles.push_back(std::stod(line.substr(0, line.find(','))));
+  EXPECT_EQ(angles, (std::vector<double>{12.5, -10, -5, 0, 5, 10}));
+  pugi::xml_document svg;
+  ASSERT_TRUE(svg.load_string(folder.read("ovals.svg").c_str()));
+  EXPECT_EQ(svg.select_nodes("//polyline").size(), 6u);
+}
+
+TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
+  HeadlessFolder folder;
+  folder.write("two", default_set("Alpha") + default_set("Beta"));
+  folder.write("empty", "not a set\n");
+  folder.write("unsized", default_set("Unsized", 4.25, 9.5, 0));
+  folder.write("broken", default_set("Broken", 12));  // crank longer than the lever
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, 2, "--bogus"},
+      {{"--format", "xml"}, 2, "--format"},
+      {{"--angles", "15,x"}, 2, "\"x\" is not a number"},
+      {{"--sweep", "0:10:-1"}, 2, "--sweep"},
+      {{"--angles", "1,2,3,4,5,6", "--png", "p.png"}, 2, "at most five"},
+      {{"missing"}, 2, "cannot read missing"},
+      {{"empty"}, 2, "no complete gear set"},
+      {{"two"}, 2, "1 Alpha\n  2 Beta"},
+      {{"two", "--set", "Gamma"}, 2, "no set \"Gamma\""},
+      {{"two", "--set", "3"}, 2, "no set \"3\""},
+      {{"unsized"}, 2, "--ro-criterion"},
+      {{"broken", "--angles", "15"}, 3, "Maximum number of iterations exceeded in RTSEC"},
+  };
+  for (const Case& c : cases) {
+    std::string words;
+    for (const std::string& w : c.arguments) words += w + " ";
+    SCOPED_TRACE(words);
+    HeadlessRun run = report(folder, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(folder.has("p.png"));
+}
