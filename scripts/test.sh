@@ -6,6 +6,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/dependencies.sh $(cat scripts/build-packages.txt scripts/test-packages.txt)
+# libFuzzer ships apart from clang, in the runtime package of clang's own version.
+clang_major=$(clang++ --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
+if [ -n "$clang_major" ]; then
+  scripts/dependencies.sh "libclang-rt-$clang_major-dev" ||
+    echo "note: libclang-rt-$clang_major-dev could not be installed; the fuzzing run will be skipped"
+fi
 jobs=$(nproc)
 
 echo "== build and test"
