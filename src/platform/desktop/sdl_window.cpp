@@ -48,6 +48,7 @@ bool SdlWindow::open(std::string& why) {
   SDL_SetHint(SDL_HINT_FORCE_RAISEWINDOW, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = failure("cannot start the display");
     return false;
@@ -66,8 +67,10 @@ bool SdlWindow::open(std::string& why) {
     close();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // A 640 x 480 screen scaled by a whole number is a cheap blit: the software renderer
+  // does it without loading a GPU driver, which would multiply the program's memory.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  Framebuffer::width, Framebuffer::height);
