@@ -60,5 +60,5 @@ void HeadlessHost::shot(const std::string& name) {
   std::string path = options_.shots_dir + "/" + name + ".png";
   std::string error;
   if (!write_png(graphics_screen(), path, &error))
-    std::fprintf(stderr, "cannot write shot %s: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "cannot write shot: %s\n", error.c_str());
 }
