@@ -94,6 +94,8 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   std::ostringstream out, err;
   try {
     app.parse(argc, argv);
+    if (!set.empty() && options.datafile.empty())
+      throw std::invalid_argument("--set chooses a set of a DATAFILE, and none was given");
     options.set = set;
     if (!angles.empty()) options.angles = angle_list(angles);
     if (!sweep.empty()) {

@@ -142,6 +142,7 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
       {{"--angles", "15,x"}, 2, "\"x\" is not a number"},
       {{"--sweep", "0:10:-1"}, 2, "--sweep"},
       {{"--angles", "1,2,3,4,5,6", "--png", "p.png"}, 2, "at most five"},
+      {{"--set", "2"}, 2, "none was given"},
       {{"missing"}, 2, "cannot read missing"},
       {{"empty"}, 2, "no complete gear set"},
       {{"two"}, 2, "1 Alpha\n  2 Beta"},
