@@ -97,8 +97,10 @@ bool terminal_take_over() {
 void terminal_restore() {
   if (colours_pending) {
     colours_pending = 0;
-    // Default colours and a visible cursor, whatever the program last set.
-    static const char reset[] = "\x1b[0m\x1b[?25h";
+    // Default colours and a visible cursor, whatever the program last set, and a fresh
+    // line: the dialogue's last prompt has no line end, and the shell's prompt should not
+    // be run on after it.
+    static const char reset[] = "\x1b[0m\x1b[?25h\r\n";
     ssize_t written = write(STDOUT_FILENO, reset, sizeof reset - 1);
     (void)written;
   }
