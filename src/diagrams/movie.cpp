@@ -57,9 +57,8 @@ void guide_lines(const Frame& f) {
   line(20, stroke_row, 620, stroke_row);
   if (!gear_drawable(m)) return;
   // The valve line at spindle height, 15 pixels beyond lap + pw either side of posn_g.
-  double reach = x->lap + x->pw;
-  moveto(px((m.offset + m.posn_g - reach) * m.scale - 15), Y(m, x->yg));
-  linerel(px(2 * reach * m.scale + 30), 0);
+  moveto(px((m.offset + m.posn_g - x->lap - x->pw) * m.scale - 15), Y(m, x->yg));
+  linerel(px(2 * (x->lap + x->pw) * m.scale + 30), 0);
   moveto(px((m.offset + m.xp) * m.scale - 15), Y(m, m.yp));
   linerel(30, 0);
 }
@@ -179,15 +178,14 @@ void movie_setup(MovieScale& m) {
 void movie(GearState& g, MovieScale& m, int run, const double* valtrav, double xg, int crank) {
   if (run == 1 && crank == 0) movie_setup(m);
   int entry = crank >= -360 && crank <= 360 ? std::abs(crank) : std::abs(crank % 360);
-  double k = quotient(m.ej, x->eh);
   Frame f{m,
           g,
           xg,
           g.posn_d[entry],
           valtrav[entry],
           std::atan(quotient(m.yp - g.yz, m.xp - g.xz)) * 180 / pi,
-          g.xe + (g.xh - g.xe) * k,
-          g.ye - (g.ye - g.yh) * k};
+          g.xe + quotient((g.xh - g.xe) * m.ej, x->eh),
+          g.ye - quotient((g.ye - g.yh) * m.ej, x->eh)};
 
   port_face();
   setcolor(red);

@@ -38,7 +38,7 @@ void grid(double lap, double pw) {
     line(x, top, x, bottom);
 
   // With lap + pw = 0 the lap lines have no place in the box; they are left out.
-  double lap_share = 0.2 * quotient(lap, lap + pw);
+  double lap_share = quotient(0.2 * lap, lap + pw);
   bool laps = std::isfinite(lap_share);
   horizontal(maxx, maxy, 0.5);
   if (laps) horizontal(maxx, maxy, 0.3 + lap_share);

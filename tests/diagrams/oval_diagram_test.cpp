@@ -9,6 +9,7 @@
 #include "diagrams/oval_diagram.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/pixel.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
 
@@ -100,6 +101,20 @@ TEST_F(Diagram, GridVerticalsHorizontalsAndHeader) {
   for (int py = 315; py < 323; ++py)
     for (int px = 0; px < Framebuffer::width; ++px) both.set(px, py, second->index_at(px, py));
   expect_same_rows(both, 300, 330);
+}
+
+TEST_F(Diagram, LapLinesFollowTheFormulaToTheLastRounding) {
+  // 0.2 * lap / (lap + pw) rounds differently from 0.2 * (lap / (lap + pw)) here, and the
+  // difference crosses a pixel row.
+  const double lap = 0.583, pw = 0.375;
+  grid(lap, pw);
+  std::set<int> rows;
+  for (int py = 0; py < Framebuffer::height; ++py)
+    if (count_in_row(py, red) > 100) rows.insert(py);
+  int upper = to_pixel(479 * (0.3 - 0.2 * lap / (lap + pw)));
+  int lower = to_pixel(479 * (0.3 + 0.2 * lap / (lap + pw)));
+  EXPECT_EQ(lower, 201);  // 479 * 0.4217... = 201.99...
+  EXPECT_EQ(rows, (std::set<int>{47, upper, 143, lower, 239}));
 }
 
 TEST_F(Diagram, GridWithoutLapPlusPortLeavesTheLapLinesOut) {
