@@ -6,9 +6,8 @@
 namespace {
 
 constexpr double pi = 3.141592653589793;
-constexpr double radians_per_degree = pi / 180;
 // The angle of the combination lever's short arm when eg is to be computed.
-constexpr double lever_angle = 25 * radians_per_degree;
+constexpr double lever_angle = 25 * pi / 180;
 
 constexpr const char* no_finite_gear = "no finite proportions follow from these requirements";
 
@@ -53,7 +52,7 @@ ValveDesignResult propose_valve_gear(const ValveRequirements& r, const locodata&
 
   // A half swing of a whole number of turns leaves the link still.
   if (std::fmod(be, 360) == 0) return refused("the link swing must not be 0 or a whole number of turns");
-  const double half_swing = std::sin(be / 2 * radians_per_degree);
+  const double half_swing = std::sin(be / 2 * pi / 180);
   const double t = -p.B * p.es / (p.es - piston * p.eg);  // half travel at the radius rod pin E
   const double u = t / half_swing;                        // trunnion P to die H in full gear
   p.pr = 2.5 * u;
