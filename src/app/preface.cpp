@@ -11,6 +11,6 @@ void preface() {
   std::printf("Zedavazovo valve gear\n");
   std::printf("\n");
   std::printf("any key to continue");
-  getch();
+  wait_for_key();
   clrscr();
 }

@@ -67,7 +67,7 @@ int stop_for_solver(const SolverError& failure) {
   if (host().graphics_open()) closegraph();
   std::printf("%s", failure.what());
   std::printf("any key to quit");
-  getch();
+  wait_for_key();
   return 1;
 }
 

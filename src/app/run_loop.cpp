@@ -110,6 +110,6 @@ void wcore(GearState& g) {
   outtextxy(50, 450, angle_prompt);  // in the background colour: erased
   setcolor(blue);
   outtextxy(50, 450, "any key to quit");
-  getch();
+  wait_for_key();
   closegraph();
 }

@@ -34,7 +34,7 @@ bool read_whole(const std::string& path, std::string& text) {
 void use_defaults_after_key() {
   std::printf("default values will be used\n");
   std::printf("any key to continue");
-  getch();
+  wait_for_key();
   defaults();
 }
 
@@ -78,7 +78,7 @@ void rewrite(const std::string& path, const char* filename, const std::vector<lo
   std::printf("cannot rewrite file %s (%s)\n", filename, error.c_str());
   std::printf("the file is left as it was\n");
   std::printf("any key to continue");
-  getch();
+  wait_for_key();
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ void input(const char* filename) {
 
 // Written in one piece at the end of the file; a file whose last set lacks its line end
 // gets one first, so the new title does not run into the last number.
-void append(const char* filename) {
+bool append(const char* filename, std::string* why) {
   std::string path = data_file_path(filename);
   std::string contents = format_set(*x);
   int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -152,5 +152,7 @@ void append(const char* filename) {
     if (::close(fd) != 0 && done) done = false;
     else errno = code;
   }
-  if (!done) std::fprintf(stderr, "cannot append to file %s: %s\n", filename, std::strerror(errno));
+  if (!done && why)
+    *why = std::string("cannot append to file ") + filename + ": " + std::strerror(errno);
+  return done;
 }

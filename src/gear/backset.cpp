@@ -60,7 +60,7 @@ void report_swing(double front, double back) {
   } else {
     std::printf("%s\n%s\n", line, proceed_line);
   }
-  getch();
+  wait_for_key();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void show_refusal(const char* why) {
   clearviewport();
   outtextxy(0, 0, line);
   outtextxy(0, 15, "any key to enter the requirements again");
-  getch();
+  wait_for_key();
   clearviewport();
 }
 

@@ -1,11 +1,13 @@
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "data/datafile.h"
 #include "data/locodata.h"
 #include "gear/gear.h"
 #include "input/input.h"
 #include "params/params.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -86,7 +88,14 @@ void offer_save() {
   outtextxy(50, 170, "enter new title (19 chrs max)");
   gtext(19, 350, 170, x->name);
   char filename[8] = "WALDATA";
-  append(filename);
+  std::string why;
+  if (!append(filename, &why)) {
+    // The set stays in force for the run loop; the user is told it was not kept.
+    clearviewport();
+    outtextxy(50, 20, why.c_str());
+    outtextxy(50, 35, "the set is not saved - any key to go on");
+    wait_for_key();
+  }
 }
 
 }  // namespace

@@ -51,6 +51,12 @@ int getch() {
   return host().read_key();
 }
 
+// A special key is two codes, 0 and its scan code; an "any key" wait takes both, so the
+// scan code does not turn up as a character at the next question.
+void wait_for_key() {
+  if (getch() == 0) getch();
+}
+
 int kbhit() { return host().key_waiting() ? 1 : 0; }
 
 void delay(unsigned milliseconds) {
@@ -76,7 +82,8 @@ std::string console_read_line() {
     if (key == 8 || key == 127) {
       if (line.empty()) continue;
       line.pop_back();
-      if (host().styled_console()) std::fputs("\b \b", stdout);
+      // As typed: the Backspace itself on a plain transcript, an erase on a terminal.
+      std::fputs(host().styled_console() ? "\b \b" : "\b", stdout);
       continue;
     }
     if (!printable(key)) continue;

@@ -11,7 +11,7 @@ int set_graph() {
     std::printf("This program requires EGA or VGA graphics driver in graphics lib");
     std::printf("Press any key");
     closegraph();
-    getch();
+    wait_for_key();
     throw ProgramStop{1, ""};
   }
   int graphdriver = DETECT;
@@ -22,7 +22,7 @@ int set_graph() {
     closegraph();
     std::printf("Graphics error: %s\n", grapherrormsg(errorcode));
     std::printf("Press any key");
-    getch();
+    wait_for_key();
     throw ProgramStop{1, ""};
   }
   return 1;

@@ -164,10 +164,11 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
   EXPECT_STREQ(reading.sets[1].name, "9lives");
 }
 
-TEST_F(DataFile, AppendThatCannotOpenTheFileSaysSoAndGoesOn) {
-  CaptureStderr();
-  append(path("missing-folder/WALDATA").c_str());
-  EXPECT_EQ(GetCapturedStderr().rfind("cannot append to file " + path("missing-folder/WALDATA"), 0), 0u);
+TEST_F(DataFile, AppendThatCannotOpenTheFileSaysWhy) {
+  std::string why;
+  EXPECT_FALSE(append(path("missing-folder/WALDATA").c_str(), &why));
+  EXPECT_EQ(why.rfind("cannot append to file " + path("missing-folder/WALDATA") + ": ", 0), 0u) << why;
+  EXPECT_TRUE(append(path("WALDATA").c_str(), &why));
 }
 
 }  // namespace

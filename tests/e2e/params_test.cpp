@@ -150,6 +150,19 @@ TEST(ParameterScreen, EnterAlonePassRedrawsTheSheetAndOffersTheSave) {
                default_sheet({{50, 170, "enter new title (19 chrs max)"}}));
 }
 
+TEST(ParameterScreen, ASaveThatFailsIsShownAndTheRunGoesOn) {
+  HeadlessFolder folder;
+  fs::create_directory(folder.path() / "waldata");  // nothing can be appended to a folder
+  const std::string to_title = "Y" + enters(20) + "NY";
+  HeadlessRun run = folder.run(after_no_file + to_title + "\\r" + " " + run_loop_quit,
+                               {"--shots", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.594000");
+  expect_panel(read_shot(run.folder / "shots" / shot_at(to_title + "\\r")),
+               {{50, 20, "cannot append to file WALDATA: Is a directory"},
+                {50, 35, "the set is not saved - any key to go on"}});
+}
+
 TEST(ParameterScreen, ChangedSetIsSavedAndListedInTheNextRun) {
   HeadlessFolder folder;
   folder.write("waldata", default_set_text);  // one set: loaded without a question

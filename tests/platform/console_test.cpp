@@ -15,11 +15,11 @@ TEST(ConsoleLineInput, EchoesAndEditsAsTyped) {
   const struct {
     const char* script;
     const char* line;
-    const char* echoed;  // a plain console echoes no Backspace
+    const char* echoed;  // a plain console echoes a Backspace that removes a character
   } cases[] = {
       {"12\\r", "12", "12\n"},
-      {"ab\\bc\\r", "ac", "abc\n"},
-      {"ab\\x7f\\r", "a", "ab\n"},          // the terminal's 127 is a Backspace too
+      {"ab\\bc\\r", "ac", "ab\bc\n"},
+      {"ab\\x7f\\r", "a", "ab\b\n"},          // the terminal's 127 is a Backspace too
       {"\\b\\bx\\r", "x", "x\n"},           // nothing to remove
       {"a\\k4Bb\\r", "ab", "ab\n"},         // a cursor key brings no character
       {"a\\x01\\e\\x09\\xe9b\\r", "ab", "ab\n"},  // control codes and non-ASCII dropped
@@ -94,3 +94,13 @@ TEST(StyledConsole, PcColoursBecomeAnsiColours) {
 }
 
 }  // namespace
+
+TEST(Console, AnyKeyTakesBothCodesOfASpecialKey) {
+  HeadlessHost headless("\\k3bx\\k48y");
+  set_host(&headless);
+  wait_for_key();  // F1: 0 and its scan code
+  EXPECT_EQ(getch(), 'x');
+  wait_for_key();  // Up
+  EXPECT_EQ(getch(), 'y');
+  set_host(nullptr);
+}

@@ -14,7 +14,7 @@ volatile std::sig_atomic_t raw_active = 0;
 volatile std::sig_atomic_t colours_pending = 0;
 bool hooks_installed = false;
 
-constexpr int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 void set_handler(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
