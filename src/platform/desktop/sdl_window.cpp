@@ -25,6 +25,18 @@ int fitting_scale() {
 
 // SDL falls back to a window nobody can see when there is no display; unless the user
 // asked for such a driver by name, that is no display at all.
+constexpr const char* no_display = "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+
+// With neither an X nor a Wayland display named there is nothing to try (and the drivers'
+// probing would only print its own complaints).
+bool no_display_named() {
+  auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+  };
+  return !named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY");
+}
+
 bool invisible_driver() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::getenv("SDL_VIDEODRIVER")) return false;
@@ -49,13 +61,17 @@ bool SdlWindow::open(std::string& why) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (no_display_named()) {
+    why = no_display;
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = failure("cannot start the display");
     return false;
   }
   if (invisible_driver()) {
     SDL_Quit();
-    why = "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+    why = no_display;
     return false;
   }
   int scale = fitting_scale();
