@@ -11,11 +11,14 @@
 namespace {
 
 // The requirements, one at a time on the top line of the lower panel; each entry clears
-// the panel when it ends.
-void ask_requirements(ValveRequirements& r) {
+// the panel when it ends. Port opening, cut-off and lead fix the lap.
+void ask_lap_requirements(ValveRequirements& r) {
   swapd("Maximum port opening in full gear", 400, 0, &r.W);
   swapd("Percentage cut-off in full gear", 400, 0, &r.co);
   swapd("Required lead ", 400, 0, &r.lead);
+}
+
+void ask_proportion_requirements(ValveRequirements& r) {
   outtext("enter zero for computer calculation");
   swapd("eg", 400, 15, &r.eg);
   swapd("Total angle of swing of exp. link (40-50deg)", 500, 0, &r.be);
@@ -42,8 +45,14 @@ void valve_design(GearState& g) {
   r.eg = x->eg;
   for (;;) {
     r.lead = g.lead;
-    ask_requirements(r);
+    ask_lap_requirements(r);
     g.lead = r.lead;
+    // Requirements that give no lap are refused at once, before the lever and link are asked.
+    if (const char* fault = lap_fault(r)) {
+      show_refusal(fault);
+      continue;
+    }
+    ask_proportion_requirements(r);
     ValveDesignResult result = propose_valve_gear(r, *x);
     if (!result.failed()) {
       apply_valve_proposal(result.proposal, *x);

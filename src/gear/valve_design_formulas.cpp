@@ -19,7 +19,26 @@ bool finite(const ValveProposal& p) {
 
 ValveDesignResult refused(const char* why) { return {ValveProposal{}, why}; }
 
+// A = -(lap + lead), with s = sqrt((1 - lead/W)(1 - c)).
+double lap_plus_lead(double W, double c, double lead) {
+  const double s = std::sqrt((1 - lead / W) * (1 - c));
+  return -((s + 1) * W / c - W + lead - lead / 2 / c);
+}
+
 }  // namespace
+
+const char* lap_fault(const ValveRequirements& r) {
+  const double W = r.W, co = r.co, lead = r.lead;
+  for (double v : {W, co, lead})
+    if (!std::isfinite(v)) return "the requirements are not all numbers";
+  if (!(W > 0)) return "the port opening must be more than 0";
+  if (!(co > 0 && co <= 100)) return "the cut-off must be more than 0 and at most 100 percent";
+  if (!(lead <= W)) return "the lead must not exceed the port opening";
+  const double A = lap_plus_lead(W, co / 100, lead);
+  if (!std::isfinite(A)) return no_finite_gear;
+  if (A == 0) return "lap + lead comes to 0 for this cut-off and lead";
+  return nullptr;
+}
 
 // The valve moves as v(θ) = (lap + lead)·cos θ + (−B)·sin θ: the combination lever gives
 // the cosine term, the link the sine term. Full gear opens the port by W at most, gives
@@ -28,19 +47,14 @@ ValveDesignResult propose_valve_gear(const ValveRequirements& r, const locodata&
   const double W = r.W, co = r.co, lead = r.lead, be = r.be;
   const double ab = loco.ab, ka = loco.ka;  // ka as the record holds it before the design
   const double piston = loco.piston;
-  for (double v : {W, co, lead, r.eg, be})
+  if (const char* fault = lap_fault(r)) return refused(fault);
+  for (double v : {r.eg, be})
     if (!std::isfinite(v)) return refused("the requirements are not all numbers");
-  if (!(W > 0)) return refused("the port opening must be more than 0");
-  if (!(co > 0 && co <= 100)) return refused("the cut-off must be more than 0 and at most 100 percent");
-  if (!(lead <= W)) return refused("the lead must not exceed the port opening");
 
   ValveProposal p;
   const double c = co / 100;
-  const double s = std::sqrt((1 - lead / W) * (1 - c));
-  p.A = -((s + 1) * W / c - W + lead - lead / 2 / c);
+  p.A = lap_plus_lead(W, c, lead);
   p.lap = -p.A - lead;
-  if (!std::isfinite(p.A)) return refused(no_finite_gear);
-  if (p.A == 0) return refused("lap + lead comes to 0 for this cut-off and lead");
 
   p.eg = r.eg == 0 ? -p.A / std::sin(lever_angle) : r.eg;
   if (!(std::fabs(p.eg) >= std::fabs(p.A))) return refused("eg must be at least lap + lead");

@@ -25,6 +25,10 @@ struct ValveDesignResult {
   bool failed() const { return refusal != nullptr; }
 };
 
+// Why the port opening, cut-off and lead alone cannot give a lap (nullptr when they can):
+// the first requirements asked, refused before the rest are asked.
+const char* lap_fault(const ValveRequirements& r);
+
 // The lap and the proportions of the rest of the gear from the requirements and the
 // record's ab, db, pk, eh, dd1, yg, ka and piston; refused outside the range where the
 // formulas are defined, and whenever a result would not be a finite number.

@@ -255,7 +255,8 @@ TEST(ParameterScreen, ZeroLapRunsTheValveDesign) {
 
 TEST(ParameterScreen, RequirementsThatCannotBeMetAreAskedAgain) {
   HeadlessFolder folder;
-  const std::string refused = "Y" + enters(10) + "0\\r" + "\\r0\\r\\r\\r\\r";  // cut-off 0 %
+  // Cut-off 0 %: refused once the lead is in, before eg and the swing are asked.
+  const std::string refused = "Y" + enters(10) + "0\\r" + "\\r0\\r\\r";
   const std::string again = refused + " \\r";
   HeadlessRun run = folder.run(after_no_file + again + "75\\r\\r\\r\\r" + "1 NY\\r" + run_loop_quit,
                                {"--shots", "shots"});

@@ -218,13 +218,14 @@ TEST_F(ValveDesignDialogue, LeadIsKeptAndTheOtherAnswersStartAfresh) {
 
 TEST_F(ValveDesignDialogue, RefusedRequirementsChangeNothingAndAreAskedAgain) {
   locodata before = record_;
-  // Lead above the port opening: refused, and the keys run out at "any key".
-  EXPECT_FALSE(design("0.5\\r\\r0.6\\r\\r\\r"));
+  // Lead above the port opening: refused as soon as the lead is in, before eg and the
+  // swing are asked; then the keys run out.
+  EXPECT_FALSE(design("0.5\\r\\r0.6\\r"));
   EXPECT_EQ(std::memcmp(&record_, &before, sizeof before), 0);
 
   // The same, then a key and the lead put right; the earlier answers come back as defaults.
   ValveProposal want = expected(0.5, 75, 0.05, before.eg);
-  ASSERT_TRUE(design("0.5\\r\\r0.6\\r\\r\\r \\r\\r0.05\\r\\r\\r"));
+  ASSERT_TRUE(design("0.5\\r\\r0.6\\r \\r\\r0.05\\r\\r\\r"));
   EXPECT_NEAR(record_.lap, want.lap, 1e-12);
   EXPECT_NEAR(record_.ka, want.ka, 1e-12);
   EXPECT_EQ(g_.lead, 0.05);
