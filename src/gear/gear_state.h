@@ -5,7 +5,8 @@
 // functions take. Each variable has one writer:
 //   b, zr          backset          incl, wmid     incline
 //   lead           valve_design     joints, posn_d calculate (xe..yt also incline)
-//   valtrav        the run loop     xp..yq         calculate's reference pass
+//   valtrav        mid_gear_mean and revolution, for the run loop and the report
+//   xp..yq         calculate's reference pass
 struct GearState {
   double b = 0;     // degrees by which the return crank follows the main crank
   double zr = 0;    // link foot R to the slot's centre of curvature Z
