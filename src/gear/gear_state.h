@@ -5,7 +5,7 @@
 // functions take. Each variable has one writer:
 //   b, zr          backset          incl, wmid     incline
 //   lead           valve_design     joints, posn_d calculate (xe..yt also incline)
-//   valtrav        mid_gear_mean and revolution, for the run loop and the report
+//   valtrav        the run loop and the report (revolutions through gear/revolution.h)
 //   xp..yq         calculate's reference pass
 struct GearState {
   double b = 0;     // degrees by which the return crank follows the main crank
