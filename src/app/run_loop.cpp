@@ -11,11 +11,10 @@
 #include "input/input.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 
 namespace {
 
-constexpr int blue = 1;
-constexpr int light_grey = 7;
 constexpr int last_run = 5;
 constexpr double quit_angle = 99;
 
@@ -37,10 +36,6 @@ void oval_diagrams(GearState& g, double mean_valve, double& w, double& maxdie) {
   }
   setcolor(light_grey);
   if (w == quit_angle) outtextxy(50, row_y(run), "99");
-}
-
-void discard_waiting_keys() {
-  while (kbhit()) getch();
 }
 
 // The typed angle is written over in the background colour as "%f" shows it.

@@ -5,16 +5,14 @@
 
 #include "data/locodata.h"
 #include "diagrams/quotient.h"
+#include "numerics/pi.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 #include "platform/pixel.h"
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr int blue = 1;
-constexpr int red = 4;
-constexpr int light_grey = 7;
 constexpr int stroke_row = 200;
 
 // The values one frame draws, worked out before the first line.

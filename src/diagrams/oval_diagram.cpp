@@ -5,13 +5,11 @@
 #include "diagrams/quotient.h"
 #include "diagrams/valve_events.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 #include "platform/pixel.h"
 
 namespace {
 
-constexpr int blue = 1;
-constexpr int red = 4;
-constexpr int light_grey = 7;
 
 // Under the box, above the events header.
 constexpr int note_x = 63;

@@ -5,6 +5,7 @@
 #include "gear/gear.h"
 #include "gear/mid_gear.h"
 #include "input/input.h"
+#include "numerics/pi.h"
 #include "numerics/solvers.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
 constexpr const char* total_swing_line = "to equalise total swing of expansion link     1";
 constexpr const char* half_stroke_line = "to equalise swing at half stroke              2";
 constexpr const char* proceed_line = "any key to proceed";

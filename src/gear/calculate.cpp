@@ -2,11 +2,11 @@
 
 #include "data/locodata.h"
 #include "gear/gear.h"
+#include "numerics/pi.h"
 #include "numerics/solvers.h"
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
 
 // The table entry of a crank angle: |crank| within one turn either way. The crosshead
 // position is even and periodic in the angle, so an angle beyond a turn is stored at the

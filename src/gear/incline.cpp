@@ -3,10 +3,10 @@
 #include "data/locodata.h"
 #include "gear/gear.h"
 #include "gear/mid_gear.h"
+#include "numerics/pi.h"
 #include "numerics/solvers.h"
 
 namespace {
-constexpr double pi = 3.141592653589793;
 }
 
 // Radius rod at mid gear, die at the trunnion P: its slope is the inclination, and where

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "numerics/pi.h"
+
 namespace {
 
-constexpr double pi = 3.141592653589793;
 // The angle of the combination lever's short arm when eg is to be computed.
 constexpr double lever_angle = 25 * pi / 180;
 

@@ -31,10 +31,6 @@ bool accepted(field_kind kind, bool first, int key) {
   return false;
 }
 
-void discard_waiting_keys() {
-  while (kbhit()) getch();
-}
-
 // The next key the field may take; special keys (0 and a scan code) are dropped whole.
 int field_key(field_kind kind, bool first) {
   for (;;) {

@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "numerics/pi.h"
 #include "numerics/solvers.h"
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
 
 // Angle at L between L->R and L->seek, from the cosine rule
 //   ccosb = (l^2 + c^2 - r^2) / (2 l c).

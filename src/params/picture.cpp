@@ -2,6 +2,7 @@
 
 #include "params/params.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ void polyline(std::initializer_list<Point> points) {
 // A fixed drawing, not to scale: it only shows where each joint letter of the sheet lies.
 void picture() {
   setlinestyle(DASHED_LINE, 1, 1);
-  setcolor(4);
-  setbkcolor(7);
+  setcolor(red);
+  setbkcolor(light_grey);
   line(105, 200, 475, 200);  // line of stroke through D, D1 and A
   line(465, 210, 465, 90);   // vertical through the axle A
   line(33, 72, 292, 101);    // E to P: the inclination of the gear
@@ -37,7 +38,7 @@ void picture() {
   line(455, 110, 475, 110);  // F, the height of Q at the axle
 
   setlinestyle(SOLID_LINE, 1, 1);
-  setcolor(1);
+  setcolor(blue);
   polyline({{465, 200}, {423, 248}, {115, 200}});  // A B D: crank and connecting rod
   // D1 C S E T Q: crosshead arm, union link, combination lever, radius rod, lift arm
   polyline({{145, 200}, {145, 236}, {65, 224}, {105, 80}, {348, 140}, {385, 110}});

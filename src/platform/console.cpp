@@ -57,6 +57,10 @@ void wait_for_key() {
   if (getch() == 0) getch();
 }
 
+void discard_waiting_keys() {
+  while (kbhit()) getch();
+}
+
 int kbhit() { return host().key_waiting() ? 1 : 0; }
 
 void delay(unsigned milliseconds) {

@@ -5,6 +5,7 @@
 #include "diagrams/oval_diagram.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 #include "platform/png_writer.h"
 #include "report/formats.h"
 
@@ -12,15 +13,15 @@ bool write_screen_picture(const Report& report, const std::string& path, std::st
   const locodata& set = report.set;
   graphdefaults();
   cleardevice();
-  setcolor(1);
-  setbkcolor(7);
+  setcolor(blue);
+  setbkcolor(light_grey);
   grid(set.lap, set.pw);
   std::size_t count = std::min<std::size_t>({report.angles.size(), report.revolutions.size(), 5});
   for (std::size_t k = 0; k < count; ++k) {
     int run = static_cast<int>(k) + 1;
     const Revolution& revolution = report.revolutions[k];
     // The interactive screen shows the angle as it was typed at the head of its row.
-    setcolor(1);
+    setcolor(blue);
     outtextxy(50, 320 + 15 * run, shortest(report.angles[k].angle).c_str());
     plot(revolution.posn_d.data(), revolution.valtrav.data(), set.ab, set.lap, set.pw);
     summary(revolution.posn_d.data(), revolution.valtrav.data(), report.angles[k].maxdie, set.ab,

@@ -166,7 +166,9 @@ TEST_F(Gear, CrankAnglesBeyondATurnStayInsideTheTable) {
     g_.posn_d[k.entry] = 1e9;
     double valve = calculate(g_, 1, 0, k.crank, &maxdie);
     EXPECT_NEAR(g_.posn_d[k.entry], k.entry == 10 ? at10 : -4.25, 1e-9);
-    if (k.crank % 360 == 10) EXPECT_NEAR(valve, valve10, 1e-9);
+    if (k.crank % 360 == 10) {
+      EXPECT_NEAR(valve, valve10, 1e-9);
+    }
   }
   EXPECT_NO_THROW(calculate(g_, 1, 0, INT_MIN, &maxdie));
   EXPECT_NO_THROW(calculate(g_, 1, 0, INT_MAX, &maxdie));

@@ -98,7 +98,9 @@ TEST_F(ParameterScreen, SchematicLinesLabelsAndPrompt) {
     const Framebuffer& alone = graphics_screen();
     for (int py = t.y; py < t.y + 8; ++py)
       for (int px = t.x; px < t.x + 8 * static_cast<int>(t.text.size()); ++px)
-        if (alone.index_at(px, py) == 1) ASSERT_EQ(drawn->colour_at(px, py), 1) << t.text << " at " << px << ", " << py;
+        if (alone.index_at(px, py) == 1) {
+          ASSERT_EQ(drawn->colour_at(px, py), 1) << t.text << " at " << px << ", " << py;
+        }
   }
 
   // The prompt is the lowest thing drawn: rows 268 down are untouched background.
