@@ -35,6 +35,8 @@ struct SetupFigures {
   double wmid = 0;
   double mean_valve = 0;
   bool ro_computed = false;
+  double swing_front = 0;  // the link's greatest swing either side over a revolution, degrees
+  double swing_back = 0;
 };
 
 struct Report {

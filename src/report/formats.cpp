@@ -84,6 +84,10 @@ std::string format_text(const Report& report) {
   std::snprintf(line, sizeof line, "eccentric rod ro %.3f (%s); lap %.3f, port width %.3f\n",
                 set.ro, setup.ro_computed ? "computed" : "as given", set.lap, set.pw);
   out << line;
+  std::snprintf(line, sizeof line,
+                "link swing over a revolution %.2f degrees front, %.2f degrees back\n",
+                setup.swing_front, setup.swing_back);
+  out << line;
   out << "Lengths in the set's unit; cut-off, release and compression in percent of the stroke"
          " in which they happen.\n\n";
   out << "           |------------- front of cylinder -------------|"
@@ -129,7 +133,8 @@ std::string format_json(const Report& report) {
   const SetupFigures& setup = report.setup;
   document["setup"] = {{"b", setup.b},       {"zr", setup.zr},
                        {"incl", setup.incl}, {"wmid", setup.wmid},
-                       {"mean_valve", setup.mean_valve}, {"ro_computed", setup.ro_computed}};
+                       {"mean_valve", setup.mean_valve}, {"ro_computed", setup.ro_computed},
+                       {"swing_front", setup.swing_front}, {"swing_back", setup.swing_back}};
   nlohmann::ordered_json angles = nlohmann::ordered_json::array();
   for (const AngleReport& angle : report.angles) {
     angles.push_back({{"angle", angle.angle},

@@ -109,6 +109,48 @@ TEST(Report, SetsChosenByNumberOrTitleAndRoComputed) {
   EXPECT_EQ(document["setup"]["ro_computed"], true);
 }
 
+// The link's swing over a revolution against the start-up line that estimates it from the
+// two extreme positions of the link foot, for ro computed by either criterion. With the
+// half-stroke rod the link swings further back than front, so a swap of the sides shows.
+TEST(Report, LinkSwingAgreesWithTheStartUpSwingLine) {
+  struct Case {
+    const char* key;
+    const char* criterion;
+  } cases[] = {{"1", "total"}, {"2", "half"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.criterion);
+    HeadlessFolder folder;
+    folder.write("waldata", default_set("Unsized", 4.25, 9.5, 0));
+    HeadlessRun interactive = folder.run(std::string(" x") + k.key + " NO99\\r ");
+    ASSERT_EQ(interactive.status, 0) << interactive.out << interactive.err;
+    double front_line = 0, back_line = 0;
+    std::size_t at = interactive.out.find("front swing=");
+    ASSERT_NE(at, std::string::npos) << interactive.out;
+    ASSERT_EQ(std::sscanf(interactive.out.c_str() + at, "front swing=%lf backswing=%lf",
+                          &front_line, &back_line),
+              2);
+
+    HeadlessRun batch =
+        report(folder, {"waldata", "--ro-criterion", k.criterion, "--format", "json"});
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    nlohmann::json setup = nlohmann::json::parse(batch.out)["setup"];
+    double front = setup["swing_front"].get<double>(), back = setup["swing_back"].get<double>();
+    EXPECT_NEAR(front, front_line, 0.3);
+    EXPECT_NEAR(back, back_line, 0.3);
+    if (std::string(k.criterion) == "half") {
+      EXPECT_LT(front_line, back_line);
+      EXPECT_GT(back - front, 0.1) << "front " << front << ", back " << back;
+    }
+
+    HeadlessRun text = report(folder, {"waldata", "--ro-criterion", k.criterion});
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  "link swing over a revolution %.2f degrees front, %.2f degrees back\n", front,
+                  back);
+    EXPECT_NE(text.out.find(line), std::string::npos) << text.out;
+  }
+}
+
 TEST(Report, OutputFilesAndFormats) {
   HeadlessFolder folder;
   HeadlessRun run = report(folder, {"--sweep", "-10:10:5", "--angles", "12.5", "--format", "csv",
