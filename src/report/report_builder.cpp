@@ -5,7 +5,7 @@
 #include "diagrams/valve_events.h"
 #include "gear/gear.h"
 #include "gear/gear_state.h"
-#include "gear/link_swing.h"
+#include "gear/revolution_swing.h"
 #include "gear/revolution.h"
 #include "numerics/solvers.h"
 #include "report/exhaust_events.h"
@@ -60,7 +60,7 @@ Report build_report(const locodata& set, const ReportOptions& options, bool keep
     incline(g);
     where = "in the mid-gear pass";
     double mean_valve = mid_gear_mean(g);
-    LinkSwing swing = link_swing(report.set, g.b);
+    RevolutionSwing swing = revolution_swing(report.set, g.b);
     report.setup = {g.b,        g.zr,        g.incl, g.wmid, mean_valve, report.setup.ro_computed,
                     swing.front, swing.back};
 

@@ -1,4 +1,4 @@
-#include "gear/link_swing.h"
+#include "gear/revolution_swing.h"
 
 #include <cmath>
 
@@ -31,7 +31,7 @@ double turn_about(Point p, Point r2, Point r) {
 // (|AR| = sqrt(ro^2 - ao^2)); O = (db - ao cos(theta - b), -ao sin(theta - b)).
 // Of the two extreme turns of the link, the one whose foot lies further forward (smaller x)
 // is the front swing.
-LinkSwing link_swing(const locodata& set, double b) {
+RevolutionSwing revolution_swing(const locodata& set, double b) {
   Point p{set.db - set.pk, set.ka};
   Point a{set.db, 0};
   Point r2 = link_foot(set, p, a, std::sqrt(set.ro * set.ro - set.ao * set.ao));
@@ -54,5 +54,5 @@ LinkSwing link_swing(const locodata& set, double b) {
     }
   }
   bool lowest_is_front = r_lowest.x < r_highest.x;
-  return lowest_is_front ? LinkSwing{-lowest, highest} : LinkSwing{highest, -lowest};
+  return lowest_is_front ? RevolutionSwing{-lowest, highest} : RevolutionSwing{highest, -lowest};
 }

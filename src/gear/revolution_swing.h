@@ -3,7 +3,7 @@
 
 // The expansion link's greatest swing either side of its mid position over a revolution,
 // in degrees (both positive). Front is the side of the link foot towards the cylinder.
-struct LinkSwing {
+struct RevolutionSwing {
   double front = 0;
   double back = 0;
 };
@@ -11,4 +11,4 @@ struct LinkSwing {
 // Measured from the link foot R at every crank degree against its mid position R2, for a
 // return crank set `b` degrees behind the main crank. It depends on the return crank, the
 // eccentric rod and the link alone, so one revolution serves every lift-arm angle.
-LinkSwing link_swing(const locodata& set, double b);
+RevolutionSwing revolution_swing(const locodata& set, double b);
