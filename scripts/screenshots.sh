@@ -3,10 +3,11 @@
 # set: the oval diagrams of lift-arm angles 15, 0 and -15, and one frame of the moving
 # picture at 15. BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/common.sh"
+root=$walschaerts_root
 build=${BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target walschaerts-headless >/dev/null
+walschaerts_configure "$build" run >/dev/null
+cmake --build "$build" -j"$walschaerts_jobs" --target walschaerts-headless >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"  # no data file here: the default set is used
