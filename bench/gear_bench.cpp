@@ -8,16 +8,14 @@ namespace {
 
 // The default set, set up and with its mid-gear reference pass made, as the run loop has it.
 struct DefaultGear {
-  locodata record{};
+  locodata record = defaults();
   GearState g;
   DefaultGear() {
-    x = &record;
-    defaults();
-    backset(g);
-    incline(g);
+    backset(record, g);
+    incline(record, g);
     double maxdie;
-    calculate(g, 0, 0, 0, &maxdie);
-    calculate(g, 0, 0, 180, &maxdie);
+    calculate(record, g, 0, 0, 0, &maxdie);
+    calculate(record, g, 0, 0, 180, &maxdie);
   }
 };
 
@@ -26,7 +24,7 @@ void GearRevolution(benchmark::State& state) {
   DefaultGear gear;
   for (auto _ : state) {
     double maxdie = 0, sum = 0;
-    for (int crank = 0; crank <= 360; ++crank) sum += calculate(gear.g, 1, 15, crank, &maxdie);
+    for (int crank = 0; crank <= 360; ++crank) sum += calculate(gear.record, gear.g, 1, 15, crank, &maxdie);
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(maxdie);
   }
@@ -37,8 +35,8 @@ BENCHMARK(GearRevolution)->Unit(benchmark::kMicrosecond);
 void GearSetup(benchmark::State& state) {
   DefaultGear gear;
   for (auto _ : state) {
-    backset(gear.g);
-    incline(gear.g);
+    backset(gear.record, gear.g);
+    incline(gear.record, gear.g);
     benchmark::DoNotOptimize(gear.g.wmid);
   }
 }

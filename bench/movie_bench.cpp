@@ -4,6 +4,7 @@
 #include "diagrams/movie.h"
 #include "gear/gear.h"
 #include "gear/gear_state.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
@@ -14,9 +15,7 @@ namespace {
 // gear at the next even crank angle, draw, hold, wipe. The headless host's delay returns at
 // once, so the 20 ms hold is not in the figure.
 void MovieFrame(benchmark::State& state) {
-  locodata record{};
-  x = &record;
-  defaults();
+  const locodata record = defaults();
   HeadlessHost host("");
   set_host(&host);
   int driver = DETECT, mode = 0;
@@ -25,22 +24,24 @@ void MovieFrame(benchmark::State& state) {
   setcolor(1);
 
   GearState g;
-  backset(g);
-  incline(g);
+  backset(record, g);
+  incline(record, g);
   double maxdie = 0;
-  double mean_valve = (calculate(g, 0, 0, 0, &maxdie) + calculate(g, 0, 0, 180, &maxdie)) / 2;
+  double mean_valve =
+      (calculate(record, g, 0, 0, 0, &maxdie) + calculate(record, g, 0, 0, 180, &maxdie)) / 2;
   MovieScale scale;
   int crank = 0;
   for (auto _ : state) {
-    double xg = calculate(g, 1, 15, crank, &maxdie);
+    double xg = calculate(record, g, 1, 15, crank, &maxdie);
     g.valtrav[crank] = xg - mean_valve;
-    movie(g, scale, 1, g.valtrav.data(), xg, crank);
+    auto frame = movie(record, g, scale, 1, g.valtrav.data(), xg, crank);
+    delay(20);
+    wipe_frame(frame);
     crank += 2;
     if (crank == 362) crank = 0;
   }
   closegraph();
   set_host(nullptr);
-  x = nullptr;
 }
 BENCHMARK(MovieFrame)->Unit(benchmark::kMicrosecond);
 

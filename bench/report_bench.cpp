@@ -9,10 +9,7 @@ namespace {
 // The batch report's sweep of 9001 lift-arm angles for the default set, as CSV: one gear
 // revolution and its events per angle.
 void ReportSweep(benchmark::State& state) {
-  locodata set{};
-  x = &set;
-  defaults();
-  x = nullptr;
+  const locodata set = defaults();
   ReportOptions options;
   options.angles = sweep_angles("-45:45:0.01");
   for (auto _ : state) {

@@ -1,18 +1,17 @@
 #include "app/program.h"
 
 #include <cstdio>
-#include <new>
 #include <string>
 
 #include "app/preface.h"
 #include "app/results_file.h"
 #include "app/run_loop.h"
-#include "data/datafile.h"
 #include "data/locodata.h"
-#include "gear/gear.h"
 #include "gear/gear_state.h"
 #include "numerics/solvers.h"
+#include "params/gear_setup.h"
 #include "params/params.h"
+#include "params/set_chooser.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -22,38 +21,25 @@ namespace {
 
 constexpr const char* results_name = "results";
 
-// The one current record, kept for the whole run (and reused by a later run in the
-// same process, so there is never more than one).
-bool allocate_record() {
-  if (x) return true;
-  x = new (std::nothrow) locodata{};
-  return x != nullptr;
-}
-
 int run_stages() {
   preface();
-  if (!allocate_record()) {
-    std::fputs("not enough memory for the locomotive record\n", stderr);
-    return 1;
-  }
-  char filename[8] = "waldata";
-  input(filename);
+  // The one current set of the run.
+  locodata current = choose_set("waldata");
 
   GearState g;
-  backset(g);
-  incline(g);
+  set_up_gear(current, g);
 
   set_graph();
   picture();
-  table(g);
-  data(g);
+  table(current, g);
+  data(current, g);
 
   cleardevice();
   graphdefaults();
-  wcore(g);
+  wcore(current, g);
 
   std::string why;
-  if (!write_results(results_name, *x, g, why)) {
+  if (!write_results(results_name, current, g, why)) {
     std::fflush(stdout);
     std::fprintf(stderr, "cannot write the results file \"%s\": %s\n", results_name,
                  why.c_str());

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/locodata.h"
 #include "diagrams/movie.h"
 #include "diagrams/oval_diagram.h"
 #include "gear/gear.h"
@@ -17,22 +16,24 @@ namespace {
 
 constexpr int last_run = 5;
 constexpr double quit_angle = 99;
+// Each frame of the moving picture is shown for this long before it is wiped.
+constexpr unsigned frame_hold_ms = 20;
 
 constexpr const char* angle_prompt = "input lift arm angle +ve forwards, 99 to quit ";
 constexpr const char* stop_prompt = "any key to stop";
 
 int row_y(int run) { return 320 + 15 * run; }
 
-void oval_diagrams(GearState& g, double mean_valve, double& w, double& maxdie) {
-  grid(x->lap, x->pw);
+void oval_diagrams(const locodata& d, GearState& g, double mean_valve, double& w, double& maxdie) {
+  grid(d.lap, d.pw);
   outtextxy(50, 450, angle_prompt);
   int run = 1;
   for (; run <= last_run; ++run) {
     gdouble(50, row_y(run), &w);
     if (w >= quit_angle) break;
-    revolution(g, run, w, mean_valve, &maxdie);
-    plot(g.posn_d.data(), g.valtrav.data(), x->ab, x->lap, x->pw);
-    summary(g.posn_d.data(), g.valtrav.data(), maxdie, x->ab, x->lap, run);
+    revolution(d, g, run, w, mean_valve, &maxdie);
+    plot(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap, d.pw);
+    summary(g.posn_d.data(), g.valtrav.data(), maxdie, d.ab, d.lap, run);
   }
   setcolor(light_grey);
   if (w == quit_angle) outtextxy(50, row_y(run), "99");
@@ -50,16 +51,18 @@ void erase_angle_entry(double w) {
 
 // Frames two degrees apart, round and round (0 and 360 both shown) until a key is pressed;
 // the key is consumed.
-void picture(GearState& g, MovieScale& scale, int run, double w, double mean_valve,
+void picture(const locodata& d, GearState& g, MovieScale& scale, int run, double w, double mean_valve,
              double& maxdie) {
   discard_waiting_keys();
   int step = w < 0 ? -2 : 2;
   int crank = 0;
   for (;;) {
     outtextxy(50, 465, stop_prompt);
-    double xg = calculate(g, run, w, crank, &maxdie);
+    double xg = calculate(d, g, run, w, crank, &maxdie);
     g.valtrav[std::abs(crank)] = xg - mean_valve;
-    movie(g, scale, run, g.valtrav.data(), xg, crank);
+    MovieFrame frame = movie(d, g, scale, run, g.valtrav.data(), xg, crank);
+    delay(frame_hold_ms);
+    wipe_frame(frame);
     crank += step;
     if (kbhit()) {
       discard_waiting_keys();
@@ -72,7 +75,7 @@ void picture(GearState& g, MovieScale& scale, int run, double w, double mean_val
   }
 }
 
-void moving_picture(GearState& g, double mean_valve, double& w, double& maxdie) {
+void moving_picture(const locodata& d, GearState& g, double mean_valve, double& w, double& maxdie) {
   MovieScale scale;
   for (int run = 1; run <= last_run; ++run) {
     setcolor(blue);
@@ -80,27 +83,27 @@ void moving_picture(GearState& g, double mean_valve, double& w, double& maxdie) 
     gdouble(500, 450, &w);
     erase_angle_entry(w);
     if (w >= quit_angle) break;
-    picture(g, scale, run, w, mean_valve, maxdie);
+    picture(d, g, scale, run, w, mean_valve, maxdie);
   }
   setcolor(light_grey);
 }
 
 }  // namespace
 
-void wcore(GearState& g) {
+void wcore(const locodata& d, GearState& g) {
   double w = 0;
   double maxdie = 0;
   setcolor(blue);
   setbkcolor(light_grey);
-  double mean_valve = mid_gear_mean(g);
+  double mean_valve = mid_gear_mean(d, g);
 
   outtextxy(0, 200, "oval diagrams (O) or moving picture (M)");
   int display = choose("OM");
   cleardevice();
   if (display == 'O')
-    oval_diagrams(g, mean_valve, w, maxdie);
+    oval_diagrams(d, g, mean_valve, w, maxdie);
   else
-    moving_picture(g, mean_valve, w, maxdie);
+    moving_picture(d, g, mean_valve, w, maxdie);
 
   outtextxy(50, 450, angle_prompt);  // in the background colour: erased
   setcolor(blue);

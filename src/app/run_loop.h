@@ -1,6 +1,7 @@
 #pragma once
+#include "data/locodata.h"
 #include "gear/gear_state.h"
 
 // The run loop: mid-gear pass, oval diagrams or moving picture for up to five lift-arm
 // angles, "any key to quit"; leaves graphics mode.
-void wcore(GearState& g);
+void wcore(const locodata& d, GearState& g);

@@ -2,28 +2,28 @@
 
 #include <cstring>
 
-locodata* x = nullptr;
-
-void defaults() {
-  std::strcpy(x->name, "Dariziri_Zora");
-  x->piston = 1;
-  x->yg = 8.25;
-  x->pk = 19;
-  x->eh = 20.625;
-  x->qf = 9.125;
-  x->qt = 5.5;
-  x->ab = 4.25;
-  x->db = 34;
-  x->dd1 = 0;
-  x->pr = 9.5;
-  x->ao = 3;
-  x->pw = 0.594;
-  x->lap = 0.68;
-  x->eg = 1.875;
-  x->es = 11.25;
-  x->cs = 6;
-  x->d1c = 0;
-  x->fa = 10;
-  x->ka = 10;
-  x->ro = 16.8454;
+locodata defaults() {
+  locodata d{};
+  std::strcpy(d.name, "Dariziri_Zora");
+  d.piston = 1;
+  d.yg = 8.25;
+  d.pk = 19;
+  d.eh = 20.625;
+  d.qf = 9.125;
+  d.qt = 5.5;
+  d.ab = 4.25;
+  d.db = 34;
+  d.dd1 = 0;
+  d.pr = 9.5;
+  d.ao = 3;
+  d.pw = 0.594;
+  d.lap = 0.68;
+  d.eg = 1.875;
+  d.es = 11.25;
+  d.cs = 6;
+  d.d1c = 0;
+  d.fa = 10;
+  d.ka = 10;
+  d.ro = 16.8454;
+  return d;
 }

@@ -27,8 +27,5 @@ struct locodata {
   double ro;   // eccentric rod O to R; 0 asks for it to be computed
 };
 
-// The current record, allocated at start and kept for the whole run.
-extern locodata* x;
-
-// Fills *x with the built-in default set.
-void defaults();
+// The built-in default set.
+locodata defaults();

@@ -6,7 +6,6 @@
 #include "data/locodata.h"
 #include "diagrams/quotient.h"
 #include "numerics/pi.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "platform/pixel.h"
@@ -14,17 +13,6 @@
 namespace {
 
 constexpr int stroke_row = 200;
-
-// The values one frame draws, worked out before the first line.
-struct Frame {
-  const MovieScale& m;
-  const GearState& g;
-  double xg;
-  double xd;     // crosshead
-  double v;      // valve travel
-  double alpha;  // degrees, direction from Z to P
-  double xj, yj;
-};
 
 int X(const MovieScale& m, double x) { return to_pixel((x + m.offset) * m.scale); }
 int Y(const MovieScale& m, double y) { return to_pixel(stroke_row - y * m.scale); }
@@ -36,8 +24,8 @@ bool gear_drawable(const MovieScale& m) {
 }
 
 // Row 403, broken by two ports 30 columns wide whose walls run down to row 420.
-void port_face() {
-  bool piston = x->piston == 1;
+void port_face(const locodata& d) {
+  bool piston = d.piston == 1;
   moveto(piston ? 80 : 140, 403);
   linerel(90, 0);
   linerel(0, 17);
@@ -50,18 +38,20 @@ void port_face() {
   linerel(90, 0);
 }
 
-void guide_lines(const Frame& f) {
+void guide_lines(const MovieFrame& f) {
+  const locodata& d = f.d;
   const MovieScale& m = f.m;
   line(20, stroke_row, 620, stroke_row);
   if (!gear_drawable(m)) return;
   // The valve line at spindle height, 15 pixels beyond lap + pw either side of posn_g.
-  moveto(px((m.offset + m.posn_g - x->lap - x->pw) * m.scale - 15), Y(m, x->yg));
-  linerel(px(2 * (x->lap + x->pw) * m.scale + 30), 0);
+  moveto(px((m.offset + m.posn_g - d.lap - d.pw) * m.scale - 15), Y(m, d.yg));
+  linerel(px(2 * (d.lap + d.pw) * m.scale + 30), 0);
   moveto(px((m.offset + m.xp) * m.scale - 15), Y(m, m.yp));
   linerel(30, 0);
 }
 
-void gear(const Frame& f) {
+void gear(const MovieFrame& f) {
+  const locodata& d = f.d;
   const MovieScale& m = f.m;
   const GearState& g = f.g;
   if (!gear_drawable(m)) return;
@@ -70,29 +60,29 @@ void gear(const Frame& f) {
   bool link_arc = std::isfinite(m.beta);
   double beta = link_arc ? m.beta : 0;
   if (link_arc)
-    arc(X(m, g.xz), Y(m, g.yz), px(f.alpha - beta), px(f.alpha + beta), px(x->eh * m.scale));
+    arc(X(m, g.xz), Y(m, g.yz), px(f.alpha - beta), px(f.alpha + beta), px(d.eh * m.scale));
 
   double theta = (f.alpha - beta) * pi / 180;
   moveto(X(m, f.xd), stroke_row);
   lineto(X(m, g.xb), Y(m, g.yb));
-  lineto(X(m, x->db), stroke_row);
+  lineto(X(m, d.db), stroke_row);
   lineto(X(m, g.xo), Y(m, g.yo));
   lineto(X(m, g.xr), Y(m, g.yr));
-  lineto(px((x->eh * std::cos(theta) + m.offset + g.xz) * m.scale),
-         px(stroke_row - (x->eh * std::sin(theta) + g.yz) * m.scale));
+  lineto(px((d.eh * std::cos(theta) + m.offset + g.xz) * m.scale),
+         px(stroke_row - (d.eh * std::sin(theta) + g.yz) * m.scale));
 
   moveto(X(m, m.xq), Y(m, m.yq));
   lineto(X(m, g.xt), Y(m, g.yt));
 
   moveto(X(m, f.xj), Y(m, f.yj));
   lineto(X(m, g.xe), Y(m, g.ye));
-  lineto(X(m, f.xg), Y(m, x->yg));
+  lineto(X(m, f.xg), Y(m, d.yg));
   lineto(X(m, g.xs), Y(m, g.ys));
   lineto(X(m, g.xc), Y(m, m.yc));
-  linerel(0, px(-x->d1c * m.scale));
-  linerel(px(-x->dd1 * m.scale), 0);
+  linerel(0, px(-d.d1c * m.scale));
+  linerel(px(-d.dd1 * m.scale), 0);
 
-  circle(X(m, f.xg), Y(m, x->yg), 2);
+  circle(X(m, f.xg), Y(m, d.yg), 2);
   circle(X(m, f.xd), stroke_row, 2);
   circle(X(m, g.xh), Y(m, g.yh), 2);
 }
@@ -130,16 +120,17 @@ void slide_valve(double v, double s, double W, double L) {
 }
 
 // With a zero port width there is no valve scale, and no valve is drawn.
-void valve(const Frame& f) {
+void valve(const MovieFrame& f) {
+  const locodata& d = f.d;
   double s = f.m.scale2;
   if (!std::isfinite(s)) return;
-  if (x->piston == 1)
-    piston_valve(f.v, s, x->pw, x->lap);
+  if (d.piston == 1)
+    piston_valve(f.v, s, d.pw, d.lap);
   else
-    slide_valve(f.v, s, x->pw, x->lap);
+    slide_valve(f.v, s, d.pw, d.lap);
 }
 
-void moving_parts(const Frame& f) {
+void moving_parts(const MovieFrame& f) {
   guide_lines(f);
   gear(f);
   valve(f);
@@ -151,41 +142,43 @@ void moving_parts(const Frame& f) {
 // in_phase = ab eg / es from the crosshead; the link supplies the rest at right angles,
 // out_phase = sqrt((2 lap)^2 - in_phase^2), scaled by its leverage pr / ao with a fifth
 // added: u. The arc drawn spans beta = asin(u / eh) either side of P.
-void movie_setup(MovieScale& m) {
-  m.xq = x->db - x->qf;
-  m.yq = x->fa;
-  m.yc = -x->d1c;
-  m.xp = x->db - x->pk;
-  m.yp = x->ka;
-  double in_phase = quotient(x->ab * x->eg, x->es);
-  double total = 2 * x->lap;
+void movie_setup(const locodata& d, MovieScale& m) {
+  m.xq = d.db - d.qf;
+  m.yq = d.fa;
+  m.yc = -d.d1c;
+  m.xp = d.db - d.pk;
+  m.yp = d.ka;
+  double in_phase = quotient(d.ab * d.eg, d.es);
+  double total = 2 * d.lap;
   double square = total * total - in_phase * in_phase;
   double out_phase = square >= 0 ? std::sqrt(square) : std::nan("");
-  double u = quotient(x->pr * out_phase, x->ao) * 1.2;
-  double sine = quotient(u, x->eh);
+  double u = quotient(d.pr * out_phase, d.ao) * 1.2;
+  double sine = quotient(u, d.eh);
   m.beta = sine >= -1 && sine <= 1 ? std::asin(sine) * 180 / pi : std::nan("");
-  m.scale = quotient(640, 4 * x->ab + x->db + x->cs);
-  m.scale2 = quotient(30, x->pw);
-  m.posn_g = m.xp - x->eh;
-  m.ej = x->eh + m.xq - m.xp;
-  m.offset = 2 * x->ab + x->cs;
+  m.scale = quotient(640, 4 * d.ab + d.db + d.cs);
+  m.scale2 = quotient(30, d.pw);
+  m.posn_g = m.xp - d.eh;
+  m.ej = d.eh + m.xq - m.xp;
+  m.offset = 2 * d.ab + d.cs;
 }
 
 // J lies on the line from E through the die H, ej from E. alpha is the one-argument
 // arctangent of (yp - yz) / (xp - xz); with P straight above or below Z it is +-90.
-void movie(GearState& g, MovieScale& m, int run, const double* valtrav, double xg, int crank) {
-  if (run == 1 && crank == 0) movie_setup(m);
+MovieFrame movie(const locodata& d, const GearState& g, MovieScale& m, int run,
+                 const double* valtrav, double xg, int crank) {
+  if (run == 1 && crank == 0) movie_setup(d, m);
   int entry = crank >= -360 && crank <= 360 ? std::abs(crank) : std::abs(crank % 360);
-  Frame f{m,
+  MovieFrame f{d,
+          m,
           g,
           xg,
           g.posn_d[entry],
           valtrav[entry],
           std::atan(quotient(m.yp - g.yz, m.xp - g.xz)) * 180 / pi,
-          g.xe + quotient((g.xh - g.xe) * m.ej, x->eh),
-          g.ye - quotient((g.ye - g.yh) * m.ej, x->eh)};
+          g.xe + quotient((g.xh - g.xe) * m.ej, d.eh),
+          g.ye - quotient((g.ye - g.yh) * m.ej, d.eh)};
 
-  port_face();
+  port_face(d);
   setcolor(red);
   setlinestyle(DASHED_LINE, 1, 1);
   guide_lines(f);
@@ -193,10 +186,11 @@ void movie(GearState& g, MovieScale& m, int run, const double* valtrav, double x
   setlinestyle(SOLID_LINE, 1, 1);
   gear(f);
   valve(f);
+  return f;
+}
 
-  delay(20);
-
-  // The same lines once more in the background colour, all solid; the port face stays.
+// The same lines once more in the background colour, all solid; the port face stays.
+void wipe_frame(const MovieFrame& f) {
   setcolor(light_grey);
   moving_parts(f);
   setcolor(blue);

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/locodata.h"
 #include "gear/gear_state.h"
 
 // The figures of the moving picture that stay from frame to frame, worked out from the
@@ -16,11 +17,28 @@ struct MovieScale {
   double offset = 0;      // added to every gear x before scaling
 };
 
-// The set-up of `m` from the current record.
-void movie_setup(MovieScale& m);
+// The set-up of `m` from set `d`.
+void movie_setup(const locodata& d, MovieScale& m);
 
-// One frame: the port face (kept), then the guide lines, the gear and the valve, held for
-// 20 ms and wiped in the background colour. The gear in `g` is solved for `crank` (even,
-// -360..360); valtrav[|crank|] is the valve's travel from its mean, xg the spindle pin G.
+// The values one frame draws, worked out before its first line. It refers to the set, the
+// gear and the scale it was drawn from, which must stay as they are until it is wiped.
+struct MovieFrame {
+  const locodata& d;
+  const MovieScale& m;
+  const GearState& g;
+  double xg;
+  double xd;     // crosshead
+  double v;      // valve travel
+  double alpha;  // degrees, direction from Z to P
+  double xj, yj;
+};
+
+// Draws one frame: the port face (kept), then the guide lines, the gear and the valve. The
+// gear in `g` is solved for `crank` (even, -360..360); valtrav[|crank|] is the valve's
+// travel from its mean, xg the spindle pin G. The caller holds the frame, then wipes it.
+MovieFrame movie(const locodata& d, const GearState& g, MovieScale& m, int run,
+                 const double* valtrav, double xg, int crank);
+
+// Draws the frame's moving lines again in the background colour; the port face stays.
 // Leaves colour 1 and solid lines.
-void movie(GearState& g, MovieScale& m, int run, const double* valtrav, double xg, int crank);
+void wipe_frame(const MovieFrame& f);

@@ -10,9 +10,9 @@ struct MidGearE {
   double xe, ye;
 };
 
-inline MidGearE mid_gear_e() {
-  double xp = x->db - x->pk;
-  double ye = x->piston * x->eg * std::sqrt(1 - (x->ab / x->es) * (x->ab / x->es)) + x->yg;
-  double xe = xp - std::sqrt(x->eh * x->eh - (ye - x->ka) * (ye - x->ka));
+inline MidGearE mid_gear_e(const locodata& d) {
+  double xp = d.db - d.pk;
+  double ye = d.piston * d.eg * std::sqrt(1 - (d.ab / d.es) * (d.ab / d.es)) + d.yg;
+  double xe = xp - std::sqrt(d.eh * d.eh - (ye - d.ka) * (ye - d.ka));
   return {xe, ye};
 }

@@ -4,9 +4,10 @@
 
 #include "data/datafile.h"
 #include "data/locodata.h"
-#include "gear/gear.h"
 #include "input/input.h"
+#include "params/gear_setup.h"
 #include "params/params.h"
+#include "params/valve_design_dialogue.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -14,14 +15,14 @@ namespace {
 
 // Valve type, asked until it is +1 or -1; a value the record's 16 bits cannot hold is
 // simply not one of them.
-void ask_piston() {
-  int piston = x->piston;
+void ask_piston(locodata& d) {
+  int piston = d.piston;
   swapi("piston(+1) or slide(-1) valves", 400, 0, &piston);
   while (piston != 1 && piston != -1) {
     outtext("must be +- 1, try again");
     swapi("piston(+1) or slide(-1) valves", 400, 15, &piston);
   }
-  x->piston = static_cast<std::int16_t>(piston);
+  d.piston = static_cast<std::int16_t>(piston);
 }
 
 bool changed(double before, double after) {
@@ -30,46 +31,45 @@ bool changed(double before, double after) {
 }
 
 // The lengths after lap, with the note about ro when the link tail pr was altered.
-void ask_rest_of_gear() {
-  swapd("eg", 400, 0, &x->eg);
-  swapd("es", 400, 0, &x->es);
-  const double old_pr = x->pr;
-  swapd("pr", 400, 0, &x->pr);
-  swapd("ao", 400, 0, &x->ao);
-  swapd("d1c", 400, 0, &x->d1c);
-  swapd("cs", 400, 0, &x->cs);
-  swapd("expansion link above axle ka", 400, 0, &x->ka);
-  swapd("weighshaft above axle fa", 400, 0, &x->fa);
-  if (changed(old_pr, x->pr)) outtextxy(0, 0, "You have changed pr, recommend change ro to suit");
+void ask_rest_of_gear(locodata& d) {
+  swapd("eg", 400, 0, &d.eg);
+  swapd("es", 400, 0, &d.es);
+  const double old_pr = d.pr;
+  swapd("pr", 400, 0, &d.pr);
+  swapd("ao", 400, 0, &d.ao);
+  swapd("d1c", 400, 0, &d.d1c);
+  swapd("cs", 400, 0, &d.cs);
+  swapd("expansion link above axle ka", 400, 0, &d.ka);
+  swapd("weighshaft above axle fa", 400, 0, &d.fa);
+  if (changed(old_pr, d.pr)) outtextxy(0, 0, "You have changed pr, recommend change ro to suit");
   outtextxy(0, 15, "enter zero for computer calculation");
-  swapd("ro", 400, 30, &x->ro);
+  swapd("ro", 400, 30, &d.ro);
 }
 
 // One pass over every dimension, then the gear worked out again and the sheet redrawn.
-void editing_pass(GearState& g) {
+void editing_pass(locodata& d, GearState& g) {
   clearviewport();
-  ask_piston();
-  swapd("ht of valve above cylinder", 400, 0, &x->yg);
-  swapd("eh", 400, 0, &x->eh);
-  swapd("qf", 400, 0, &x->qf);
-  swapd("qt", 400, 0, &x->qt);
-  swapd("pk", 400, 0, &x->pk);
-  swapd("ab", 400, 0, &x->ab);
-  swapd("db", 400, 0, &x->db);
-  swapd("d_d1", 400, 0, &x->dd1);
-  swapd("port width", 400, 0, &x->pw);
+  ask_piston(d);
+  swapd("ht of valve above cylinder", 400, 0, &d.yg);
+  swapd("eh", 400, 0, &d.eh);
+  swapd("qf", 400, 0, &d.qf);
+  swapd("qt", 400, 0, &d.qt);
+  swapd("pk", 400, 0, &d.pk);
+  swapd("ab", 400, 0, &d.ab);
+  swapd("db", 400, 0, &d.db);
+  swapd("d_d1", 400, 0, &d.dd1);
+  swapd("port width", 400, 0, &d.pw);
   outtextxy(0, 0, "enter zero for computer calculation");
   outtextxy(0, 15, "of rest of gear");
-  swapd("lap", 400, 30, &x->lap);
-  if (x->lap == 0) {
-    valve_design(g);
-    x->ro = 0;  // the setup then works out the eccentric rod for the new proportions
+  swapd("lap", 400, 30, &d.lap);
+  if (d.lap == 0) {
+    valve_design(d, g);
+    d.ro = 0;  // the setup then works out the eccentric rod for the new proportions
   } else {
-    ask_rest_of_gear();
+    ask_rest_of_gear(d);
   }
-  backset(g);
-  incline(g);
-  table(g);
+  set_up_gear(d, g);
+  table(d, g);
 }
 
 // Redrawing a text in the background colour removes it.
@@ -80,16 +80,16 @@ void erase_text(int px, int py, const char* text) {
   setcolor(color);
 }
 
-void offer_save() {
+void offer_save(locodata& d) {
   erase_text(50, 170, "Any more changes?");
   outtextxy(50, 170, "do you want to save this new data?");
   if (choose("YN") == 'N') return;
   erase_text(50, 170, "do you want to save this new data?");
   outtextxy(50, 170, "enter new title (19 chrs max)");
-  gtext(19, 350, 170, x->name);
+  gtext(19, 350, 170, d.name);
   char filename[8] = "WALDATA";
   std::string why;
-  if (!append(filename, &why)) {
+  if (!append(d, filename, &why)) {
     // The set stays in force for the run loop; the user is told it was not kept.
     clearviewport();
     outtextxy(50, 20, why.c_str());
@@ -100,12 +100,12 @@ void offer_save() {
 
 }  // namespace
 
-void data(GearState& g) {
+void data(locodata& d, GearState& g) {
   outtextxy(50, 155, "Any changes?");
   if (choose("YN") == 'N') return;
   do {
-    editing_pass(g);
+    editing_pass(d, g);
     outtextxy(50, 170, "Any more changes?");
   } while (choose("YN") == 'Y');
-  offer_save();
+  offer_save(d);
 }

@@ -17,8 +17,7 @@ void sheet_line(int px, int py, const char* format, Values... values) {
 
 }  // namespace
 
-void table(const GearState& g) {
-  const locodata& d = *x;
+void table(const locodata& d, const GearState& g) {
   clearviewport();
   sheet_line(50, 20, "%.19s", d.name);  // the title never runs past its 19 characters
   sheet_line(50, 35, "pk=%8.3f  fa=%8.3f  pr=%8.3f  ao=%7.3f  ro=%8.3f", d.pk, d.fa, d.pr, d.ao, d.ro);

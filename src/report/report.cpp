@@ -62,14 +62,7 @@ locodata chosen_set(const std::vector<locodata>& sets, const std::string& wanted
 }
 
 locodata the_set(const ReportOptions& options) {
-  if (options.datafile.empty()) {
-    locodata set{};
-    locodata* kept = x;
-    x = &set;
-    defaults();
-    x = kept;
-    return set;
-  }
+  if (options.datafile.empty()) return defaults();
   return chosen_set(sets_of_file(options.datafile), options.set, options.datafile);
 }
 

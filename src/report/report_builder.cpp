@@ -23,20 +23,20 @@ StrokeEvents stroke_report(const StrokeValveEvents& admission, const ExhaustEven
           exhaust.release, exhaust.compression};
 }
 
-ExhaustEvents exhaust_of(const GearState& g, const StrokeValveEvents& admission, int start,
+ExhaustEvents exhaust_of(const locodata& d, const GearState& g, const StrokeValveEvents& admission, int start,
                          double exhaust_lap) {
   if (!admission.cutoff.found()) return {};
-  return exhaust_events(g.posn_d.data(), g.valtrav.data(), x->ab, start, admission.closing_index,
+  return exhaust_events(g.posn_d.data(), g.valtrav.data(), d.ab, start, admission.closing_index,
                         exhaust_lap);
 }
 
-AngleReport angle_report(const GearState& g, double angle, double maxdie, double exhaust_lap) {
-  ValveEvents events = valve_events(g.posn_d.data(), g.valtrav.data(), x->ab, x->lap);
+AngleReport angle_report(const locodata& d, const GearState& g, double angle, double maxdie, double exhaust_lap) {
+  ValveEvents events = valve_events(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap);
   AngleReport report;
   report.angle = angle;
   report.maxdie = maxdie;
-  report.front = stroke_report(events.front, exhaust_of(g, events.front, 0, exhaust_lap));
-  report.back = stroke_report(events.back, exhaust_of(g, events.back, 180, exhaust_lap));
+  report.front = stroke_report(events.front, exhaust_of(d, g, events.front, 0, exhaust_lap));
+  report.back = stroke_report(events.back, exhaust_of(d, g, events.back, 180, exhaust_lap));
   return report;
 }
 
@@ -45,36 +45,33 @@ AngleReport angle_report(const GearState& g, double angle, double maxdie, double
 Report build_report(const locodata& set, const ReportOptions& options, bool keep_revolutions) {
   Report report;
   report.set = set;
-  locodata* kept = x;
-  x = &report.set;
+  locodata& d = report.set;
   GearState g;
   std::string where = "while setting the gear up";
   try {
-    if (x->ro == 0 && options.ro_criterion) {
+    if (d.ro == 0 && options.ro_criterion) {
       where = "while computing ro";
-      x->ro = eccentric_rod_length(*options.ro_criterion == RoCriterion::total ? 1 : 2);
+      d.ro = eccentric_rod_length(d, *options.ro_criterion == RoCriterion::total ? 1 : 2);
       report.setup.ro_computed = true;
       where = "while setting the gear up";
     }
-    backset(g);
-    incline(g);
+    backset(d, g);
+    incline(d, g);
     where = "in the mid-gear pass";
-    double mean_valve = mid_gear_mean(g);
-    RevolutionSwing swing = revolution_swing(report.set, g.b);
+    double mean_valve = mid_gear_mean(d, g);
+    RevolutionSwing swing = revolution_swing(d, g.b);
     report.setup = {g.b,        g.zr,        g.incl, g.wmid, mean_valve, report.setup.ro_computed,
                     swing.front, swing.back};
 
     for (double angle : options.angles) {
       where = "at lift-arm angle " + shortest(angle);
       double maxdie = 0;
-      revolution(g, 1, angle, mean_valve, &maxdie);
-      report.angles.push_back(angle_report(g, angle, maxdie, options.exhaust_lap));
+      revolution(d, g, 1, angle, mean_valve, &maxdie);
+      report.angles.push_back(angle_report(d, g, angle, maxdie, options.exhaust_lap));
       if (keep_revolutions) report.revolutions.push_back({g.posn_d, g.valtrav});
     }
   } catch (const SolverError& failure) {
-    x = kept;
     throw GearFailure{where, failure.what()};
   }
-  x = kept;
   return report;
 }

@@ -11,15 +11,8 @@
 #include "data/datafile.h"
 #include "data/locodata.h"
 #include "data/set_reader.h"
-#include "platform/headless_host.h"
-#include "platform/host.h"
-#include "platform/program_stop.h"
 
 namespace fs = std::filesystem;
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 
@@ -29,13 +22,8 @@ class DataFile : public testing::Test {
     std::string pattern = (fs::temp_directory_path() / "walschaerts-data-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    x = &record;
   }
-  void TearDown() override {
-    set_host(nullptr);
-    x = nullptr;
-    fs::remove_all(folder);
-  }
+  void TearDown() override { fs::remove_all(folder); }
 
   std::string path(const std::string& name) const { return (folder / name).string(); }
   void write(const std::string& name, const std::string& text) const {
@@ -47,20 +35,6 @@ class DataFile : public testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  // input() on the folder's data file with `script` as the keys; the console transcript.
-  std::string run_input(const std::string& script) {
-    HeadlessHost host(script);
-    set_host(&host);
-    CaptureStdout();
-    try {
-      input(path("waldata").c_str());
-    } catch (...) {
-      GetCapturedStdout();
-      throw;
-    }
-    return GetCapturedStdout();
-  }
-
   fs::path folder;
   locodata record{};
 };
@@ -73,79 +47,16 @@ std::string set_text(const std::string& title) {
   return format_set(set);
 }
 
-int count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-TEST_F(DataFile, SelectionLineIsADecimalIntegerAtItsStart) {
-  const struct {
-    const char* script;
-    const char* loaded;
-    int try_again;
-    int no_such;
-  } cases[] = {
-      {"3abc\\rl", "C", 0, 0},          // the rest of the line is discarded
-      {"abc\\r2\\rl", "B", 1, 0},
-      {"\\r  \\r2\\rl", "B", 0, 0},     // empty lines change nothing
-      {" +2 x\\rl", "B", 0, 0},
-      {"0\\r-1\\r4\\r1\\rL", "A", 0, 3},
-      {"99999999999999999999\\r3\\rl", "C", 0, 1},
-      {"-\\r2\\rqx\\k26l", "B", 1, 0},  // only L or D answers the question
-  };
-  const std::string file = set_text("A") + set_text("B") + set_text("C");
-  for (const auto& c : cases) {
-    write("waldata", file);
-    std::string out = run_input(c.script);
-    EXPECT_STREQ(record.name, c.loaded) << c.script;
-    EXPECT_EQ(count(out, "Try again\n"), c.try_again) << c.script;
-    EXPECT_EQ(count(out, "selection doesn't exist, try again\t"), c.no_such) << c.script;
-    EXPECT_EQ(out.rfind("Files available are:-\n\n1 A\n2 B\n3 C\n\nselect loco\t", 0), 0u) << c.script;
-    EXPECT_NE(out.find("\nLoad or Delete?\n\n"), std::string::npos) << c.script;
-    EXPECT_EQ(read("waldata"), file) << "no deletion, no rewrite: " << c.script;
-  }
-}
-
-TEST_F(DataFile, EndOfInputDuringTheDialogueRewritesNothing) {
-  const std::string file = set_text("A") + set_text("B") + set_text("C");
-  write("waldata", file);
-  EXPECT_THROW(run_input("1\\rd"), ProgramStop);  // one set deleted, then the keys run out
-  EXPECT_EQ(read("waldata"), file);
-}
-
-TEST_F(DataFile, NoUsableFileGivesTheDefaultSetAfterAKey) {
-  const struct {
-    const char* contents;  // nullptr: no file at all
-    const char* first_line;
-  } cases[] = {
-      {nullptr, "cannot open file "},
-      {"", "no complete data set in file "},
-      {"Half_a_set 1 2 3\n", "no complete data set in file "},
-  };
-  for (const auto& c : cases) {
-    fs::remove(folder / "waldata");
-    if (c.contents) write("waldata", c.contents);
-    std::string out = run_input("k");
-    EXPECT_STREQ(record.name, "Dariziri_Zora");
-    EXPECT_EQ(out, c.first_line + path("waldata") +
-                       "\ndefault values will be used\nany key to continue");
-    if (c.contents) {
-      EXPECT_EQ(read("waldata"), c.contents);
-    }
-  }
-}
-
 TEST_F(DataFile, BothNamesReachOneFileWhateverItsCase) {
   std::snprintf(record.name, sizeof record.name, "%s", "First");
-  append(path("WALDATA").c_str());  // created under the lower-case name
+  append(record, path("WALDATA").c_str());  // created under the lower-case name
   EXPECT_TRUE(fs::exists(folder / "waldata"));
   EXPECT_FALSE(fs::exists(folder / "WALDATA"));
 
   fs::rename(folder / "waldata", folder / "WalData");
   EXPECT_EQ(data_file_path(path("waldata").c_str()), path("WalData"));
   std::snprintf(record.name, sizeof record.name, "%s", "Second");
-  append(path("WALDATA").c_str());
+  append(record, path("WALDATA").c_str());
   set_reading reading = read_sets(read("WalData"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_STREQ(reading.sets[1].name, "Second");
@@ -157,7 +68,7 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
   first.pop_back();
   write("waldata", first);
   std::snprintf(record.name, sizeof record.name, "%s", "9lives");  // a title that looks like digits
-  append(path("WALDATA").c_str());
+  append(record, path("WALDATA").c_str());
   set_reading reading = read_sets(read("waldata"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_DOUBLE_EQ(reading.sets[0].ro, 0);
@@ -166,9 +77,9 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
 
 TEST_F(DataFile, AppendThatCannotOpenTheFileSaysWhy) {
   std::string why;
-  EXPECT_FALSE(append(path("missing-folder/WALDATA").c_str(), &why));
+  EXPECT_FALSE(append(record, path("missing-folder/WALDATA").c_str(), &why));
   EXPECT_EQ(why.rfind("cannot append to file " + path("missing-folder/WALDATA") + ": ", 0), 0u) << why;
-  EXPECT_TRUE(append(path("WALDATA").c_str(), &why));
+  EXPECT_TRUE(append(record, path("WALDATA").c_str(), &why));
 }
 
 }  // namespace

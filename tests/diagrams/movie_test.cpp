@@ -20,54 +20,38 @@ constexpr int red = 4;
 constexpr int grey = 7;
 constexpr double pi = 3.141592653589793;
 
-// A headless host that keeps the screen as it is held at each delay.
-class FrameCatcher : public HeadlessHost {
- public:
-  FrameCatcher() : HeadlessHost("") {}
-  void wait(unsigned ms) override {
-    held = std::make_unique<Framebuffer>(graphics_screen());
-    held_ms = ms;
-    ++waits;
-    HeadlessHost::wait(ms);
-  }
-  std::unique_ptr<Framebuffer> held;
-  unsigned held_ms = 0;
-  int waits = 0;
-};
-
 class Movie : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = x;
-    x = &record_;
-    defaults();
     set_host(&host_);
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     cleardevice();
     setbkcolor(grey);
     setcolor(blue);
-    backset(g_);
-    incline(g_);
+    backset(record_, g_);
+    incline(record_, g_);
     double maxdie;
-    calculate(g_, 0, 0, 0, &maxdie);
+    calculate(record_, g_, 0, 0, 0, &maxdie);
   }
   void TearDown() override {
     closegraph();
     set_host(nullptr);
-    x = saved_;
   }
 
-  // Solves the gear at lift-arm angle w and draws the frame with valve travel v.
+  // Solves the gear at lift-arm angle w, draws the frame with valve travel v, keeps the
+  // screen as it would be held, and wipes the frame.
   void frame(int run, double w, int crank, double v) {
     double maxdie;
-    if (crank != 0) calculate(g_, run, w, 0, &maxdie);
-    double xg = calculate(g_, run, w, crank, &maxdie);
+    if (crank != 0) calculate(record_, g_, run, w, 0, &maxdie);
+    double xg = calculate(record_, g_, run, w, crank, &maxdie);
     g_.valtrav[std::abs(crank)] = v;
-    movie(g_, scale_, run, g_.valtrav.data(), xg, crank);
+    MovieFrame drawn = movie(record_, g_, scale_, run, g_.valtrav.data(), xg, crank);
+    held_ = std::make_unique<Framebuffer>(graphics_screen());
+    wipe_frame(drawn);
   }
 
-  const Framebuffer& held() const { return *host_.held; }
+  const Framebuffer& held() const { return *held_; }
   int at(int px, int py) const { return held().colour_at(px, py); }
   int run_of(int py, int from, int to, int colour) const {
     int n = 0;
@@ -95,9 +79,9 @@ class Movie : public testing::Test {
     return n;
   }
 
-  locodata record_{};
-  locodata* saved_ = nullptr;
-  FrameCatcher host_;
+  locodata record_ = defaults();
+  HeadlessHost host_{""};
+  std::unique_ptr<Framebuffer> held_;
   GearState g_;
   MovieScale scale_;
 };
@@ -112,10 +96,9 @@ TEST_F(Movie, SetUpFiguresOfTheDefaultSet) {
   EXPECT_NEAR(scale_.beta, 12.351, 0.0005);
 }
 
-TEST_F(Movie, FrameAtCrankZeroHeldForTwentyMilliseconds) {
+TEST_F(Movie, FrameAtCrankZero) {
   frame(1, 15, 0, 0);
-  ASSERT_EQ(host_.waits, 1);
-  EXPECT_EQ(host_.held_ms, 20u);
+  EXPECT_EQ(host_.delays(), 0) << "the run loop holds the frame, not the drawing";
 
   // Crosshead at column 115 with its circle; crank to the axle at 544 on the stroke line.
   EXPECT_EQ(at(117, 200), blue);
@@ -165,7 +148,7 @@ TEST_F(Movie, CrossheadAtBackDeadCentre) {
 TEST_F(Movie, WipeLeavesOnlyThePortFace) {
   for (int crank : {0, 2, 90}) frame(1, 15, crank, 0.3);
   EXPECT_EQ(differences(graphics_screen(), *port_face_alone(true)), 0);
-  EXPECT_GT(differences(*host_.held, *port_face_alone(true)), 1000) << "the frame drew nothing";
+  EXPECT_GT(differences(held(), *port_face_alone(true)), 1000) << "the frame drew nothing";
 }
 
 TEST_F(Movie, ValveFollowsTheTravelAndTheValveType) {
@@ -179,7 +162,7 @@ TEST_F(Movie, ValveFollowsTheTravelAndTheValveType) {
   EXPECT_EQ(leftmost(350), 180);
 
   // Slide valve: faces 3W + L from its centre at 320 - v s.
-  x->piston = -1;
+  record_.piston = -1;
   cleardevice();
   frame(2, 0, 0, 0);
   EXPECT_EQ(leftmost(360), 195);
@@ -192,7 +175,7 @@ TEST_F(Movie, ValveFollowsTheTravelAndTheValveType) {
 TEST_F(Movie, SetUpOnlyAtRunOneCrankZero) {
   frame(1, 0, 0, 0);
   MovieScale first = scale_;
-  x->pw = 1.0;
+  record_.pw = 1.0;
   frame(2, 0, 0, 0);
   frame(1, 0, 2, 0);
   EXPECT_EQ(scale_.scale2, first.scale2);
@@ -201,12 +184,12 @@ TEST_F(Movie, SetUpOnlyAtRunOneCrankZero) {
 }
 
 TEST_F(Movie, DataWithoutARealLinkArcOrValveScaleStillDrawAndWipe) {
-  x->lap = 0.1;  // 2 lap below ab eg / es: the link arc has no real half-angle
+  record_.lap = 0.1;  // 2 lap below ab eg / es: the link arc has no real half-angle
   frame(1, 0, 0, 0);
   EXPECT_TRUE(std::isnan(scale_.beta));
   EXPECT_EQ(differences(graphics_screen(), *port_face_alone(true)), 0);
 
-  x->pw = 0;  // no valve scale: no valve
+  record_.pw = 0;  // no valve scale: no valve
   frame(1, 0, 0, 0);
   EXPECT_EQ(run_of(340, 0, 639, blue), 0);
   EXPECT_EQ(differences(graphics_screen(), *port_face_alone(true)), 0);

@@ -2,62 +2,40 @@
 
 #include <climits>
 #include <cmath>
-#include <string>
 
 #include "data/locodata.h"
 #include "gear/gear.h"
 #include "gear/gear_state.h"
 #include "numerics/solvers.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/host.h"
 
 namespace {
 
 constexpr double three_decimals = 0.0005;
 
-// A fresh default record as the current one, with a key script for anything asked.
+// A fresh default set.
 class Gear : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = x;
-    x = &record_;
-    defaults();
-    use_keys("");
-  }
-  void TearDown() override {
-    if (host_ && host_->graphics_open()) closegraph();
-    set_host(nullptr);
-    x = saved_;
-  }
-  void use_keys(const std::string& script) {
-    host_ = std::make_unique<HeadlessHost>(script);
-    set_host(host_.get());
-  }
   // The setup of a loaded set followed by the mid-gear reference pass at 0 and 180.
   void setup_and_reference(double* at0 = nullptr, double* at180 = nullptr) {
-    backset(g_);
-    incline(g_);
+    backset(d_, g_);
+    incline(d_, g_);
     double maxdie;
-    double v0 = calculate(g_, 0, 0, 0, &maxdie);
+    double v0 = calculate(d_, g_, 0, 0, 0, &maxdie);
     if (at0) *at0 = v0;
-    double v180 = calculate(g_, 0, 0, 180, &maxdie);
+    double v180 = calculate(d_, g_, 0, 0, 180, &maxdie);
     if (at180) *at180 = v180;
   }
 
-  locodata record_{};
-  locodata* saved_ = nullptr;
-  std::unique_ptr<HeadlessHost> host_;
+  locodata d_ = defaults();
   GearState g_;
 };
 
 TEST_F(Gear, DefaultSetupAsksNothing) {
-  backset(g_);
-  incline(g_);
+  backset(d_, g_);
+  incline(d_, g_);
   EXPECT_NEAR(g_.b, 92.835, three_decimals);
   EXPECT_NEAR(g_.zr, 24.824, three_decimals);
-  EXPECT_EQ(x->ro, 16.8454);
+  EXPECT_EQ(d_.ro, 16.8454);
   EXPECT_NEAR(g_.xe, -5.625, three_decimals);
   EXPECT_NEAR(g_.ye, 9.986, three_decimals);
   EXPECT_NEAR(g_.incl, -0.039, three_decimals);
@@ -67,11 +45,11 @@ TEST_F(Gear, DefaultSetupAsksNothing) {
 }
 
 TEST_F(Gear, ReferencePassInMidGear) {
-  backset(g_);
-  incline(g_);
+  backset(d_, g_);
+  incline(d_, g_);
   const double ze[] = {-5.625, 9.986};
   double maxdie = -1;
-  EXPECT_NEAR(calculate(g_, 0, 0, 0, &maxdie), -6.395, three_decimals);
+  EXPECT_NEAR(calculate(d_, g_, 0, 0, 0, &maxdie), -6.395, three_decimals);
   EXPECT_EQ(g_.xp, 15);
   EXPECT_EQ(g_.yp, 10);
   EXPECT_EQ(g_.xq, 24.875);
@@ -84,7 +62,7 @@ TEST_F(Gear, ReferencePassInMidGear) {
   EXPECT_NEAR(g_.yz, ze[1], three_decimals);
   EXPECT_GE(maxdie, 0);
 
-  EXPECT_NEAR(calculate(g_, 0, 0, 180, &maxdie), -4.975, three_decimals);
+  EXPECT_NEAR(calculate(d_, g_, 0, 0, 180, &maxdie), -4.975, three_decimals);
   EXPECT_NEAR(g_.xb, 38.25, 1e-12);
   EXPECT_NEAR(g_.posn_d[180], 4.25, 1e-12);
   EXPECT_NEAR(g_.xr, 17.444, three_decimals);
@@ -100,31 +78,31 @@ TEST_F(Gear, JointsBelongToTheReturnedValvePosition) {
   double maxdie;
   for (int crank = 0; crank <= 360; crank += 45) {
     SCOPED_TRACE(crank);
-    double xg = calculate(g_, 1, 10, crank, &maxdie);
+    double xg = calculate(d_, g_, 1, 10, crank, &maxdie);
     GearState copy = g_;
-    double residual = sub(copy, xg);
+    double residual = sub(d_, copy, xg);
     EXPECT_EQ(copy.xh, g_.xh);
     EXPECT_EQ(copy.ye, g_.ye);
     EXPECT_LT(std::fabs(residual), 1e-4);
-    EXPECT_NEAR(std::hypot(g_.xh - g_.xe, g_.yh - g_.ye), x->eh, 1e-9);
-    EXPECT_NEAR(std::hypot(g_.xs - g_.xc, g_.ys + x->d1c), x->cs, 1e-9);
+    EXPECT_NEAR(std::hypot(g_.xh - g_.xe, g_.yh - g_.ye), d_.eh, 1e-9);
+    EXPECT_NEAR(std::hypot(g_.xs - g_.xc, g_.ys + d_.d1c), d_.cs, 1e-9);
   }
 }
 
 TEST_F(Gear, ForwardAndBackwardRevolutions) {
   setup_and_reference();
   double maxdie = 0;
-  for (int crank = 0; crank <= 360; ++crank) calculate(g_, 1, 15, crank, &maxdie);
+  for (int crank = 0; crank <= 360; ++crank) calculate(d_, g_, 1, 15, crank, &maxdie);
   EXPECT_NEAR(maxdie, 1.215, three_decimals);
   const auto forward = g_.posn_d;
 
   g_.posn_d.fill(1e9);
   double back_maxdie = 0;
-  calculate(g_, 2, -15, 0, &back_maxdie);
-  calculate(g_, 2, -15, -90, &back_maxdie);
+  calculate(d_, g_, 2, -15, 0, &back_maxdie);
+  calculate(d_, g_, 2, -15, -90, &back_maxdie);
   EXPECT_NEAR(g_.xb, 34, 1e-12);
   EXPECT_NEAR(g_.yb, 4.25, 1e-12);
-  for (int crank = -91; crank >= -360; --crank) calculate(g_, 2, -15, crank, &back_maxdie);
+  for (int crank = -91; crank >= -360; --crank) calculate(d_, g_, 2, -15, crank, &back_maxdie);
   for (int i = 0; i <= 360; i += 1) {
     if (i > 0 && i < 90) continue;  // not solved in this revolution
     ASSERT_NEAR(g_.posn_d[i], forward[i], 1e-9) << i;
@@ -136,16 +114,16 @@ TEST_F(Gear, ForwardAndBackwardRevolutions) {
 TEST_F(Gear, OnlyCrankZeroMovesTAndResetsTheMaximum) {
   setup_and_reference();
   double maxdie;
-  calculate(g_, 1, 15, 0, &maxdie);
+  calculate(d_, g_, 1, 15, 0, &maxdie);
   const double xt = g_.xt, yt = g_.yt;
   maxdie = 99;
-  calculate(g_, 1, -20, 90, &maxdie);
+  calculate(d_, g_, 1, -20, 90, &maxdie);
   EXPECT_EQ(g_.xt, xt);
   EXPECT_EQ(g_.yt, yt);
   EXPECT_EQ(maxdie, 99);
   // P and Q stay as the reference pass fixed them, whatever the record says later
-  x->pk = 0;
-  calculate(g_, 1, 15, 0, &maxdie);
+  d_.pk = 0;
+  calculate(d_, g_, 1, 15, 0, &maxdie);
   EXPECT_EQ(g_.xp, 15);
   EXPECT_LT(maxdie, 99);
 }
@@ -155,155 +133,104 @@ TEST_F(Gear, OnlyCrankZeroMovesTAndResetsTheMaximum) {
 TEST_F(Gear, CrankAnglesBeyondATurnStayInsideTheTable) {
   setup_and_reference();
   double maxdie;
-  calculate(g_, 1, 0, 0, &maxdie);
-  const double at10 = (calculate(g_, 1, 0, 10, &maxdie), g_.posn_d[10]);
-  const double valve10 = calculate(g_, 1, 0, 10, &maxdie);
+  calculate(d_, g_, 1, 0, 0, &maxdie);
+  const double at10 = (calculate(d_, g_, 1, 0, 10, &maxdie), g_.posn_d[10]);
+  const double valve10 = calculate(d_, g_, 1, 0, 10, &maxdie);
   struct Case {
     int crank, entry;
   } cases[] = {{370, 10}, {-370, 10}, {730, 10}, {720, 0}, {-1080, 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.crank);
     g_.posn_d[k.entry] = 1e9;
-    double valve = calculate(g_, 1, 0, k.crank, &maxdie);
+    double valve = calculate(d_, g_, 1, 0, k.crank, &maxdie);
     EXPECT_NEAR(g_.posn_d[k.entry], k.entry == 10 ? at10 : -4.25, 1e-9);
     if (k.crank % 360 == 10) {
       EXPECT_NEAR(valve, valve10, 1e-9);
     }
   }
-  EXPECT_NO_THROW(calculate(g_, 1, 0, INT_MIN, &maxdie));
-  EXPECT_NO_THROW(calculate(g_, 1, 0, INT_MAX, &maxdie));
+  EXPECT_NO_THROW(calculate(d_, g_, 1, 0, INT_MIN, &maxdie));
+  EXPECT_NO_THROW(calculate(d_, g_, 1, 0, INT_MAX, &maxdie));
 }
 
 TEST_F(Gear, SlideValves) {
-  x->piston = -1;
-  backset(g_);
-  incline(g_);
+  d_.piston = -1;
+  backset(d_, g_);
+  incline(d_, g_);
   EXPECT_NEAR(g_.b, -90, 5);
   EXPECT_LT(g_.b, -85);
   EXPECT_NEAR(g_.ye, 6.514, three_decimals);
   EXPECT_NEAR(g_.incl, -9.731, three_decimals);
   EXPECT_NEAR(g_.wmid, -7.935, three_decimals);
   double maxdie;
-  EXPECT_NO_THROW(calculate(g_, 0, 0, 0, &maxdie));
+  EXPECT_NO_THROW(calculate(d_, g_, 0, 0, 0, &maxdie));
   EXPECT_NEAR(g_.xz, g_.xe, 0.05);
 }
 
 TEST_F(Gear, MidGearEAtTheHeightOfTheTrunnion) {
-  x->ka = x->piston * x->eg * std::sqrt(1 - (x->ab / x->es) * (x->ab / x->es)) + x->yg;
-  incline(g_);
+  d_.ka = d_.piston * d_.eg * std::sqrt(1 - (d_.ab / d_.es) * (d_.ab / d_.es)) + d_.yg;
+  incline(d_, g_);
   EXPECT_EQ(g_.incl, 0);
-  EXPECT_NEAR(g_.xe, x->db - x->pk - x->eh, 1e-12);
+  EXPECT_NEAR(g_.xe, d_.db - d_.pk - d_.eh, 1e-12);
 }
 
-struct Criterion {
-  const char* keys;
-  double ro, front, back, b, zr;
-  const char* swing_line;
-};
-const Criterion criteria[] = {
-    {"x1\r", 16.359, 20.2, 20.2, 93.453, 25.238, "front swing=    20.2     backswing=    20.2"},
-    {"2\r", 16.270, 20.3, 20.4, 93.584, 25.314, "front swing=    20.3     backswing=    20.4"},
-};
-
-TEST_F(Gear, RoComputedOnTheConsoleBeforeGraphics) {
-  for (const Criterion& k : criteria) {
-    SCOPED_TRACE(k.keys);
-    defaults();
-    x->ro = 0;
-    use_keys(k.keys);
-    testing::internal::CaptureStdout();
-    backset(g_);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NEAR(x->ro, k.ro, three_decimals);
+TEST_F(Gear, RodLengthAndSwingByEachCriterion) {
+  const struct {
+    int criterion;
+    double ro, front, back, b, zr;
+  } cases[] = {
+      {1, 16.359, 20.2, 20.2, 93.453, 25.238},
+      {2, 16.270, 20.3, 20.4, 93.584, 25.314},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.criterion);
+    d_.ro = 0;
+    d_.ro = eccentric_rod_length(d_, k.criterion);
+    EXPECT_NEAR(d_.ro, k.ro, three_decimals);
+    backset(d_, g_);
     EXPECT_NEAR(g_.b, k.b, three_decimals);
     EXPECT_NEAR(g_.zr, k.zr, three_decimals);
-    EXPECT_EQ(out, std::string("to equalise total swing of expansion link     1\n"
-                               "to equalise swing at half stroke              2\n") +
-                       k.swing_line + "\nany key to proceed\n");
-    EXPECT_FALSE(host_->keys_left());
-  }
-}
-
-// Rows of the lower panel (screen row 300 on) that carry any text.
-bool row_has_text(int top) {
-  for (int y = top; y < top + 8; ++y)
-    for (int x = 0; x < Framebuffer::width; ++x)
-      if (graphics_screen().colour_at(x, y) == 1) return true;
-  return false;
-}
-
-TEST_F(Gear, RoAskedInTheLowerPanelWhenGraphicsIsOpen) {
-  for (const Criterion& k : criteria) {
-    SCOPED_TRACE(k.keys);
-    defaults();
-    x->ro = 0;
-    use_keys(k.keys);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_TRUE(host().graphics_open());
-    setbkcolor(7);
-    setcolor(1);
-    setviewport(0, 300, 639, 479, 1);
-    moveto(0, 0);
-    testing::internal::CaptureStdout();
-    backset(g_);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_NEAR(x->ro, k.ro, three_decimals);
-    EXPECT_NEAR(g_.b, k.b, three_decimals);
-    EXPECT_NEAR(g_.zr, k.zr, three_decimals);
-    for (int top : {300, 315, 330, 345}) EXPECT_TRUE(row_has_text(top)) << top;
-    EXPECT_FALSE(row_has_text(292));
-    EXPECT_FALSE(row_has_text(360));
-
-    // the same texts drawn again in the background colour wipe every pixel
-    setcolor(7);
-    outtextxy(0, 0, "to equalise total swing of expansion link     1");
-    outtextxy(0, 15, "to equalise swing at half stroke              2");
-    outtextxy(0, 30, k.swing_line);
-    outtextxy(0, 45, "any key to proceed");
-    for (int top : {300, 315, 330, 345}) EXPECT_FALSE(row_has_text(top)) << top;
-    closegraph();
+    LinkSwing swing = link_swing(d_);
+    EXPECT_NEAR(swing.front, k.front, 0.05);
+    EXPECT_NEAR(swing.back, k.back, 0.05);
   }
 }
 
 TEST_F(Gear, SwingResidualsBalanceAtTheComputedLengths) {
-  EXPECT_NEAR(errt(16.359), 0, 1e-3);
-  EXPECT_NEAR(errn(16.270), 0, 1e-3);
-  EXPECT_LT(errt(15.5) * errt(17.5), 0);
-  EXPECT_LT(errn(15.5) * errn(17.5), 0);
+  EXPECT_NEAR(errt(d_, 16.359), 0, 1e-3);
+  EXPECT_NEAR(errn(d_, 16.270), 0, 1e-3);
+  EXPECT_LT(errt(d_, 15.5) * errt(d_, 17.5), 0);
+  EXPECT_LT(errn(d_, 15.5) * errn(d_, 17.5), 0);
 }
 
 TEST_F(Gear, FailuresCarryTheSolversMessages) {
   struct Case {
     const char* what;
-    void (*spoil)();
+    void (*spoil)(locodata&);
     const char* message;
   } cases[] = {
-      {"link tail too short to reach", [] { x->pr = 0.5; }, "set points too far apart in SEEKER\n"},
+      {"link tail too short to reach", [](locodata& d) { d.pr = 0.5; }, "set points too far apart in SEEKER\n"},
       {"return crank too long for the link: one sign at both guesses",
-       [] {
-         x->ro = 0;
-         x->ao = 5;
+       [](locodata& d) {
+         d.ro = 0;
+         d.ao = 5;
        },
        "Root must be bracketed for bisection in RTBIS"},
-      {"link tail too short for the guesses", [] { x->ro = 0; x->pr = 2; },
+      {"link tail too short for the guesses", [](locodata& d) { d.ro = 0; d.pr = 2; },
        "set points too far apart in SEEKER\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    defaults();
-    k.spoil();
-    use_keys("1\r");
-    testing::internal::CaptureStdout();
+    d_ = defaults();
+    k.spoil(d_);
     try {
+      if (d_.ro == 0) d_.ro = eccentric_rod_length(d_, 1);
       setup_and_reference();
       double maxdie;
-      for (int crank = 0; crank <= 360; ++crank) calculate(g_, 1, 0, crank, &maxdie);
+      for (int crank = 0; crank <= 360; ++crank) calculate(d_, g_, 1, 0, crank, &maxdie);
       ADD_FAILURE() << "no failure";
     } catch (const SolverError& e) {
       EXPECT_STREQ(e.what(), k.message);
     }
-    testing::internal::GetCapturedStdout();
   }
 }
 

@@ -6,25 +6,9 @@
 #include <string>
 
 #include "data/locodata.h"
-#include "gear/gear.h"
-#include "gear/gear_state.h"
 #include "gear/valve_design_formulas.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/host.h"
-#include "platform/program_stop.h"
 
 namespace {
-
-locodata default_record() {
-  locodata saved{};
-  locodata* before = x;
-  x = &saved;
-  defaults();
-  x = before;
-  return saved;
-}
 
 ValveRequirements requirements(double W, double co, double lead, double eg = 0, double be = 45) {
   ValveRequirements r;
@@ -37,7 +21,7 @@ ValveRequirements requirements(double W, double co, double lead, double eg = 0, 
 }
 
 TEST(ValveDesignFormulas, WorkedExample) {
-  ValveDesignResult result = propose_valve_gear(requirements(0.6875, 75, 0.0625), default_record());
+  ValveDesignResult result = propose_valve_gear(requirements(0.6875, 75, 0.0625), defaults());
   ASSERT_FALSE(result.failed()) << result.refusal;
   EXPECT_NEAR(result.proposal.lap, 0.62450, 5e-6);
   EXPECT_NEAR(-result.proposal.B, 1.11776, 5e-6);
@@ -47,7 +31,7 @@ TEST(ValveDesignFormulas, WorkedExample) {
 // Simple harmonic valve motion v = (lap + lead) cos θ + (−B) sin θ must give back what
 // was asked: the greatest opening W, the lead at dead centre, the port closing at cut-off.
 TEST(ValveDesignFormulas, HarmonicMotionMeetsTheRequirements) {
-  const locodata loco = default_record();
+  const locodata loco = defaults();
   struct Case {
     double W, co, lead;
   } cases[] = {{0.6875, 75, 0.0625}, {0.5, 60, 0}, {1.2, 85, 0.1}, {0.3, 20, -0.05}, {0.6, 100, 0.2}};
@@ -65,7 +49,7 @@ TEST(ValveDesignFormulas, HarmonicMotionMeetsTheRequirements) {
 }
 
 TEST(ValveDesignFormulas, NoLeadAndFullCutOff) {
-  const locodata loco = default_record();
+  const locodata loco = defaults();
   const double W = 0.75, c = 0.7;
   ValveDesignResult no_lead = propose_valve_gear(requirements(W, 70, 0), loco);
   ASSERT_FALSE(no_lead.failed());
@@ -78,7 +62,7 @@ TEST(ValveDesignFormulas, NoLeadAndFullCutOff) {
 }
 
 TEST(ValveDesignFormulas, LeverArmsAndLinkProportions) {
-  locodata loco = default_record();
+  locodata loco = defaults();
   // eg 0: eg is computed at 25 degrees, so es : eg = ab : (lap + lead) puts es at ab / sin 25.
   ValveDesignResult computed = propose_valve_gear(requirements(0.6875, 75, 0.0625, 0), loco);
   ASSERT_FALSE(computed.failed());
@@ -114,7 +98,7 @@ TEST(ValveDesignFormulas, LeverArmsAndLinkProportions) {
 }
 
 TEST(ValveDesignFormulas, RequirementsOutsideTheFormulasAreRefused) {
-  const locodata loco = default_record();
+  const locodata loco = defaults();
   const double inf = INFINITY;
   struct Case {
     ValveRequirements r;
@@ -144,7 +128,7 @@ TEST(ValveDesignFormulas, RequirementsOutsideTheFormulasAreRefused) {
 }
 
 TEST(ValveDesignFormulas, AppliedProposalLeavesRoAlone) {
-  locodata loco = default_record();
+  locodata loco = defaults();
   ValveDesignResult result = propose_valve_gear(requirements(0.6875, 75, 0.0625), loco);
   ASSERT_FALSE(result.failed());
   apply_valve_proposal(result.proposal, loco);
@@ -152,85 +136,6 @@ TEST(ValveDesignFormulas, AppliedProposalLeavesRoAlone) {
   EXPECT_EQ(loco.cs, result.proposal.cs);
   EXPECT_EQ(loco.ka, result.proposal.ka);
   EXPECT_EQ(loco.ro, 16.8454);
-}
-
-class ValveDesignDialogue : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = x;
-    x = &record_;
-    defaults();
-  }
-  void TearDown() override {
-    if (host_) closegraph();
-    x = saved_;
-  }
-  // Runs the design on the lower panel with these keys; false when the keys ran out.
-  bool design(const std::string& keys) {
-    host_ = std::make_unique<HeadlessHost>(keys);
-    set_host(host_.get());
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    setbkcolor(7);
-    setcolor(1);
-    setviewport(0, 300, getmaxx(), getmaxy(), 1);
-    try {
-      valve_design(g_);
-    } catch (const ProgramStop&) {
-      return false;
-    }
-    return true;
-  }
-  ValveProposal expected(double W, double co, double lead, double eg) {
-    ValveRequirements r;
-    r.W = W, r.co = co, r.lead = lead, r.eg = eg;
-    ValveDesignResult result = propose_valve_gear(r, record_);
-    EXPECT_FALSE(result.failed());
-    return result.proposal;
-  }
-
-  std::unique_ptr<HeadlessHost> host_;
-  locodata record_{};
-  locodata* saved_ = nullptr;
-  GearState g_;
-};
-
-TEST_F(ValveDesignDialogue, LeadIsKeptAndTheOtherAnswersStartAfresh) {
-  locodata before = record_;
-  ASSERT_TRUE(design("0.6875\\r50\\r0.0625\\r0\\r\\r"));
-  EXPECT_NEAR(record_.lap, expected(0.6875, 50, 0.0625, 0).lap, 1e-12);
-  EXPECT_EQ(g_.lead, 0.0625);
-  EXPECT_EQ(record_.ro, before.ro);  // the caller clears ro
-
-  // Enter alone everywhere: W back to ab / 8 and 75 %, the lead from the last design, and
-  // the record's eg (now the computed one) kept as it stands.
-  const double eg = record_.eg;
-  ValveProposal want = expected(record_.ab / 8, 75, 0.0625, eg);
-  ASSERT_TRUE(design("\\r\\r\\r\\r\\r"));
-  EXPECT_EQ(g_.lead, 0.0625);
-  EXPECT_EQ(record_.eg, eg);
-  EXPECT_NEAR(record_.lap, want.lap, 1e-12);
-  EXPECT_NEAR(record_.d1c, want.d1c, 1e-12);
-  // The panel is left clear for the caller.
-  for (int py = 300; py < Framebuffer::height; ++py)
-    for (int px = 0; px < Framebuffer::width; ++px) ASSERT_EQ(graphics_screen().index_at(px, py), 0);
-}
-
-TEST_F(ValveDesignDialogue, RefusedRequirementsChangeNothingAndAreAskedAgain) {
-  locodata before = record_;
-  // Lead above the port opening: refused as soon as the lead is in, before eg and the
-  // swing are asked; then the keys run out.
-  EXPECT_FALSE(design("0.5\\r\\r0.6\\r"));
-  EXPECT_EQ(std::memcmp(&record_, &before, sizeof before), 0);
-
-  // The same, then a key and the lead put right; the earlier answers come back as defaults.
-  ValveProposal want = expected(0.5, 75, 0.05, before.eg);
-  ASSERT_TRUE(design("0.5\\r\\r0.6\\r \\r\\r0.05\\r\\r\\r"));
-  EXPECT_NEAR(record_.lap, want.lap, 1e-12);
-  EXPECT_NEAR(record_.ka, want.ka, 1e-12);
-  EXPECT_EQ(g_.lead, 0.05);
-  for (double v : {record_.lap, record_.es, record_.pr, record_.ao, record_.d1c, record_.cs, record_.ka})
-    EXPECT_TRUE(std::isfinite(v));
 }
 
 }  // namespace

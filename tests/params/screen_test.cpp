@@ -27,13 +27,10 @@ class ParameterScreen : public testing::Test {
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     cleardevice();
-    saved_ = x;
-    x = &record_;
-    defaults();
   }
   void TearDown() override {
     closegraph();
-    x = saved_;
+    set_host(nullptr);
   }
 
   static std::unique_ptr<Framebuffer> snapshot() { return std::make_unique<Framebuffer>(graphics_screen()); }
@@ -60,8 +57,7 @@ class ParameterScreen : public testing::Test {
   }
 
   HeadlessHost host_{""};
-  locodata record_{};
-  locodata* saved_ = nullptr;
+  locodata record_ = defaults();
 };
 
 TEST_F(ParameterScreen, SchematicLinesLabelsAndPrompt) {
@@ -145,14 +141,14 @@ TEST_F(ParameterScreen, SheetLinesAtTheirPlaces) {
     // Something else on the sheet first: the next sheet must clear it away.
     GearState g;
     g.incl = 123.456;
-    table(g);
+    table(record_, g);
 
-    std::strcpy(x->name, k.name);
-    x->piston = static_cast<std::int16_t>(k.piston);
+    std::strcpy(record_.name, k.name);
+    record_.piston = static_cast<std::int16_t>(k.piston);
     g.b = k.b;
     g.zr = 24.824;
     g.incl = -0.039;
-    table(g);
+    table(record_, g);
     auto drawn = snapshot();
 
     auto want = panel_with({

@@ -1,8 +1,7 @@
+#include "params/valve_design_dialogue.h"
+
 #include <cstdio>
 
-#include "data/locodata.h"
-#include "gear/gear.h"
-#include "gear/gear_state.h"
 #include "gear/valve_design_formulas.h"
 #include "input/input.h"
 #include "platform/console.h"
@@ -37,12 +36,12 @@ void show_refusal(const char* why) {
 
 }  // namespace
 
-void valve_design(GearState& g) {
+void valve_design(locodata& d, GearState& g) {
   ValveRequirements r;
-  r.W = x->ab / 8;
+  r.W = d.ab / 8;
   r.co = 75;
   r.be = 45;
-  r.eg = x->eg;
+  r.eg = d.eg;
   for (;;) {
     r.lead = g.lead;
     ask_lap_requirements(r);
@@ -53,9 +52,9 @@ void valve_design(GearState& g) {
       continue;
     }
     ask_proportion_requirements(r);
-    ValveDesignResult result = propose_valve_gear(r, *x);
+    ValveDesignResult result = propose_valve_gear(r, d);
     if (!result.failed()) {
-      apply_valve_proposal(result.proposal, *x);
+      apply_valve_proposal(result.proposal, d);
       return;
     }
     show_refusal(result.refusal);

@@ -1,0 +1,48 @@
+#include "params/gear_setup.h"
+
+#include <cstdio>
+
+#include "gear/gear.h"
+#include "input/input.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+
+namespace {
+
+constexpr const char* total_swing_line = "to equalise total swing of expansion link     1";
+constexpr const char* half_stroke_line = "to equalise swing at half stroke              2";
+constexpr const char* proceed_line = "any key to proceed";
+
+// 1 equal total swing, 2 equal swing at half stroke.
+int ask_criterion() {
+  if (host().graphics_open()) {
+    outtext(total_swing_line);
+    outtextxy(0, 15, half_stroke_line);
+  } else {
+    std::printf("%s\n%s\n", total_swing_line, half_stroke_line);
+  }
+  return choose("12") == '1' ? 1 : 2;
+}
+
+void show_swing(LinkSwing s) {
+  char line[81];
+  std::snprintf(line, sizeof line, "front swing=%8.1f     backswing=%8.1f", s.front, s.back);
+  if (host().graphics_open()) {
+    outtextxy(0, 30, line);
+    outtextxy(0, 45, proceed_line);
+  } else {
+    std::printf("%s\n%s\n", line, proceed_line);
+  }
+  wait_for_key();
+}
+
+}  // namespace
+
+void set_up_gear(locodata& d, GearState& g) {
+  const bool compute_ro = d.ro == 0;
+  if (compute_ro) d.ro = eccentric_rod_length(d, ask_criterion());
+  backset(d, g);
+  if (compute_ro) show_swing(link_swing(d));
+  incline(d, g);
+}

@@ -1,0 +1,93 @@
+#include "params/set_chooser.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/datafile.h"
+#include "input/input.h"
+#include "platform/console.h"
+
+namespace {
+
+locodata defaults_after_key() {
+  std::printf("default values will be used\n");
+  std::printf("any key to continue");
+  wait_for_key();
+  return defaults();
+}
+
+// A line whose start is a decimal integer, after blanks and empty lines; the rest of the
+// line is not looked at. A number beyond any slot reads as 0, which no slot has.
+int read_selection() {
+  for (;;) {
+    std::string line = console_read_line();
+    std::size_t i = line.find_first_not_of(" \t\v\f\r");
+    if (i == std::string::npos) continue;
+    bool negative = false;
+    if (line[i] == '+' || line[i] == '-') negative = line[i++] == '-';
+    std::size_t first_digit = i;
+    long value = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+      value = value > 1000000 ? value : value * 10 + (line[i] - '0');
+    if (i == first_digit) {
+      std::puts("Try again");
+      continue;
+    }
+    if (value > 1000000) return 0;
+    return static_cast<int>(negative ? -value : value);
+  }
+}
+
+int select_set(int max_i) {
+  for (;;) {
+    int selection = read_selection();
+    if (selection >= 1 && selection <= max_i) return selection;
+    std::printf("selection doesn't exist, try again\t");
+  }
+}
+
+void rewrite(const char* filename, const DataFileSets& file) {
+  std::string error;
+  if (rewrite_data_file(filename, file, &error)) return;
+  std::printf("cannot rewrite file %s (%s)\n", filename, error.c_str());
+  std::printf("the file is left as it was\n");
+  std::printf("any key to continue");
+  wait_for_key();
+}
+
+}  // namespace
+
+locodata choose_set(const char* filename) {
+  DataFileSets file;
+  if (!read_data_file(filename, file)) {
+    std::printf("cannot open file %s\n", filename);
+    return defaults_after_key();
+  }
+  std::vector<locodata>& sets = file.sets;
+  if (sets.empty()) {
+    std::printf("no complete data set in file %s\n", filename);
+    return defaults_after_key();
+  }
+  if (sets.size() == 1) return sets[0];
+
+  char choice = 'D';
+  bool change = false;
+  int selection = 1;
+  while (choice != 'L' && sets.size() > 1) {
+    std::printf("Files available are:-\n\n");
+    for (std::size_t i = 0; i < sets.size(); ++i) std::printf("%d %s\n", static_cast<int>(i + 1), sets[i].name);
+    std::printf("\nselect loco\t");
+    selection = select_set(static_cast<int>(sets.size()));
+    std::printf("\nLoad or Delete?\n\n");
+    choice = static_cast<char>(choose("LD"));
+    if (choice == 'D') {
+      change = true;
+      sets.erase(sets.begin() + (selection - 1));
+      clrscr();
+    }
+  }
+  locodata chosen = choice == 'L' ? sets[static_cast<std::size_t>(selection - 1)] : sets[0];
+  if (change) rewrite(filename, file);
+  return chosen;
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include "data/locodata.h"
+
+// Lists the data file's sets on the text console and lets the user load one or delete
+// sets (the file is rewritten when any were deleted); returns the set chosen, or the
+// built-in set after a key when the file cannot be used.
+locodata choose_set(const char* filename);

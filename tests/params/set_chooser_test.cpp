@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "data/locodata.h"
+#include "data/set_reader.h"
+#include "params/set_chooser.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+#include "platform/program_stop.h"
+
+namespace fs = std::filesystem;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+class SetChooser : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "walschaerts-data-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override {
+    set_host(nullptr);
+    fs::remove_all(folder);
+  }
+
+  std::string path(const std::string& name) const { return (folder / name).string(); }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(folder / name, std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The chooser on the folder's data file with `script` as the keys; the console transcript.
+  std::string run_input(const std::string& script) {
+    HeadlessHost host(script);
+    set_host(&host);
+    CaptureStdout();
+    try {
+      record = choose_set(path("waldata").c_str());
+    } catch (...) {
+      GetCapturedStdout();
+      throw;
+    }
+    return GetCapturedStdout();
+  }
+
+  fs::path folder;
+  locodata record{};
+};
+
+std::string set_text(const std::string& title) {
+  locodata set{};
+  std::snprintf(set.name, sizeof set.name, "%s", title.c_str());
+  set.piston = 1;
+  set.yg = title.size();
+  return format_set(set);
+}
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(SetChooser, SelectionLineIsADecimalIntegerAtItsStart) {
+  const struct {
+    const char* script;
+    const char* loaded;
+    int try_again;
+    int no_such;
+  } cases[] = {
+      {"3abc\\rl", "C", 0, 0},          // the rest of the line is discarded
+      {"abc\\r2\\rl", "B", 1, 0},
+      {"\\r  \\r2\\rl", "B", 0, 0},     // empty lines change nothing
+      {" +2 x\\rl", "B", 0, 0},
+      {"0\\r-1\\r4\\r1\\rL", "A", 0, 3},
+      {"99999999999999999999\\r3\\rl", "C", 0, 1},
+      {"-\\r2\\rqx\\k26l", "B", 1, 0},  // only L or D answers the question
+  };
+  const std::string file = set_text("A") + set_text("B") + set_text("C");
+  for (const auto& c : cases) {
+    write("waldata", file);
+    std::string out = run_input(c.script);
+    EXPECT_STREQ(record.name, c.loaded) << c.script;
+    EXPECT_EQ(count(out, "Try again\n"), c.try_again) << c.script;
+    EXPECT_EQ(count(out, "selection doesn't exist, try again\t"), c.no_such) << c.script;
+    EXPECT_EQ(out.rfind("Files available are:-\n\n1 A\n2 B\n3 C\n\nselect loco\t", 0), 0u) << c.script;
+    EXPECT_NE(out.find("\nLoad or Delete?\n\n"), std::string::npos) << c.script;
+    EXPECT_EQ(read("waldata"), file) << "no deletion, no rewrite: " << c.script;
+  }
+}
+
+TEST_F(SetChooser, EndOfInputDuringTheDialogueRewritesNothing) {
+  const std::string file = set_text("A") + set_text("B") + set_text("C");
+  write("waldata", file);
+  EXPECT_THROW(run_input("1\\rd"), ProgramStop);  // one set deleted, then the keys run out
+  EXPECT_EQ(read("waldata"), file);
+}
+
+TEST_F(SetChooser, NoUsableFileGivesTheDefaultSetAfterAKey) {
+  const struct {
+    const char* contents;  // nullptr: no file at all
+    const char* first_line;
+  } cases[] = {
+      {nullptr, "cannot open file "},
+      {"", "no complete data set in file "},
+      {"Half_a_set 1 2 3\n", "no complete data set in file "},
+  };
+  for (const auto& c : cases) {
+    fs::remove(folder / "waldata");
+    if (c.contents) write("waldata", c.contents);
+    std::string out = run_input("k");
+    EXPECT_STREQ(record.name, "Dariziri_Zora");
+    EXPECT_EQ(out, c.first_line + path("waldata") +
+                       "\ndefault values will be used\nany key to continue");
+    if (c.contents) {
+      EXPECT_EQ(read("waldata"), c.contents);
+    }
+  }
+}
+
+}  // namespace
