@@ -14,7 +14,7 @@ void ReportSweep(benchmark::State& state) {
   options.angles = sweep_angles("-45:45:0.01");
   for (auto _ : state) {
     Report report = build_report(set, options, false);
-    std::string csv = format_csv(report);
+    std::string csv = format_report(ReportFormat::csv, report);
     benchmark::DoNotOptimize(csv.data());
   }
   state.counters["angles"] = static_cast<double>(options.angles.size());

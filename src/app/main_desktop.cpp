@@ -28,5 +28,7 @@ int main() {
     return stop(halt.message.c_str(), halt.status);
   } catch (const std::exception& failure) {
     return stop(failure.what(), 1);
+  } catch (...) {
+    return stop("stopped by an unexpected failure", 1);
   }
 }

@@ -113,9 +113,7 @@ bool make_shots_folder(const std::string& folder) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::optional<Arguments> arguments = parse_arguments(argc, argv);
   if (!arguments) {
     std::fputs(usage, stderr);
@@ -151,8 +149,25 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "walschaerts-headless: %s\n", failure.what());
     status = 1;
+  } catch (...) {
+    std::fflush(stdout);
+    std::fputs("walschaerts-headless: stopped by an unexpected failure\n", stderr);
+    status = 1;
   }
   std::fflush(stdout);
   set_host(nullptr);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "walschaerts-headless: %s\n", failure.what());
+  } catch (...) {
+    std::fputs("walschaerts-headless: stopped by an unexpected failure\n", stderr);
+  }
+  return 1;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -23,7 +23,10 @@ std::string table_text(const locodata& record, const GearState& g) {
 bool write_results(const std::string& path, const locodata& record, const GearState& g,
                    std::string& why) {
   std::string error;
-  if (replace_file(path, table_text(record, g), &error)) return true;
+  // A results file with other names, or in a folder that takes no new file, is rewritten in
+  // place so that it stays the same file.
+  if (write_output_file(path, table_text(record, g), &error, OutputFile::Identity::keep_when_needed))
+    return true;
   // The caller names the file itself; keep only the reason.
   why = error.compare(0, path.size() + 2, path + ": ") == 0 ? error.substr(path.size() + 2) : error;
   return false;

@@ -13,7 +13,7 @@
 #include "data/data_file_name.h"
 #include "data/locodata.h"
 #include "data/set_reader.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ bool rewrite_data_file(const char* filename, const DataFileSets& sets, std::stri
   for (const locodata& set : sets.sets) contents += format_set(set);
   contents += sets.rest;
   std::string error;
-  if (replace_file(data_file_path(filename), contents, &error)) return true;
+  if (write_output_file(data_file_path(filename), contents, &error,
+                        OutputFile::Identity::keep_when_needed))
+    return true;
   if (why) *why = error;
   return false;
 }

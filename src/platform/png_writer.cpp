@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -83,7 +83,5 @@ bool write_png(const Framebuffer& screen, const std::string& path, std::string* 
     if (error) *error = path + ": " + out.error;
     return false;
   }
-  // A temporary file beside the target renamed into place: a reader never sees half a
-  // picture, and an earlier one is replaced whole.
-  return replace_file(path, out.bytes, error);
+  return write_output_file(path, out.bytes, error);
 }

@@ -2,11 +2,18 @@
 #include <string>
 
 #include "report/angle_report.h"
+#include "report/report_options.h"
 
-// The report as a lined-up text table, as CSV, and as JSON.
-std::string format_text(const Report& report);
-std::string format_csv(const Report& report);
-std::string format_json(const Report& report);
+// The report as a lined-up text table, as CSV, or as JSON, made a piece at a time so that a
+// sweep of any length is written while it is computed: the head once the gear is set up,
+// then each angle's row (numbered from 0) in the order of the angles, then the tail after
+// `rows` rows. Pieces joined in order give the whole document.
+std::string format_head(ReportFormat format, const locodata& set, const SetupFigures& setup);
+std::string format_row(ReportFormat format, const AngleReport& angle, std::size_t index);
+std::string format_tail(ReportFormat format, std::size_t rows);
+
+// The whole report in one piece.
+std::string format_report(ReportFormat format, const Report& report);
 
 // A number in its shortest form that reads back to the same double ("15", "-7.5").
 std::string shortest(double value);

@@ -10,7 +10,7 @@
 #include "data/set_reader.h"
 #include "gear/gear.h"
 #include "numerics/solvers.h"
-#include "platform/replace_file.h"
+#include "platform/output_file.h"
 #include "report/formats.h"
 #include "report/report_builder.h"
 #include "report/screen_picture.h"
@@ -66,9 +66,54 @@ locodata the_set(const ReportOptions& options) {
   return chosen_set(sets_of_file(options.datafile), options.set, options.datafile);
 }
 
-void write_output(const std::string& path, const std::string& contents) {
-  std::string error;
-  if (!replace_file(path, contents, &error)) throw InputFault{"cannot write " + error};
+// The table goes to standard output a row at a time as the angles are solved; the angles
+// are kept only for the pictures, which are written once all are known.
+class StreamedReport : public ReportSink {
+ public:
+  StreamedReport(OutputFile& out, ReportFormat format, bool keep_revolutions)
+      : out_(out), format_(format), keep_revolutions_(keep_revolutions) {}
+
+  void setup(const locodata& set, const SetupFigures& setup) override {
+    kept.set = set;
+    kept.setup = setup;
+    write(format_head(format_, set, setup));
+  }
+  void angle(const AngleReport& angle, const Revolution& revolution) override {
+    write(format_row(format_, angle, rows_++));
+    if (!keep_revolutions_) return;
+    kept.angles.push_back(angle);
+    kept.revolutions.push_back(revolution);
+  }
+  void finish() {
+    write(format_tail(format_, rows_));
+    if (!out_.finish()) throw_write_fault();
+  }
+
+  Report kept;
+
+ private:
+  void write(const std::string& text) {
+    if (!out_.write(text)) throw_write_fault();
+  }
+  void throw_write_fault() { throw InputFault{"cannot write standard output: " + reason(out_)}; }
+  static std::string reason(const OutputFile& file) {
+    const std::string& error = file.error();
+    std::size_t colon = error.find(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+  }
+
+  OutputFile& out_;
+  ReportFormat format_;
+  bool keep_revolutions_;
+  std::size_t rows_ = 0;
+};
+
+void open_output(OutputFile& file, const std::string& path) {
+  if (!file.open(path)) throw InputFault{"cannot write " + file.error()};
+}
+
+void finish_output(OutputFile& file, const std::string& contents) {
+  if (!file.write(contents) || !file.finish()) throw InputFault{"cannot write " + file.error()};
 }
 
 }  // namespace
@@ -79,20 +124,24 @@ int run_report(const ReportOptions& options) {
     if (set.ro == 0 && !options.ro_criterion)
       throw InputFault{std::string("set \"") + set.name +
                        "\" has ro 0; say how to compute it with --ro-criterion total|half"};
+    // The chart's file is opened first, so a path that cannot be written is told before the
+    // sweep is run.
+    OutputFile svg;
+    if (!options.svg.empty()) open_output(svg, options.svg);
+    OutputFile table;
+    open_output(table, "-");
     bool keep_revolutions = !options.svg.empty() || !options.png.empty();
-    Report report = build_report(set, options, keep_revolutions);
+    StreamedReport streamed(table, options.format, keep_revolutions);
+    build_report(set, options, streamed);
+    streamed.finish();
 
-    std::string table = options.format == ReportFormat::csv    ? format_csv(report)
-                        : options.format == ReportFormat::json ? format_json(report)
-                                                               : format_text(report);
-    if (!options.svg.empty()) write_output(options.svg, svg_chart(report));
+    if (!options.svg.empty()) finish_output(svg, svg_chart(streamed.kept));
     if (!options.png.empty()) {
       std::string error;
-      if (!write_screen_picture(report, options.png, &error))
-        throw InputFault{"cannot write " + options.png + ": " + error};
+      if (!write_screen_picture(streamed.kept, options.png, &error))
+        throw InputFault{"cannot write " + error};
     }
-    std::fputs(table.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : bad_input;
+    return 0;
   } catch (const InputFault& fault) {
     std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());
     return bad_input;

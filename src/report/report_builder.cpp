@@ -42,17 +42,38 @@ AngleReport angle_report(const locodata& d, const GearState& g, double angle, do
 
 }  // namespace
 
-Report build_report(const locodata& set, const ReportOptions& options, bool keep_revolutions) {
-  Report report;
-  report.set = set;
-  locodata& d = report.set;
+namespace {
+
+class HeldReport : public ReportSink {
+ public:
+  HeldReport(Report& report, bool keep_revolutions)
+      : report_(report), keep_revolutions_(keep_revolutions) {}
+  void setup(const locodata& set, const SetupFigures& setup) override {
+    report_.set = set;
+    report_.setup = setup;
+  }
+  void angle(const AngleReport& angle, const Revolution& revolution) override {
+    report_.angles.push_back(angle);
+    if (keep_revolutions_) report_.revolutions.push_back(revolution);
+  }
+
+ private:
+  Report& report_;
+  bool keep_revolutions_;
+};
+
+}  // namespace
+
+void build_report(const locodata& set, const ReportOptions& options, ReportSink& sink) {
+  locodata d = set;
   GearState g;
+  SetupFigures setup;
   std::string where = "while setting the gear up";
   try {
     if (d.ro == 0 && options.ro_criterion) {
       where = "while computing ro";
       d.ro = eccentric_rod_length(d, *options.ro_criterion == RoCriterion::total ? 1 : 2);
-      report.setup.ro_computed = true;
+      setup.ro_computed = true;
       where = "while setting the gear up";
     }
     backset(d, g);
@@ -60,18 +81,32 @@ Report build_report(const locodata& set, const ReportOptions& options, bool keep
     where = "in the mid-gear pass";
     double mean_valve = mid_gear_mean(d, g);
     RevolutionSwing swing = revolution_swing(d, g.b);
-    report.setup = {g.b,        g.zr,        g.incl, g.wmid, mean_valve, report.setup.ro_computed,
-                    swing.front, swing.back};
-
-    for (double angle : options.angles) {
-      where = "at lift-arm angle " + shortest(angle);
-      double maxdie = 0;
-      revolution(d, g, 1, angle, mean_valve, &maxdie);
-      report.angles.push_back(angle_report(d, g, angle, maxdie, options.exhaust_lap));
-      if (keep_revolutions) report.revolutions.push_back({g.posn_d, g.valtrav});
-    }
+    setup = {g.b,         g.zr,        g.incl, g.wmid, mean_valve, setup.ro_computed,
+             swing.front, swing.back};
   } catch (const SolverError& failure) {
     throw GearFailure{where, failure.what()};
   }
+  sink.setup(d, setup);
+
+  Revolution turn;
+  for (double angle : options.angles) {
+    AngleReport row;
+    try {
+      double maxdie = 0;
+      revolution(d, g, 1, angle, setup.mean_valve, &maxdie);
+      row = angle_report(d, g, angle, maxdie, options.exhaust_lap);
+    } catch (const SolverError& failure) {
+      throw GearFailure{"at lift-arm angle " + shortest(angle), failure.what()};
+    }
+    turn.posn_d = g.posn_d;
+    turn.valtrav = g.valtrav;
+    sink.angle(row, turn);
+  }
+}
+
+Report build_report(const locodata& set, const ReportOptions& options, bool keep_revolutions) {
+  Report report;
+  HeldReport held(report, keep_revolutions);
+  build_report(set, options, held);
   return report;
 }

@@ -11,7 +11,19 @@ struct GearFailure {
   std::string message;
 };
 
+// Where the report goes as it is computed: the set (with ro computed when asked) and the
+// setup figures first, then each angle's events and revolution in the order of the angles.
+class ReportSink {
+ public:
+  virtual ~ReportSink() = default;
+  virtual void setup(const locodata& set, const SetupFigures& setup) = 0;
+  virtual void angle(const AngleReport& angle, const Revolution& revolution) = 0;
+};
+
 // Sets the gear up for `set` (computing ro by the chosen criterion when it is 0), makes
 // the mid-gear pass, then solves a revolution per angle and reads its events. Throws
-// GearFailure when a solver cannot go on.
+// GearFailure when a solver cannot go on; what the sink throws passes through.
+void build_report(const locodata& set, const ReportOptions& options, ReportSink& sink);
+
+// The whole report held in memory, the revolutions too when asked.
 Report build_report(const locodata& set, const ReportOptions& options, bool keep_revolutions);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int usage_status = 2;
 constexpr long most_sweep_angles = 1000000;
+constexpr std::size_t most_chart_angles = 50;  // more ovals than that are no longer told apart
 
 double parse_number(const std::string& word, const std::string& what) {
   std::size_t used = 0;
@@ -112,6 +113,10 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
       throw std::invalid_argument("--exhaust-lap must be a finite number");
     if (!options.png.empty() && options.angles.size() > 5)
       throw std::invalid_argument("--png shows at most five angles, " +
+                                  std::to_string(options.angles.size()) + " were given");
+    if (!options.svg.empty() && options.angles.size() > most_chart_angles)
+      throw std::invalid_argument("--svg shows at most " + std::to_string(most_chart_angles) +
+                                  " angles on one chart, " +
                                   std::to_string(options.angles.size()) + " were given");
     parsed.options = options;
   } catch (const CLI::ParseError& e) {

@@ -3,7 +3,14 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,6 +191,8 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
       {{"--angles", "15,x"}, 2, "\"x\" is not a number"},
       {{"--sweep", "0:10:-1"}, 2, "--sweep"},
       {{"--angles", "1,2,3,4,5,6", "--png", "p.png"}, 2, "at most five"},
+      {{"--sweep", "0:50:1", "--svg", "c.svg"}, 2, "at most 50 angles on one chart, 51 were given"},
+      {{"--svg", "no/such/folder.svg"}, 2, "cannot write no/such/folder.svg: No such file"},
       {{"--set", "2"}, 2, "none was given"},
       {{"missing"}, 2, "cannot read missing"},
       {{"empty"}, 2, "no complete gear set"},
@@ -203,4 +212,47 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_FALSE(folder.has("p.png"));
+}
+
+TEST(Report, EveryFailedWriteOfStandardOutputEndsWithStatusTwo) {
+  HeadlessFolder folder;
+  for (const char* format : {"text", "csv", "json"}) {
+    std::string command = "cd '" + folder.path().string() + "' && " WALSCHAERTS_REPORT
+                          " --sweep 0:40:1 --format " + std::string(format) +
+                          " >/dev/full 2>err";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << format;
+    EXPECT_NE(folder.read("err").find("cannot write standard output: No space left on device"),
+              std::string::npos)
+        << folder.read("err");
+  }
+}
+
+TEST(Report, ChartWrittenThroughALinkAndIntoStandardOutput) {
+  HeadlessFolder folder;
+  std::filesystem::create_directory(folder.path() / "charts");
+  folder.write("charts/ovals.svg", "old");
+  std::filesystem::create_symlink("charts/ovals.svg", folder.path() / "latest.svg");
+  HeadlessRun linked = report(folder, {"--angles", "15,0", "--svg", "latest.svg"});
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "latest.svg"));
+  std::string chart = folder.read("charts/ovals.svg");
+  EXPECT_EQ(chart.rfind("<?xml", 0), 0u) << chart.substr(0, 40);
+
+  HeadlessRun piped = report(folder, {"--angles", "15,0", "--format", "csv", "--svg", "-"});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out.substr(piped.out.find("<?xml")), chart);  // after the table
+  EXPECT_FALSE(folder.has("-"));
+}
+
+// A device node of the test's own folder, never one of the machine's: root only.
+TEST(Report, ADeviceNodeAsOutputStaysADevice) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  HeadlessFolder folder;
+  std::filesystem::path device = folder.path() / "null";
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "this file system takes no device nodes";
+  HeadlessRun run = report(folder, {"--angles", "15", "--svg", "null", "--png", "null"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_character_file(device));
 }
