@@ -15,6 +15,10 @@ class SolverError : public std::runtime_error {
 int seeker(int clock, double xl, double yl, double l, double xr, double yr, double r,
            double* xseek, double* yseek);
 
+// Whether the circle of radius l about (xl, yl) and the circle of radius r about (xr, yr)
+// have a point in common (seeker gives a point either way).
+bool circles_meet(double xl, double yl, double l, double xr, double yr, double r);
+
 // Crossing of the line through (x1, y1), (x2, y2) with the circle of radius rad about
 // (x3, y3); min == 1 takes the crossing with the smaller x, 0 the larger.
 void circline(double x1, double y1, double x2, double y2, double x3, double y3, double rad,
