@@ -13,19 +13,6 @@
 
 namespace {
 
-// The gear reads its set through the record pointer; the check points it at the set being
-// checked for its own duration.
-class CurrentSet {
- public:
-  explicit CurrentSet(const locodata& set) : saved_(x) { x = const_cast<locodata*>(&set); }
-  ~CurrentSet() { x = saved_; }
-  CurrentSet(const CurrentSet&) = delete;
-  CurrentSet& operator=(const CurrentSet&) = delete;
-
- private:
-  locodata* saved_;
-};
-
 AssemblyCheck fault(const std::string& why) { return {why}; }
 
 std::string at_crank(int crank, const std::string& why) {
@@ -60,7 +47,7 @@ std::string missed_joint(const locodata& set, const GearState& g, double xg) {
 std::string checked_crank(const locodata& set, GearState& g, int run, double w, int crank,
                           double* maxdie, double* xg) {
   try {
-    *xg = calculate(g, run, w, crank, maxdie);
+    *xg = calculate(set, g, run, w, crank, maxdie);
   } catch (const SolverError& failure) {
     std::string joint = missed_joint(set, g, NAN);
     if (std::string(failure.what()).find("RTSEC") != std::string::npos &&
@@ -71,30 +58,44 @@ std::string checked_crank(const locodata& set, GearState& g, int run, double w, 
   return missed_joint(set, g, *xg);
 }
 
+// The cranks and rods that must have a length (the offsets may take any sign).
+std::string missing_length(const locodata& set) {
+  struct Length {
+    double value;
+    const char* words;
+  };
+  for (const Length& l : {Length{set.ab, "the crank ab"}, Length{set.db, "the connecting rod db"},
+                          Length{set.ao, "the return crank ao"}, Length{set.pr, "the link tail pr"},
+                          Length{set.eh, "the radius rod eh"}, Length{set.qt, "the lift arm qt"},
+                          Length{set.es, "the combination lever es"}, Length{set.cs, "the union link cs"}})
+    if (!(l.value > 0)) return std::string(l.words) + " must be longer than 0";
+  return "";
+}
+
 }  // namespace
 
 AssemblyCheck checked_setup(const locodata& set, GearState& g) {
-  CurrentSet current(set);
   if (!finite({set.yg, set.pk, set.eh, set.qf, set.qt, set.ab, set.db, set.dd1, set.pr,
                set.ao, set.pw, set.lap, set.eg, set.es, set.cs, set.d1c, set.fa, set.ka,
                set.ro}))
     return fault("a dimension of the set is not a finite number");
   if (set.piston != 1 && set.piston != -1) return fault("the valve type must be 1 or -1");
-  if (std::fabs(set.ro) <= std::fabs(set.ao))
+  if (std::string why = missing_length(set); !why.empty()) return fault(why);
+  if (set.ro <= set.ao)
     return fault("the eccentric rod ro must be longer than the return crank ao");
-  if (std::fabs(set.es) < std::fabs(set.ab))
+  if (set.es < set.ab)
     return fault("the combination lever es must be longer than the crank ab:\n"
                  "the radius-rod pin E cannot be placed at the end of the stroke");
-  MidGearE e = mid_gear_e();
+  MidGearE e = mid_gear_e(set);
   if (!finite({e.xe, e.ye}))
     return fault("the radius rod eh cannot reach from the pin E to the trunnion P\nat mid gear");
   // Link foot at mid position: pr about P, sqrt(ro^2 - ao^2) about A.
   double ar = std::sqrt(set.ro * set.ro - set.ao * set.ao);
   if (!circles_meet(set.db - set.pk, set.ka, set.pr, set.db, 0, ar))
     return fault("the eccentric rod ro cannot reach the link foot R at mid position");
-  backset(g);
+  backset(set, g);
   if (!finite({g.b, g.zr})) return fault("the return crank and the link cannot be set up");
-  incline(g);
+  incline(set, g);
   if (!finite({g.xt, g.yt}))
     return fault("the lift arm qt cannot reach the line of the radius rod (T)");
   if (!finite({g.incl, g.wmid})) return fault("the inclination of the gear cannot be worked out");
@@ -102,7 +103,6 @@ AssemblyCheck checked_setup(const locodata& set, GearState& g) {
 }
 
 AssemblyCheck checked_mid_gear(const locodata& set, GearState& g, double* mean_valve) {
-  CurrentSet current(set);
   double maxdie = 0, sum = 0;
   for (int crank : {0, 180}) {
     double xg = 0;
@@ -117,7 +117,6 @@ AssemblyCheck checked_mid_gear(const locodata& set, GearState& g, double* mean_v
 
 AssemblyCheck checked_revolution(const locodata& set, GearState& g, int run, double w,
                                  double mean_valve, double* maxdie) {
-  CurrentSet current(set);
   int step = w < 0 ? -1 : 1;
   for (int crank = 0; std::abs(crank) < 361; crank += step) {
     double xg = 0;
@@ -131,11 +130,11 @@ AssemblyCheck checked_revolution(const locodata& set, GearState& g, int run, dou
 AssemblyCheck check_assembly(const locodata& set, int ro_criterion) {
   locodata checked = set;
   if (checked.ro == 0) {
-    CurrentSet current(checked);
+    if (std::string why = missing_length(checked); !why.empty()) return fault(why);
     try {
-      checked.ro = eccentric_rod_length(ro_criterion);
+      checked.ro = eccentric_rod_length(checked, ro_criterion);
     } catch (const SolverError&) {
-      return fault("the eccentric rod length cannot be worked out for this gear");
+      return fault("no eccentric rod length ro balances the link's swing for this gear");
     }
   }
   GearState g;

@@ -9,6 +9,7 @@
 // infinity gives false.
 bool circles_meet(double xl, double yl, double l, double xr, double yr, double r) {
   double c = std::hypot(xr - xl, yr - yl);
+  if (!std::isfinite(c) || !std::isfinite(l) || !std::isfinite(r)) return false;
   double slack = 1e-12 * (std::fabs(l) + std::fabs(r) + c);
   return c <= std::fabs(l) + std::fabs(r) + slack && c >= std::fabs(l - r) - slack;
 }

@@ -83,6 +83,27 @@ TEST(Seeker, CirclesTooFarApartFail) {
   }
 }
 
+// The miss that seeker itself does not report: one circle inside the other.
+TEST(CirclesMeet, OnlyWhenTheCentresAreWithinTheSumAndAboveTheDifference) {
+  struct Case {
+    const char* what;
+    double xl, yl, l, xr, yr, r;
+    bool meet;
+  } cases[] = {
+      {"crossing", 0, 0, 5, 8, 0, 5, true},
+      {"touching outside", 0, 0, 2, 5, 0, 3, true},
+      {"touching inside", 0, 0, 5, 2, 0, 3, true},
+      {"touching inside, sums that do not come out exact", 0.1, 0.2, 0.3, 0.1, 0.2 + 0.1 + 0.1, 0.1, true},
+      {"small circle inside the large", 0, 0, 5, 1, 0, 1, false},
+      {"large circle about the small", 1, 0, 1, 0, 0, 5, false},
+      {"apart", 0, 0, 2, 10, 0, 3, false},
+      {"a NaN radius", 0, 0, nan, 8, 0, 5, false},
+      {"an infinite centre", 0, 0, 5, std::numeric_limits<double>::infinity(), 0, 5, false},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(circles_meet(k.xl, k.yl, k.l, k.xr, k.yr, k.r), k.meet) << k.what;
+}
+
 TEST(Circline, TakesTheCrossingWithTheSmallerOrLargerX) {
   double x4, y4;
   circline(0, 0, 10, 0, 20, 3, 5, 1, &x4, &y4);
