@@ -10,7 +10,9 @@
 #
 # The base root is made once and kept as DIR/bookworm-minbase-git.tar (default DIR:
 # /var/tmp/walschaerts-debroot), so later runs start in seconds. WALSCHAERTS_JOBS, when
-# set, is handed on to the commands. Each root is removed afterwards unless --keep is given.
+# set, is handed on to the commands. Each root is removed afterwards unless --keep is given;
+# the commands' output is kept in DIR/run.log and DIR/test.log, their own logs in
+# DIR/run-logs/ and DIR/test-logs/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache=/var/tmp/walschaerts-debroot
@@ -145,6 +147,9 @@ for command in "${commands[@]}"; do
       [ "$status" -eq 0 ] || failures=$((failures + 1))
       ;;
   esac
+  # What the scripts logged inside the root, kept beside the output.
+  rm -rf "$cache/$command-logs"
+  cp -r "$root/root/walschaerts/build/logs" "$cache/$command-logs" 2>/dev/null || true
   unmount_all
 done
 [ "$failures" -eq 0 ] && echo "fresh Debian 12: every command worked"
