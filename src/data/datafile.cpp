@@ -1,86 +1,289 @@
 #include "data/datafile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "data/data_file_name.h"
 #include "data/locodata.h"
 #include "data/set_reader.h"
+#include "data/visible_text.h"
 #include "platform/output_file.h"
 
 namespace {
 
-bool read_whole(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
+constexpr std::size_t copy_chunk = 64 * 1024;
+constexpr int most_attempts = 100;
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+std::string not_a_file(mode_t mode) {
+  return std::string("it is ") + kind_of(mode) + ", not a regular file";
+}
+
+enum class Use { read, change, create };
+
+// The data file open and locked; closing it lets the lock go.
+struct LockedFile {
+  int fd = -1;
+  struct stat status {};
+  LockedFile() = default;
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+  ~LockedFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+bool still_named(int fd, const std::string& path, struct stat& status) {
+  struct stat named;
+  return ::fstat(fd, &status) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         named.st_dev == status.st_dev && named.st_ino == status.st_ino;
+}
+
+// Opens the regular file under `path` and locks it, shared for reading and exclusive for a
+// change. Another copy of the program may have replaced the file while this one waited for
+// the lock: then the path names a new file, and that one is locked instead. Nothing that is
+// not a regular file is opened, so a FIFO cannot hold the program in open.
+DataFileFault open_locked(const std::string& path, Use use,
+                          LockedFile& file, std::string* why) {
+  for (int attempt = 0; attempt < most_attempts; ++attempt) {
+    struct stat named;
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+      if (why) *why = not_a_file(named.st_mode);
+      return DataFileFault::not_a_file;
+    }
+    int access = use == Use::read ? O_RDONLY : O_RDWR;
+    int create = use == Use::create ? O_CREAT : 0;
+    file.fd = ::open(path.c_str(), access | create | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (file.fd < 0) {
+      if (why) *why = std::strerror(errno);
+      return DataFileFault::cannot_open;
+    }
+    if (::fstat(file.fd, &file.status) != 0 || !S_ISREG(file.status.st_mode)) {
+      if (why) *why = not_a_file(file.status.st_mode);
+      return DataFileFault::not_a_file;
+    }
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    int locked;
+    do locked = ::flock(file.fd, use == Use::read ? LOCK_SH : LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      if (why) *why = std::strerror(errno);
+      return DataFileFault::cannot_open;
+    }
+    if (still_named(file.fd, path, file.status)) return DataFileFault::none;
+    ::close(file.fd);
+    file.fd = -1;
+  }
+  if (why) *why = "the file keeps being replaced by another program";
+  return DataFileFault::cannot_open;
+}
+
+bool pwrite_all(int fd, const char* data, std::size_t left, off_t at) {
+  while (left > 0) {
+    ssize_t written = ::pwrite(fd, data, left, at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+    at += written;
+  }
+  return true;
+}
+
+// Up to `size` bytes at `at`; fewer only at the end of the file.
+ssize_t pread_full(int fd, char* data, std::size_t size, off_t at) {
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t part = ::pread(fd, data + got, size - got, at + static_cast<off_t>(got));
+    if (part < 0 && errno == EINTR) continue;
+    if (part < 0) return -1;
+    if (part == 0) break;
+    got += static_cast<std::size_t>(part);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Copies `length` bytes of the file from `from` to `to` within it, a chunk at a time, in
+// the order that never overwrites a byte still to be copied.
+bool move_within(int fd, off_t from, off_t to, off_t length) {
+  std::vector<char> chunk(copy_chunk);
+  off_t done = 0;
+  while (done < length) {
+    off_t size = std::min<off_t>(static_cast<off_t>(chunk.size()), length - done);
+    off_t offset = to < from ? done : length - done - size;  // forwards when moving down
+    if (pread_full(fd, chunk.data(), static_cast<std::size_t>(size), from + offset) != size)
+      return false;
+    if (!pwrite_all(fd, chunk.data(), static_cast<std::size_t>(size), to + offset)) return false;
+    done += size;
+  }
+  return true;
+}
+
+// The file keeps its identity (its other names and the folder see the change): the head
+// is written over the old one, the unread rest moved to follow it, and the file cut to its
+// new length once all of it is on disk. Not atomic: a failure part way leaves a mixture.
+bool rewrite_in_place(int fd, const std::string& head, off_t rest, off_t end) {
+  off_t new_rest = static_cast<off_t>(head.size());
+  off_t tail = end - rest;
+  bool done = new_rest <= rest
+                  ? pwrite_all(fd, head.data(), head.size(), 0) && move_within(fd, rest, new_rest, tail)
+                  : move_within(fd, rest, new_rest, tail) && pwrite_all(fd, head.data(), head.size(), 0);
+  return done && ::fsync(fd) == 0 && ::ftruncate(fd, new_rest + tail) == 0 && ::fsync(fd) == 0;
+}
+
+// A new file renamed over the old one (through a symlink to the file it names): the head,
+// then the unread rest copied from the old file.
+bool rewrite_by_replacing(int fd, const std::string& path, const std::string& head, off_t rest,
+                          off_t end, std::string* error) {
+  OutputFile out;
+  if (!out.open(path) || !out.write(head)) {
+    *error = out.error();
+    return false;
+  }
+  std::vector<char> chunk(copy_chunk);
+  for (off_t at = rest; at < end;) {
+    ssize_t got = pread_full(fd, chunk.data(), chunk.size(), at);
+    if (got < 0) {
+      *error = path + ": " + std::strerror(errno);
+      return false;
+    }
+    if (got == 0) break;
+    if (!out.write(std::string_view(chunk.data(), static_cast<std::size_t>(got)))) break;
+    at += got;
+  }
+  if (out.finish()) return true;
+  *error = out.error();
+  return false;
+}
+
+bool must_keep_identity(const std::string& path, const struct stat& status) {
+  std::filesystem::path target(link_target(path));
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  return status.st_nlink > 1 || ::access(folder.c_str(), W_OK) != 0;
 }
 
 }  // namespace
 
-bool read_data_file(const char* filename, DataFileSets& out) {
-  std::string text;
-  if (!read_whole(data_file_path(filename), text)) return false;
-  set_reading reading = read_sets(text, data_file_most_sets);
-  out.sets = std::move(reading.sets);
-  out.rest = text.substr(reading.rest);
-  return true;
+DataFileFault read_data_file(const char* filename, DataFileSets& out, std::string* why) {
+  LockedFile file;
+  DataFileFault fault = open_locked(data_file_path(filename), Use::read, file, why);
+  if (fault != DataFileFault::none) return fault;
+  SetStream in(file.fd);
+  out.sets.clear();
+  locodata set;
+  while (out.sets.size() < data_file_most_sets && in.next(set)) out.sets.push_back(set);
+  if (in.error() != 0) {
+    if (why) *why = std::strerror(in.error());
+    return DataFileFault::cannot_read;
+  }
+  return DataFileFault::none;
 }
 
-bool rewrite_data_file(const char* filename, const DataFileSets& sets, std::string* why) {
-  std::string contents;
-  for (const locodata& set : sets.sets) contents += format_set(set);
-  contents += sets.rest;
-  std::string error;
-  if (write_output_file(data_file_path(filename), contents, &error,
-                        OutputFile::Identity::keep_when_needed))
-    return true;
-  if (why) *why = error;
+bool delete_sets(const char* filename, const std::vector<locodata>& deleted, std::string* why) {
+  std::string path = data_file_path(filename);
+  std::string reason;
+  std::string left = "; the file is left as it was";
+  LockedFile file;
+  if (open_locked(path, Use::change, file, &reason) != DataFileFault::none) {
+    if (why) *why = std::string("cannot rewrite file ") + filename + " (" + reason + ")" + left;
+    return false;
+  }
+  SetStream in(file.fd);
+  std::vector<locodata> sets;
+  locodata set;
+  while (sets.size() < data_file_most_sets && in.next(set)) sets.push_back(set);
+  if (in.error() != 0) {
+    if (why)
+      *why = std::string("cannot read file ") + filename + " (" + std::strerror(in.error()) + ")" + left;
+    return false;
+  }
+  for (const locodata& gone : deleted) {
+    std::size_t i = 0;
+    while (i < sets.size() && !same_set(sets[i], gone)) ++i;
+    if (i == sets.size()) {
+      if (why)
+        *why = "set " + visible_text(gone.name) + " is no longer in file " + filename +
+               " as it was listed (another program changed the file)" + left;
+      return false;
+    }
+    sets.erase(sets.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  std::string head;
+  for (const locodata& kept : sets) head += format_set(kept);
+  off_t rest = static_cast<off_t>(in.rest());
+  off_t end = file.status.st_size;
+
+  if (must_keep_identity(path, file.status)) {
+    if (rewrite_in_place(file.fd, head, rest, end)) return true;
+    if (why)
+      *why = std::string("cannot rewrite file ") + filename + " in place (" + std::strerror(errno) +
+             "); the file may be damaged";
+    return false;
+  }
+  if (rewrite_by_replacing(file.fd, path, head, rest, end, &reason)) return true;
+  if (why) *why = std::string("cannot rewrite file ") + filename + " (" + reason + ")" + left;
   return false;
 }
 
-// Written in one piece at the end of the file; a file whose last set lacks its line end
-// gets one first, so the new title does not run into the last number.
+// Written at the end that the file has under the lock; a file whose last set lacks its
+// line end gets one first, so the new title does not run into the last number. A write
+// that fails part way is cut back off, so a fragment of a set never hides later saves.
 bool append(const locodata& set, const char* filename, std::string* why) {
   std::string path = data_file_path(filename);
+  auto failed = [&](const std::string& reason) {
+    if (why) *why = std::string("cannot append to file ") + filename + ": " + reason;
+    return false;
+  };
+  LockedFile file;
+  std::string reason;
+  if (open_locked(path, Use::create, file, &reason) != DataFileFault::none)
+    return failed(reason);
+  off_t size = file.status.st_size;
   std::string contents = format_set(set);
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  bool done = fd >= 0;
-  if (done) {
-    char last = '\n';
-    off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n' && last != '\r' &&
-        last != ' ' && last != '\t')
-      contents = "\n" + contents;
-    const char* data = contents.data();
-    std::size_t left = contents.size();
-    while (done && left > 0) {
-      ssize_t written = ::write(fd, data, left);
-      if (written < 0 && errno == EINTR) continue;
-      done = written > 0;
-      if (done) {
-        data += written;
-        left -= static_cast<std::size_t>(written);
-      }
-    }
-    if (done) done = ::fsync(fd) == 0;
-    int code = errno;
-    if (::close(fd) != 0 && done) done = false;
-    else errno = code;
+  char last = '\n';
+  if (size > 0 && ::pread(file.fd, &last, 1, size - 1) == 1 && last != '\n' && last != '\r' &&
+      last != ' ' && last != '\t')
+    contents = "\n" + contents;
+  if (pwrite_all(file.fd, contents.data(), contents.size(), size) && ::fsync(file.fd) == 0)
+    return true;
+  int code = errno;
+  if (::ftruncate(file.fd, size) != 0 || ::fsync(file.fd) != 0)
+    return failed(std::string(std::strerror(code)) + "; the end of the file could not be cut back");
+  return failed(std::strerror(code));
+}
+
+DataFileFault for_each_set(const std::string& path, const std::function<bool(const locodata&)>& take,
+                           std::string* why) {
+  LockedFile file;
+  DataFileFault fault = open_locked(path, Use::read, file, why);
+  if (fault != DataFileFault::none) return fault;
+  SetStream in(file.fd);
+  locodata set;
+  while (in.next(set))
+    if (!take(set)) break;
+  if (in.error() != 0) {
+    if (why) *why = std::strerror(in.error());
+    return DataFileFault::cannot_read;
   }
-  if (!done && why)
-    *why = std::string("cannot append to file ") + filename + ": " + std::strerror(errno);
-  return done;
+  return DataFileFault::none;
 }

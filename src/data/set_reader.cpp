@@ -1,5 +1,8 @@
 #include "data/set_reader.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -9,105 +12,138 @@
 
 namespace {
 
+constexpr std::size_t chunk_size = 64 * 1024;
+constexpr std::size_t longest_number = 4095;
+
 locale_t c_locale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
   return locale;
 }
 
 // The white space of C's isspace in the "C" locale.
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-struct cursor {
-  std::string_view text;
-  std::size_t at = 0;
+constexpr double locodata::*length_fields[] = {
+    &locodata::yg, &locodata::pk, &locodata::eh, &locodata::qf,  &locodata::qt,
+    &locodata::ab, &locodata::db, &locodata::dd1, &locodata::pr, &locodata::ao,
+    &locodata::pw, &locodata::lap, &locodata::eg, &locodata::es, &locodata::cs,
+    &locodata::d1c, &locodata::fa, &locodata::ka, &locodata::ro};
 
-  void skip_blanks() {
-    while (at < text.size() && blank(text[at])) ++at;
+}  // namespace
+
+SetStream::SetStream(std::string_view text) : data_(text.data()), end_(text.size()), ended_(true) {}
+
+SetStream::SetStream(int fd) : fd_(fd), chunk_(chunk_size) { data_ = chunk_.data(); }
+
+// At least `wanted` bytes from at_ on hand, unless the input ends first.
+bool SetStream::fill(std::size_t wanted) {
+  while (end_ - at_ < wanted && !ended_) {
+    if (at_ > 0) {  // move what is left to the front of the chunk
+      std::memmove(chunk_.data(), chunk_.data() + at_, end_ - at_);
+      start_ += at_;
+      end_ -= at_;
+      at_ = 0;
+    }
+    ssize_t got = ::read(fd_, chunk_.data() + end_, chunk_.size() - end_);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error_ = errno;
+    if (got <= 0) ended_ = true;
+    else end_ += static_cast<std::size_t>(got);
   }
-  // The run of non-blank characters from here (empty at the end of the text).
-  std::string_view token() const {
-    std::size_t end = at;
-    while (end < text.size() && !blank(text[end])) ++end;
-    return text.substr(at, end - at);
-  }
-};
+  return end_ - at_ >= wanted;
+}
+
+int SetStream::peek() {
+  if (!fill(1)) return -1;
+  return static_cast<unsigned char>(data_[at_]);
+}
+
+void SetStream::skip_blanks() {
+  for (int c = peek(); c >= 0 && blank(c); c = peek()) ++at_;
+}
 
 // "%s": one token, of which the record keeps the first 19 characters.
-bool read_title(cursor& in, char (&name)[20]) {
-  in.skip_blanks();
-  std::string_view word = in.token();
-  if (word.empty()) return false;
-  std::size_t kept = word.size() < sizeof name - 1 ? word.size() : sizeof name - 1;
-  std::memcpy(name, word.data(), kept);
+bool SetStream::read_title(char (&name)[20]) {
+  skip_blanks();
+  std::size_t kept = 0;
+  for (int c = peek(); c >= 0 && !blank(c); c = peek()) {
+    if (kept < sizeof name - 1) name[kept++] = c == '\0' ? '?' : static_cast<char>(c);
+    ++at_;
+  }
   name[kept] = '\0';
-  in.at += word.size();
-  return true;
+  return kept > 0;
 }
 
 // "%d": an optional sign and at least one decimal digit.
-bool read_valve_type(cursor& in, std::int16_t& piston) {
-  in.skip_blanks();
-  std::string_view word = in.token();
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
-  std::size_t first_digit = i;
+bool SetStream::read_valve_type(std::int16_t& piston) {
+  skip_blanks();
+  int c = peek();
+  bool negative = c == '-';
+  if (c == '+' || c == '-') {
+    ++at_;
+    c = peek();
+  }
   long long value = 0;
-  for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
-    if (value <= std::numeric_limits<std::int16_t>::max() + 1LL) value = value * 10 + (word[i] - '0');
-  if (i == first_digit) return false;
+  bool digits = false;
+  for (; c >= '0' && c <= '9'; c = peek()) {
+    if (value <= std::numeric_limits<std::int16_t>::max() + 1LL) value = value * 10 + (c - '0');
+    digits = true;
+    ++at_;
+  }
+  if (!digits) return false;
   if (negative) value = -value;
   if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
     return false;
   piston = static_cast<std::int16_t>(value);
-  in.at += i;
   return true;
 }
 
 // "%lf": what strtod takes from the start of the token, in the "C" number syntax.
-bool read_length(cursor& in, double& value) {
-  in.skip_blanks();
-  std::string word(in.token());
-  if (word.empty()) return false;
-  char* end = nullptr;
-  double parsed = strtod_l(word.c_str(), &end, c_locale());
-  if (end == word.c_str()) return false;
+bool SetStream::read_length(double& value) {
+  skip_blanks();
+  fill(longest_number + 1);
+  std::size_t length = 0;
+  while (length <= longest_number && at_ + length < end_ && !blank(static_cast<unsigned char>(data_[at_ + length])))
+    ++length;
+  if (length == 0) return false;
+  std::string word(data_ + at_, length);
+  char* stop = nullptr;
+  double parsed = strtod_l(word.c_str(), &stop, c_locale());
+  std::size_t used = static_cast<std::size_t>(stop - word.c_str());
+  if (used == 0 || used > longest_number) return false;
   value = parsed;
-  in.at += static_cast<std::size_t>(end - word.c_str());
+  at_ += used;
   return true;
 }
 
-bool read_set(cursor& in, locodata& set) {
-  double* lengths[] = {&set.yg, &set.pk, &set.eh, &set.qf,  &set.qt, &set.ab, &set.db,
-                       &set.dd1, &set.pr, &set.ao, &set.pw, &set.lap, &set.eg, &set.es,
-                       &set.cs, &set.d1c, &set.fa, &set.ka, &set.ro};
-  if (!read_title(in, set.name) || !read_valve_type(in, set.piston)) return false;
-  for (double* length : lengths)
-    if (!read_length(in, *length)) return false;
+// Blanks up to and including the line end that closes the set just read.
+void SetStream::take_line_end() {
+  rest_ = start_ + at_;
+  int c = peek();
+  while (c == ' ' || c == '\t' || c == '\r') {
+    ++at_;
+    c = peek();
+  }
+  if (c == '\n') ++at_;
+  if (c == '\n' || c < 0) rest_ = start_ + at_;
+}
+
+bool SetStream::next(locodata& set) {
+  locodata read{};
+  if (!read_title(read.name) || !read_valve_type(read.piston)) return false;
+  for (double locodata::*field : length_fields)
+    if (!read_length(read.*field)) return false;
+  set = read;
+  take_line_end();
   return true;
 }
-
-// Blanks up to and including the line end that closes the last set read.
-std::size_t after_line_end(std::string_view text, std::size_t at) {
-  std::size_t p = at;
-  while (p < text.size() && (text[p] == ' ' || text[p] == '\t' || text[p] == '\r')) ++p;
-  if (p < text.size() && text[p] == '\n') return p + 1;
-  return p == text.size() ? p : at;
-}
-
-}  // namespace
 
 set_reading read_sets(std::string_view text, std::size_t most) {
   set_reading reading;
-  cursor in{text};
-  while (reading.sets.size() < most) {
-    cursor trial = in;
-    locodata set{};
-    if (!read_set(trial, set)) break;
-    reading.sets.push_back(set);
-    in = trial;
-  }
-  reading.rest = reading.sets.empty() ? 0 : after_line_end(text, in.at);
+  SetStream in(text);
+  locodata set;
+  while (reading.sets.size() < most && in.next(set)) reading.sets.push_back(set);
+  reading.rest = static_cast<std::size_t>(in.rest());
   return reading;
 }
 
@@ -117,6 +153,9 @@ std::string format_set(const locodata& set) {
   char name[sizeof set.name];
   std::memcpy(name, set.name, sizeof name);
   name[sizeof name - 1] = '\0';
+  for (char& c : name)
+    if (c != '\0' && blank(static_cast<unsigned char>(c))) c = '?';
+  if (name[0] == '\0') std::strcpy(name, "?");
   locale_t previous = uselocale(c_locale());
   auto print = [&](char* out, std::size_t size) {
     return std::snprintf(out, size, format, name, static_cast<int>(set.piston), set.yg, set.pk,
@@ -128,4 +167,11 @@ std::string format_set(const locodata& set) {
   if (size > 0) print(text.data(), text.size() + 1);
   uselocale(previous);
   return text;
+}
+
+bool same_set(const locodata& a, const locodata& b) {
+  if (std::strncmp(a.name, b.name, sizeof a.name) != 0 || a.piston != b.piston) return false;
+  for (double locodata::*field : length_fields)
+    if (std::memcmp(&(a.*field), &(b.*field), sizeof(double)) != 0) return false;
+  return true;
 }

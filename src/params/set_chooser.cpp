@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/datafile.h"
+#include "data/visible_text.h"
 #include "input/input.h"
 #include "platform/console.h"
 
@@ -47,11 +48,10 @@ int select_set(int max_i) {
   }
 }
 
-void rewrite(const char* filename, const DataFileSets& file) {
-  std::string error;
-  if (rewrite_data_file(filename, file, &error)) return;
-  std::printf("cannot rewrite file %s (%s)\n", filename, error.c_str());
-  std::printf("the file is left as it was\n");
+void delete_from_file(const char* filename, const std::vector<locodata>& deleted) {
+  std::string why;
+  if (delete_sets(filename, deleted, &why)) return;
+  std::printf("%s\n", why.c_str());
   std::printf("any key to continue");
   wait_for_key();
 }
@@ -60,8 +60,11 @@ void rewrite(const char* filename, const DataFileSets& file) {
 
 locodata choose_set(const char* filename) {
   DataFileSets file;
-  if (!read_data_file(filename, file)) {
+  std::string why;
+  DataFileFault fault = read_data_file(filename, file, &why);
+  if (fault != DataFileFault::none) {
     std::printf("cannot open file %s\n", filename);
+    if (fault == DataFileFault::not_a_file) std::printf("(%s)\n", why.c_str());
     return defaults_after_key();
   }
   std::vector<locodata>& sets = file.sets;
@@ -72,22 +75,23 @@ locodata choose_set(const char* filename) {
   if (sets.size() == 1) return sets[0];
 
   char choice = 'D';
-  bool change = false;
+  std::vector<locodata> deleted;
   int selection = 1;
   while (choice != 'L' && sets.size() > 1) {
     std::printf("Files available are:-\n\n");
-    for (std::size_t i = 0; i < sets.size(); ++i) std::printf("%d %s\n", static_cast<int>(i + 1), sets[i].name);
+    for (std::size_t i = 0; i < sets.size(); ++i)
+      std::printf("%d %s\n", static_cast<int>(i + 1), visible_text(sets[i].name).c_str());
     std::printf("\nselect loco\t");
     selection = select_set(static_cast<int>(sets.size()));
     std::printf("\nLoad or Delete?\n\n");
     choice = static_cast<char>(choose("LD"));
     if (choice == 'D') {
-      change = true;
+      deleted.push_back(sets[static_cast<std::size_t>(selection - 1)]);
       sets.erase(sets.begin() + (selection - 1));
       clrscr();
     }
   }
   locodata chosen = choice == 'L' ? sets[static_cast<std::size_t>(selection - 1)] : sets[0];
-  if (change) rewrite(filename, file);
+  if (!deleted.empty()) delete_from_file(filename, deleted);
   return chosen;
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "data/visible_text.h"
+
 namespace {
 
 using Field = std::optional<double> StrokeEvents::*;
@@ -126,7 +128,7 @@ std::string text_head(const locodata& set, const SetupFigures& setup) {
   std::string out;
   char line[256];
   out += "Walschaerts valve gear: ";
-  out += set.name;
+  out += visible_text(set.name);
   out += ", ";
   out += set.piston == -1 ? "slide valves" : "piston valves";
   out += "\n";

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <limits>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "data/set_reader.h"
+#include "data/datafile.h"
+#include "data/visible_text.h"
 #include "gear/gear.h"
 #include "numerics/solvers.h"
 #include "platform/output_file.h"
@@ -26,44 +26,73 @@ struct InputFault {
   std::string message;
 };
 
-std::string titles_of(const std::vector<locodata>& sets) {
-  std::string list;
-  for (std::size_t i = 0; i < sets.size(); ++i)
-    list += "\n  " + std::to_string(i + 1) + " " + sets[i].name;
-  return list;
-}
+constexpr std::size_t most_titles_listed = 20;
 
-std::vector<locodata> sets_of_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputFault{"cannot read " + path + ": " + std::strerror(errno)};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw InputFault{"cannot read " + path + ": " + std::strerror(errno)};
-  std::vector<locodata> sets = read_sets(text.str(), std::numeric_limits<std::size_t>::max()).sets;
-  if (sets.empty()) throw InputFault{path + " holds no complete gear set"};
-  return sets;
-}
-
-// --set N (1-based) or --set TITLE; with neither, the file must hold one set only.
-locodata chosen_set(const std::vector<locodata>& sets, const std::string& wanted,
-                    const std::string& path) {
-  if (wanted.empty()) {
-    if (sets.size() == 1) return sets.front();
-    throw InputFault{path + " holds " + std::to_string(sets.size()) +
-                     " sets; choose one with --set N or --set TITLE:" + titles_of(sets)};
+// The set that --set asks for, looked for as the file is read: a title first, else a
+// 1-based number; with neither, the file must hold one set only. Only a few titles are
+// kept for the message, however many sets the file holds.
+class SetSearch {
+ public:
+  explicit SetSearch(const std::string& wanted) : wanted_(wanted) {
+    char* end = nullptr;
+    long number = std::strtol(wanted.c_str(), &end, 10);
+    if (!wanted.empty() && *end == '\0' && number >= 1) number_ = static_cast<std::size_t>(number);
   }
-  for (const locodata& set : sets)
-    if (wanted == set.name) return set;
-  char* end = nullptr;
-  long number = std::strtol(wanted.c_str(), &end, 10);
-  if (*end == '\0' && number >= 1 && static_cast<std::size_t>(number) <= sets.size())
-    return sets[number - 1];
-  throw InputFault{"no set \"" + wanted + "\" in " + path + "; its sets are:" + titles_of(sets)};
+
+  bool take(const locodata& set) {
+    ++count_;
+    if (titles_.size() < most_titles_listed) titles_.push_back(visible_text(set.name));
+    if (count_ == 1 || count_ == number_) by_number_ = set;
+    if (!wanted_.empty() && wanted_ == set.name) {
+      by_title_ = set;
+      return false;  // the first set of that title is the one
+    }
+    return true;
+  }
+
+  locodata chosen(const std::string& path) const {
+    if (count_ == 0) throw InputFault{path + " holds no complete gear set"};
+    if (by_title_) return *by_title_;
+    if (wanted_.empty()) {
+      if (count_ == 1) return by_number_;
+      throw InputFault{path + " holds " + std::to_string(count_) +
+                       " sets; choose one with --set N or --set TITLE:" + titles()};
+    }
+    if (number_ != 0 && number_ <= count_) return by_number_;
+    throw InputFault{"no set \"" + visible_text(wanted_) + "\" in " + path + "; its sets are:" +
+                     titles()};
+  }
+
+ private:
+  std::string titles() const {
+    std::string list;
+    for (std::size_t i = 0; i < titles_.size(); ++i)
+      list += "\n  " + std::to_string(i + 1) + " " + titles_[i];
+    if (count_ > titles_.size())
+      list += "\n  ... and " + std::to_string(count_ - titles_.size()) + " more";
+    return list;
+  }
+
+  std::string wanted_;
+  std::size_t number_ = 0;
+  std::size_t count_ = 0;
+  std::vector<std::string> titles_;
+  locodata by_number_{};
+  std::optional<locodata> by_title_;
+};
+
+locodata set_of_file(const std::string& path, const std::string& wanted) {
+  SetSearch search(wanted);
+  std::string why;
+  if (for_each_set(path, [&](const locodata& set) { return search.take(set); }, &why) !=
+      DataFileFault::none)
+    throw InputFault{"cannot read " + path + ": " + why};
+  return search.chosen(path);
 }
 
 locodata the_set(const ReportOptions& options) {
   if (options.datafile.empty()) return defaults();
-  return chosen_set(sets_of_file(options.datafile), options.set, options.datafile);
+  return set_of_file(options.datafile, options.set);
 }
 
 // The table goes to standard output a row at a time as the angles are solved; the angles
@@ -122,7 +151,7 @@ int run_report(const ReportOptions& options) {
   try {
     locodata set = the_set(options);
     if (set.ro == 0 && !options.ro_criterion)
-      throw InputFault{std::string("set \"") + set.name +
+      throw InputFault{"set \"" + visible_text(set.name) +
                        "\" has ro 0; say how to compute it with --ro-criterion total|half"};
     // The chart's file is opened first, so a path that cannot be written is told before the
     // sweep is run.

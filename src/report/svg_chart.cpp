@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "data/visible_text.h"
 #include "report/formats.h"
 
 namespace {
@@ -133,7 +134,10 @@ void legend(std::ostringstream& svg, const Report& report, std::size_t count) {
 
 std::string xml_escaped(const std::string& text) {
   std::string escaped;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char c = text[i];
+    char32_t code = 0;
+    std::size_t length = utf8_sequence(std::string_view(text).substr(i), &code);
     switch (c) {
       case '&': escaped += "&amp;"; break;
       case '<': escaped += "&lt;"; break;
@@ -141,10 +145,13 @@ std::string xml_escaped(const std::string& text) {
       case '"': escaped += "&quot;"; break;
       case '\'': escaped += "&apos;"; break;
       default:
-        // Control characters are not allowed in XML 1.0 at all.
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') escaped += c;
+        // Control characters are not allowed in XML 1.0 at all; bytes that are not UTF-8
+        // become the replacement character, as in the JSON report.
+        if (length == 0 || code == 0xFFFE || code == 0xFFFF) escaped += "\xEF\xBF\xBD";
+        else if (code >= 0x20 || c == '\t') escaped.append(text, i, length);
         else escaped += '?';
     }
+    i += length ? length : 1;
   }
   return escaped;
 }

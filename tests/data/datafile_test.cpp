@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +89,187 @@ TEST_F(DataFile, AppendThatCannotOpenTheFileSaysWhy) {
   EXPECT_FALSE(append(record, path("missing-folder/WALDATA").c_str(), &why));
   EXPECT_EQ(why.rfind("cannot append to file " + path("missing-folder/WALDATA") + ": ", 0), 0u) << why;
   EXPECT_TRUE(append(record, path("WALDATA").c_str(), &why));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> titles_in(const std::string& text) {
+  std::vector<std::string> titles;
+  for (const locodata& set : read_sets(text, 100).sets) titles.push_back(set.name);
+  return titles;
+}
+
+locodata set_named(const std::string& title) {
+  return read_sets(set_text(title), 1).sets.at(0);
+}
+
+TEST_F(DataFile, DeletionRereadsTheFileAndKeepsASetSavedMeanwhile) {
+  write("waldata", set_text("A") + set_text("B") + set_text("C"));
+  DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+  ASSERT_TRUE(append(set_named("D"), path("WALDATA").c_str()));  // another copy saves
+  std::string why;
+  ASSERT_TRUE(delete_sets(path("waldata").c_str(), {listed.sets[1]}, &why)) << why;
+  EXPECT_EQ(titles_in(read("waldata")), (std::vector<std::string>{"A", "C", "D"}));
+
+  // Another copy deleted C meanwhile: this copy's deletion of C is refused, nothing changes.
+  std::string before = read("waldata");
+  EXPECT_FALSE(delete_sets(path("waldata").c_str(), {set_named("B")}, &why));
+  EXPECT_NE(why.find("set B is no longer in file"), std::string::npos) << why;
+  EXPECT_EQ(read("waldata"), before);
+}
+
+TEST_F(DataFile, AppendWaitsForACopyThatHoldsTheFile) {
+  write("waldata", set_text("A"));
+  int holder = open(path("waldata").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  std::thread saver([&] { append(set_named("B"), path("WALDATA").c_str()); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(read("waldata"), set_text("A"));
+  close(holder);
+  saver.join();
+  EXPECT_EQ(read("waldata"), set_text("A") + set_text("B"));
+}
+
+// The unread rest is larger than a chunk of copying, and the head either shrinks (a set
+// deleted) or grows (sets written with few digits come back with six decimals).
+TEST_F(DataFile, DeletionKeepsTheUnreadRestWhetherReplacedOrRewrittenInPlace) {
+  std::string compact;
+  for (char title = 'A'; title <= 'I'; ++title)
+    compact += std::string(1, title) + " 1 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19\n";
+  std::string rest = set_text("J") + std::string(300000, 'r') + "\n";
+  for (bool hard_linked : {false, true}) {
+    SCOPED_TRACE(hard_linked ? "in place" : "replaced");
+    write("waldata", compact + rest);
+    fs::remove(folder / "other-name");
+    if (hard_linked) fs::create_hard_link(folder / "waldata", folder / "other-name");
+    struct stat before;
+    stat(path("waldata").c_str(), &before);
+    DataFileSets listed;
+    ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+    std::string why;
+    ASSERT_TRUE(delete_sets(path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
+    std::string text = read("waldata");
+    set_reading reading = read_sets(text, 9);
+    EXPECT_EQ(reading.sets.size(), 9u);  // B .. I, and J from the rest
+    EXPECT_STREQ(reading.sets[0].name, "B");
+    EXPECT_GT(text.size(), compact.size() + rest.size());  // the head grew
+    EXPECT_EQ(text.substr(text.size() - rest.size()), rest);
+    struct stat after;
+    stat(path("waldata").c_str(), &after);
+    EXPECT_EQ(after.st_ino == before.st_ino, hard_linked);
+    if (hard_linked) {
+      EXPECT_EQ(read("other-name"), text);
+    }
+  }
+  // And shrinking in place: delete all but one of the rewritten sets.
+  DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+  std::vector<locodata> all_but_last(listed.sets.begin(), listed.sets.end() - 1);
+  ASSERT_TRUE(delete_sets(path("waldata").c_str(), all_but_last, nullptr));
+  std::string text = read("waldata");
+  EXPECT_EQ(text, format_set(listed.sets.back()) + std::string(300000, 'r') + "\n");
+  EXPECT_EQ(read("other-name"), text);
+}
+
+TEST_F(DataFile, ASymlinkedDataFileKeepsItsLink) {
+  fs::create_directory(folder / "sets");
+  write("sets/engines", set_text("A") + set_text("B"));
+  fs::create_symlink("sets/engines", folder / "waldata");
+  DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+  std::string why;
+  ASSERT_TRUE(delete_sets(path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
+  EXPECT_TRUE(fs::is_symlink(folder / "waldata"));
+  EXPECT_EQ(read("sets/engines"), set_text("B"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "sets"), fs::directory_iterator()), 1);
+}
+
+TEST_F(DataFile, AWritableFileInAWriteProtectedFolderIsRewrittenInPlace) {
+  write("waldata", set_text("A") + set_text("B"));
+  chmod(path("waldata").c_str(), 0666);
+  chmod(folder.c_str(), 0555);
+  DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+  // As nobody when run as root, who may write in any folder.
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(delete_sets(path("waldata").c_str(), {listed.sets[0]}, nullptr) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(folder.c_str(), 0700);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read("waldata"), set_text("B"));
+}
+
+// A title with a NUL, control bytes or bytes that are not UTF-8 stays one field, so the sets
+// after it keep their fields through a rewrite.
+TEST_F(DataFile, HostileTitlesRoundTripThroughADeletion) {
+  std::string hostile[] = {std::string("\0lead", 5), "\x1b]0;owned\x07", "\xff\xfe\x80", "\x1b[2J"};
+  std::string text;
+  for (const std::string& title : hostile) text += title + "\n1\n8.250000\n" + set_text("x").substr(13);
+  text += set_text("Last");
+  write("waldata", text);
+  DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+  ASSERT_EQ(listed.sets.size(), 5u);
+  EXPECT_STREQ(listed.sets[0].name, "?lead");
+  ASSERT_TRUE(delete_sets(path("waldata").c_str(), {listed.sets[4]}, nullptr));
+  EXPECT_EQ(read("waldata").substr(0, 6), "?lead\n");
+  set_reading after = read_sets(read("waldata"), 9);
+  ASSERT_EQ(after.sets.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(same_set(after.sets[i], listed.sets[i])) << i;
+    EXPECT_EQ(after.sets[i].piston, 1);
+    EXPECT_DOUBLE_EQ(after.sets[i].yg, 8.25);
+  }
+}
+
+TEST_F(DataFile, SomethingOtherThanARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo(path("waldata").c_str(), 0600), 0);  // nobody writes: open would wait
+  fs::create_directory(folder / "sets");
+  for (const char* name : {"waldata", "sets"}) {
+    SCOPED_TRACE(name);
+    DataFileSets listed;
+    std::string why;
+    EXPECT_EQ(read_data_file(path(name).c_str(), listed, &why), DataFileFault::not_a_file);
+    EXPECT_NE(why.find(", not a regular file"), std::string::npos) << why;
+    EXPECT_FALSE(append(set_named("A"), path(name).c_str(), &why));
+    EXPECT_FALSE(delete_sets(path(name).c_str(), {set_named("A")}, &why));
+  }
+  DataFileSets listed;
+  std::string why;
+  read_data_file(path("waldata").c_str(), listed, &why);
+  EXPECT_EQ(why, "it is a FIFO, not a regular file");
+}
+
+// A small file system of its own, filled up: root only.
+TEST_F(DataFile, AppendOnAFullDiskLeavesTheFileByteForByte) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  fs::create_directory(folder / "disk");
+  if (mount("tmpfs", path("disk").c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount(at.c_str()); }
+  } unmount{path("disk")};
+  // A data file just short of a page, so the new set needs a page that is not there.
+  std::string text = set_text("A");
+  text += std::string(4096 - 10 - text.size(), ' ') + "\n";
+  write("disk/waldata", text);
+  {
+    std::ofstream filler(folder / "disk" / "filler", std::ios::binary);
+    std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size())) filler.flush();
+  }
+  std::string why;
+  EXPECT_FALSE(append(set_named("Second_set"), path("disk/WALDATA").c_str(), &why));
+  EXPECT_EQ(why, "cannot append to file " + path("disk/WALDATA") + ": No space left on device");
+  EXPECT_EQ(read("disk/waldata"), text);
 }
 
 }  // namespace

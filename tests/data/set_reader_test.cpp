@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "data/set_reader.h"
@@ -100,6 +101,32 @@ TEST(SetReader, WrittenSetReadsBackRoundedToSixDecimals) {
                                   &back.d1c, &back.fa, &back.ka, &back.ro};
   for (int i = 0; i < 19; ++i)
     EXPECT_DOUBLE_EQ(*read_lengths[i], std::round(*lengths[i] * 1e6) / 1e6) << i;
+}
+
+// Sets that straddle the chunks a file is read in, a title and blanks longer than a chunk,
+// and a number too long to be one: a file gives what the same text in memory gives.
+TEST(SetReader, ReadsAFileAChunkAtATimeAsItReadsMemory) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += fields("S" + std::to_string(i), "1", i % 2 ? "\n" : " \t ");
+  text += std::string(100000, 'T') + "\n1\n" + std::string(70000, ' ') + fields("", "", "\n").substr(2);
+  text += fields("Long_number", "1").replace(14, 1, std::string(5000, '1'));
+  FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  SetStream from_file(fileno(file));
+  set_reading from_memory = read_sets(text, 100000);
+  ASSERT_EQ(from_memory.sets.size(), 3001u);
+  EXPECT_STREQ(from_memory.sets[3000].name, "TTTTTTTTTTTTTTTTTTT");
+  locodata set;
+  for (const locodata& expected : from_memory.sets) {
+    ASSERT_TRUE(from_file.next(set));
+    EXPECT_TRUE(same_set(set, expected)) << expected.name;
+  }
+  EXPECT_FALSE(from_file.next(set));
+  EXPECT_EQ(from_file.rest(), from_memory.rest);
+  EXPECT_EQ(text.substr(from_memory.rest, 12), "Long_number\n");
+  EXPECT_EQ(from_file.error(), 0);
+  std::fclose(file);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The data file through whole headless runs: sets listed, loaded and deleted on the
 // console, the file rewritten only after a deletion, nothing unread ever lost.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -123,6 +124,30 @@ TEST(DataFileRun, RewriteKeepsWhatWasNotRead) {
     expect_loaded(run, 2);
     EXPECT_EQ(folder.read("waldata"), c.rewritten) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataFileRun, AFifoAsDataFileGivesTheDefaultSetAtOnce) {
+  HeadlessFolder folder;
+  ASSERT_EQ(mkfifo((folder.path() / "waldata").c_str(), 0600), 0);  // nobody writes to it
+  HeadlessRun run = folder.run(opening_key + " " + rest_of_run);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(contains(run.out, "cannot open file waldata\n(it is a FIFO, not a regular file)\n"
+                                "default values will be used\n"))
+      << run.out;
+  EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.594000");
+}
+
+TEST(DataFileRun, TitlesAreListedWithTheirControlCharactersVisible) {
+  HeadlessFolder folder;
+  folder.write("waldata", set("\x1b]0;retitled\x07", 1) + set("\x1b[2J\xff", 2));
+  HeadlessRun run = folder.run(opening_key + "2\\rL" + rest_of_run);
+  expect_loaded(run, 2);
+  EXPECT_TRUE(contains(run.out, listing({"^[]0;retitled^G", "^[[2J?"}))) << run.out;
+  EXPECT_FALSE(contains(run.out, "\x1b")) << run.out;
 }
 
 }  // namespace

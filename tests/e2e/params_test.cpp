@@ -159,7 +159,7 @@ TEST(ParameterScreen, ASaveThatFailsIsShownAndTheRunGoesOn) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.594000");
   expect_panel(read_shot(run.folder / "shots" / shot_at(to_title + "\\r")),
-               {{50, 20, "cannot append to file WALDATA: Is a directory"},
+               {{50, 20, "cannot append to file WALDATA: it is a folder, not a regular file"},
                 {50, 35, "the set is not saved - any key to go on"}});
 }
 

@@ -256,3 +256,32 @@ TEST(Report, ADeviceNodeAsOutputStaysADevice) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(std::filesystem::is_character_file(device));
 }
+
+// A title with bytes that are not UTF-8 and control characters: valid JSON (the bad bytes
+// replaced by U+FFFD), well-formed SVG, and a text table that cannot steer the terminal.
+TEST(Report, HostileTitlesGiveValidDocuments) {
+  HeadlessFolder folder;
+  folder.write("sets", default_set("Bad\xff\xfe\x1b[2J"));
+  HeadlessRun json = report(folder, {"sets", "--format", "json", "--svg", "chart.svg"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  nlohmann::json document = nlohmann::json::parse(json.out);
+  EXPECT_EQ(document["set"]["name"], "Bad\xEF\xBF\xBD\xEF\xBF\xBD\x1b[2J");
+  pugi::xml_document svg;
+  EXPECT_TRUE(svg.load_string(folder.read("chart.svg").c_str()));
+  EXPECT_NE(folder.read("chart.svg").find("Bad\xEF\xBF\xBD\xEF\xBF\xBD?[2J"), std::string::npos);
+  HeadlessRun text = report(folder, {"sets"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "Walschaerts valve gear: Bad??^[[2J, piston valves");
+}
+
+TEST(Report, ADataFileThatIsNotAFileIsRefusedAtOnce) {
+  HeadlessFolder folder;
+  ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder.path() / "folder");
+  for (const char* name : {"fifo", "folder"}) {
+    HeadlessRun run = report(folder, {name});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(std::string("cannot read ") + name + ": it is a "), std::string::npos)
+        << run.err;
+  }
+}
