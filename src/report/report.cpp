@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,14 @@
 #include "numerics/solvers.h"
 #include "platform/output_file.h"
 #include "report/formats.h"
+#include "report/gear_pose.h"
+#include "report/output_stream.h"
+#include "report/pose_drawing.h"
+#include "report/poses.h"
 #include "report/report_builder.h"
 #include "report/screen_picture.h"
 #include "report/svg_chart.h"
+#include "report/svg_motion.h"
 
 namespace {
 
@@ -95,11 +101,12 @@ locodata the_set(const ReportOptions& options) {
   return set_of_file(options.datafile, options.set);
 }
 
-// The table goes to standard output a row at a time as the angles are solved; the angles
-// are kept only for the pictures, which are written once all are known.
+// The table goes to standard output a row at a time as the angles are solved (unless `out`
+// is null: another output has standard output); the angles are kept only for the pictures,
+// which are written once all are known.
 class StreamedReport : public ReportSink {
  public:
-  StreamedReport(OutputFile& out, ReportFormat format, bool keep_revolutions)
+  StreamedReport(OutputFile* out, ReportFormat format, bool keep_revolutions)
       : out_(out), format_(format), keep_revolutions_(keep_revolutions) {}
 
   void setup(const locodata& set, const SetupFigures& setup) override {
@@ -115,23 +122,23 @@ class StreamedReport : public ReportSink {
   }
   void finish() {
     write(format_tail(format_, rows_));
-    if (!out_.finish()) throw_write_fault();
+    if (out_ && !out_->finish()) throw_write_fault();
   }
 
   Report kept;
 
  private:
   void write(const std::string& text) {
-    if (!out_.write(text)) throw_write_fault();
+    if (out_ && !out_->write(text)) throw_write_fault();
   }
-  void throw_write_fault() { throw InputFault{"cannot write standard output: " + reason(out_)}; }
+  void throw_write_fault() { throw InputFault{"cannot write standard output: " + reason(*out_)}; }
   static std::string reason(const OutputFile& file) {
     const std::string& error = file.error();
     std::size_t colon = error.find(": ");
     return colon == std::string::npos ? error : error.substr(colon + 2);
   }
 
-  OutputFile& out_;
+  OutputFile* out_;
   ReportFormat format_;
   bool keep_revolutions_;
   std::size_t rows_ = 0;
@@ -143,6 +150,59 @@ void open_output(OutputFile& file, const std::string& path) {
 
 void finish_output(OutputFile& file, const std::string& contents) {
   if (!file.write(contents) || !file.finish()) throw InputFault{"cannot write " + file.error()};
+}
+
+// The poses, the drawing and the animation, each a file of its own opened before the
+// sweep, from the same gear as the table; a file is replaced only once it is complete.
+class MotionOutputs {
+ public:
+  explicit MotionOutputs(const ReportOptions& options) : options_(options) {
+    if (!options.poses.empty()) open_output(poses_, options.poses);
+    if (!options.dxf.empty()) open_output(dxf_, options.dxf);
+    if (!options.svg_motion.empty()) open_output(svg_motion_, options.svg_motion);
+  }
+
+  void write(const locodata& set) {
+    const ReportOptions& o = options_;
+    if (o.poses.empty() && o.dxf.empty() && o.svg_motion.empty()) return;
+    try {
+      PosedGear gear(set);
+      if (!o.poses.empty())
+        stream_into(poses_, [&](std::ostream& out) {
+          write_poses(out, gear, o.angles, o.step, o.poses_format);
+        });
+      if (!o.dxf.empty()) {
+        GearPose pose = gear.pose(o.angles.front(), o.crank);
+        stream_into(dxf_, [&](std::ostream& out) {
+          pose_drawing(set, pose, gear.movie_scale().beta).write(out);
+        });
+      }
+      if (!o.svg_motion.empty())
+        stream_into(svg_motion_, [&](std::ostream& out) {
+          write_svg_motion(out, gear, o.angles.front());
+        });
+    } catch (const SolverError& failure) {
+      throw GearFailure{"while posing the gear", failure.what()};
+    }
+  }
+
+ private:
+  static void stream_into(OutputFile& file, const std::function<void(std::ostream&)>& write) {
+    OutputFileStream out(file);
+    write(out);
+    out.flush();
+    if (!out || !file.finish()) throw InputFault{"cannot write " + file.error()};
+  }
+
+  const ReportOptions& options_;
+  OutputFile poses_, dxf_, svg_motion_;
+};
+
+bool takes_standard_output(const ReportOptions& options) {
+  for (const std::string* path :
+       {&options.svg, &options.png, &options.poses, &options.dxf, &options.svg_motion})
+    if (*path == "-") return true;
+  return false;
 }
 
 }  // namespace
@@ -157,10 +217,13 @@ int run_report(const ReportOptions& options) {
     // sweep is run.
     OutputFile svg;
     if (!options.svg.empty()) open_output(svg, options.svg);
+    MotionOutputs motion(options);
+    // An output sent to standard output takes the place of the table.
     OutputFile table;
-    open_output(table, "-");
+    bool table_printed = !takes_standard_output(options);
+    if (table_printed) open_output(table, "-");
     bool keep_revolutions = !options.svg.empty() || !options.png.empty();
-    StreamedReport streamed(table, options.format, keep_revolutions);
+    StreamedReport streamed(table_printed ? &table : nullptr, options.format, keep_revolutions);
     build_report(set, options, streamed);
     streamed.finish();
 
@@ -170,6 +233,7 @@ int run_report(const ReportOptions& options) {
       if (!write_screen_picture(streamed.kept, options.png, &error))
         throw InputFault{"cannot write " + error};
     }
+    motion.write(streamed.kept.set);
     return 0;
   } catch (const InputFault& fault) {
     std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -35,7 +37,44 @@ std::vector<double> angle_list(const std::string& text) {
   return angles;
 }
 
+// The poses, the drawing and the animation: what goes with what, and what fits.
+void check_motion_options(const CLI::App& app, ReportOptions& options,
+                          const std::string& poses_format) {
+  if (options.poses.empty() && (app.count("--step") || !poses_format.empty()))
+    throw std::invalid_argument("--step and --poses-format go with --poses FILE");
+  if (options.step < 1 || 360 % options.step != 0)
+    throw std::invalid_argument("--step " + std::to_string(options.step) +
+                                " is not a whole divisor of 360");
+  options.poses_format = poses_format == "json"  ? PosesFormat::json
+                         : poses_format == "csv" ? PosesFormat::csv
+                         : options.poses == "-"  ? PosesFormat::csv
+                                                 : poses_format_of(options.poses);
+  if (options.dxf.empty() != !app.count("--crank"))
+    throw std::invalid_argument("--dxf FILE and --crank DEG go together");
+  if (options.crank < -360 || options.crank > 360)
+    throw std::invalid_argument("--crank " + std::to_string(options.crank) +
+                                " is not between -360 and 360");
+  for (const auto& [path, option] : {std::pair{&options.dxf, "--dxf"},
+                                     std::pair{&options.svg_motion, "--svg-motion"}})
+    if (!path->empty() && options.angles.size() != 1)
+      throw std::invalid_argument(std::string(option) + " shows one lift-arm angle, " +
+                                  std::to_string(options.angles.size()) + " were given");
+  int to_standard_output = 0;
+  for (const std::string* path :
+       {&options.svg, &options.png, &options.poses, &options.dxf, &options.svg_motion})
+    to_standard_output += *path == "-";
+  if (to_standard_output > 1)
+    throw std::invalid_argument("only one output can go to standard output (-)");
+}
+
 }  // namespace
+
+PosesFormat poses_format_of(const std::string& path) {
+  std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : "";
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == ".json" ? PosesFormat::json : PosesFormat::csv;
+}
 
 std::vector<double> sweep_angles(const std::string& text) {
   std::stringstream words(text);
@@ -91,6 +130,28 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                  "the diagram screen of the interactive program for up to five angles, as PNG")
       ->type_name("FILE");
 
+  std::string poses_format;
+  app.add_option("--poses", options.poses,
+                 "every joint at every crank position of each angle's revolution, as CSV or "
+                 "JSON (- for standard output)")
+      ->type_name("FILE");
+  app.add_option("--step", options.step,
+                 "crank degrees between poses, a whole divisor of 360 (default 1)")
+      ->type_name("DEG");
+  app.add_option("--poses-format", poses_format,
+                 "form of the poses (default: json for a .json file, csv otherwise)")
+      ->check(CLI::IsMember({"csv", "json"}))
+      ->type_name("csv|json");
+  app.add_option("--dxf", options.dxf,
+                 "a CAD drawing (DXF R12) of the gear at one lift-arm angle and --crank")
+      ->type_name("FILE");
+  app.add_option("--crank", options.crank,
+                 "crank angle of the --dxf drawing, whole degrees from -360 to 360")
+      ->type_name("DEG");
+  app.add_option("--svg-motion", options.svg_motion,
+                 "the moving picture of one lift-arm angle as an animated SVG")
+      ->type_name("FILE");
+
   ParsedCommandLine parsed;
   std::ostringstream out, err;
   try {
@@ -118,6 +179,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
       throw std::invalid_argument("--svg shows at most " + std::to_string(most_chart_angles) +
                                   " angles on one chart, " +
                                   std::to_string(options.angles.size()) + " were given");
+    check_motion_options(app, options, poses_format);
     parsed.options = options;
   } catch (const CLI::ParseError& e) {
     parsed.status = app.exit(e, out, err) == 0 ? 0 : usage_status;

@@ -1,0 +1,18 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "report/gear_pose.h"
+#include "report/report_options.h"
+
+// The names of the columns, in order: lift-arm angle, crank, x and y of every joint, valve
+// travel, the direction of every rod.
+std::vector<std::string> pose_columns();
+
+// Every joint at every crank position of a revolution by `step` degrees (a divisor of 360,
+// ends included) for each lift-arm angle in turn, one row each, written as it is solved so
+// that memory stays the same however many angles there are. Throws SolverError from the
+// gear and std::ios_base::failure when the stream fails (if it is set to throw).
+void write_poses(std::ostream& out, PosedGear& gear, const std::vector<double>& angles, int step,
+                 PosesFormat format);
