@@ -75,6 +75,7 @@ void write_poses(std::ostream& out, PosedGear& gear, const std::vector<double>& 
   for (double angle : angles) {
     int sense = revolution_sense(angle);
     for (int turned = 0; turned <= 360; turned += step) {
+      if (!out) return;  // the file has failed: the caller reports it
       if (format == PosesFormat::json) out << (first ? "\n  " : ",\n  ");
       first = false;
       put_row(out, gear.pose(angle, sense * turned), format);

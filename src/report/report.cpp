@@ -15,7 +15,9 @@
 #include "report/formats.h"
 #include "report/gear_pose.h"
 #include "report/output_stream.h"
+#ifndef WALSCHAERTS_NO_DXF
 #include "report/pose_drawing.h"
+#endif
 #include "report/poses.h"
 #include "report/report_builder.h"
 #include "report/screen_picture.h"
@@ -171,12 +173,14 @@ class MotionOutputs {
         stream_into(poses_, [&](std::ostream& out) {
           write_poses(out, gear, o.angles, o.step, o.poses_format);
         });
+#ifndef WALSCHAERTS_NO_DXF
       if (!o.dxf.empty()) {
         GearPose pose = gear.pose(o.angles.front(), o.crank);
         stream_into(dxf_, [&](std::ostream& out) {
           pose_drawing(set, pose, gear.movie_scale().beta).write(out);
         });
       }
+#endif
       if (!o.svg_motion.empty())
         stream_into(svg_motion_, [&](std::ostream& out) {
           write_svg_motion(out, gear, o.angles.front());

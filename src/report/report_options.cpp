@@ -49,7 +49,11 @@ void check_motion_options(const CLI::App& app, ReportOptions& options,
                          : poses_format == "csv" ? PosesFormat::csv
                          : options.poses == "-"  ? PosesFormat::csv
                                                  : poses_format_of(options.poses);
-  if (options.dxf.empty() != !app.count("--crank"))
+  bool crank_given = false;
+#ifndef WALSCHAERTS_NO_DXF
+  crank_given = app.count("--crank") > 0;
+#endif
+  if (options.dxf.empty() == crank_given)
     throw std::invalid_argument("--dxf FILE and --crank DEG go together");
   if (options.crank < -360 || options.crank > 360)
     throw std::invalid_argument("--crank " + std::to_string(options.crank) +
@@ -142,12 +146,14 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                  "form of the poses (default: json for a .json file, csv otherwise)")
       ->check(CLI::IsMember({"csv", "json"}))
       ->type_name("csv|json");
+#ifndef WALSCHAERTS_NO_DXF  // the browser build has no CAD drawing
   app.add_option("--dxf", options.dxf,
                  "a CAD drawing (DXF R12) of the gear at one lift-arm angle and --crank")
       ->type_name("FILE");
   app.add_option("--crank", options.crank,
                  "crank angle of the --dxf drawing, whole degrees from -360 to 360")
       ->type_name("DEG");
+#endif
   app.add_option("--svg-motion", options.svg_motion,
                  "the moving picture of one lift-arm angle as an animated SVG")
       ->type_name("FILE");
