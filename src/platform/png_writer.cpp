@@ -64,7 +64,7 @@ bool encode(const std::vector<png_bytep>& rows, Encoding* out) {
 
 }  // namespace
 
-bool write_png(const Framebuffer& screen, const std::string& path, std::string* error) {
+bool encode_png(const Framebuffer& screen, std::string* bytes, std::string* error) {
   std::vector<png_byte> rgb(std::size_t{Framebuffer::width} * Framebuffer::height * 3);
   std::vector<png_bytep> rows(Framebuffer::height);
   for (int y = 0; y < Framebuffer::height; ++y) {
@@ -80,8 +80,18 @@ bool write_png(const Framebuffer& screen, const std::string& path, std::string* 
   Encoding out;
   out.bytes.reserve(output_capacity);
   if (!encode(rows, &out)) {
-    if (error) *error = path + ": " + out.error;
+    if (error) *error = out.error;
     return false;
   }
-  return write_output_file(path, out.bytes, error);
+  *bytes = std::move(out.bytes);
+  return true;
+}
+
+bool write_png(const Framebuffer& screen, const std::string& path, std::string* error) {
+  std::string bytes;
+  if (!encode_png(screen, &bytes, error)) {
+    if (error) *error = path + ": " + *error;
+    return false;
+  }
+  return write_output_file(path, bytes, error);
 }

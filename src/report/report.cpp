@@ -11,7 +11,9 @@
 #include "data/visible_text.h"
 #include "gear/gear.h"
 #include "numerics/solvers.h"
+#include "platform/graphics.h"
 #include "platform/output_file.h"
+#include "platform/png_writer.h"
 #include "report/formats.h"
 #include "report/gear_pose.h"
 #include "report/output_stream.h"
@@ -217,10 +219,11 @@ int run_report(const ReportOptions& options) {
     if (set.ro == 0 && !options.ro_criterion)
       throw InputFault{"set \"" + visible_text(set.name) +
                        "\" has ro 0; say how to compute it with --ro-criterion total|half"};
-    // The chart's file is opened first, so a path that cannot be written is told before the
-    // sweep is run.
-    OutputFile svg;
+    // The pictures' files are opened first, so a path that cannot be written is told before
+    // the sweep is run.
+    OutputFile svg, png;
     if (!options.svg.empty()) open_output(svg, options.svg);
+    if (!options.png.empty()) open_output(png, options.png);
     MotionOutputs motion(options);
     // An output sent to standard output takes the place of the table.
     OutputFile table;
@@ -233,9 +236,11 @@ int run_report(const ReportOptions& options) {
 
     if (!options.svg.empty()) finish_output(svg, svg_chart(streamed.kept));
     if (!options.png.empty()) {
-      std::string error;
-      if (!write_screen_picture(streamed.kept, options.png, &error))
-        throw InputFault{"cannot write " + error};
+      draw_screen_picture(streamed.kept);
+      std::string bytes, error;
+      if (!encode_png(graphics_screen(), &bytes, &error))
+        throw InputFault{"cannot write " + options.png + ": " + error};
+      finish_output(png, bytes);
     }
     motion.write(streamed.kept.set);
     return 0;

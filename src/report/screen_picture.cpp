@@ -6,10 +6,9 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
-#include "platform/png_writer.h"
 #include "report/formats.h"
 
-bool write_screen_picture(const Report& report, const std::string& path, std::string* error) {
+void draw_screen_picture(const Report& report) {
   const locodata& set = report.set;
   graphdefaults();
   cleardevice();
@@ -27,5 +26,4 @@ bool write_screen_picture(const Report& report, const std::string& path, std::st
     summary(revolution.posn_d.data(), revolution.valtrav.data(), report.angles[k].maxdie, set.ab,
             set.lap, run);
   }
-  return write_png(graphics_screen(), path, error);
 }

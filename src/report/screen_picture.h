@@ -5,4 +5,5 @@
 
 // The diagram screen of the interactive program for up to five angles: the grid, the ovals
 // and the rows of valve events, each row headed by its angle as typed; written as a PNG.
-bool write_screen_picture(const Report& report, const std::string& path, std::string* error);
+// Drawn on the graphics screen.
+void draw_screen_picture(const Report& report);

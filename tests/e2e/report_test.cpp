@@ -193,6 +193,7 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
       {{"--angles", "1,2,3,4,5,6", "--png", "p.png"}, 2, "at most five"},
       {{"--sweep", "0:50:1", "--svg", "c.svg"}, 2, "at most 50 angles on one chart, 51 were given"},
       {{"--svg", "no/such/folder.svg"}, 2, "cannot write no/such/folder.svg: No such file"},
+      {{"--png", "no/such/folder.png"}, 2, "cannot write no/such/folder.png: No such file"},
       {{"--set", "2"}, 2, "none was given"},
       {{"missing"}, 2, "cannot read missing"},
       {{"empty"}, 2, "no complete gear set"},
