@@ -1,6 +1,6 @@
 // Any bytes as a data file: the reader must neither crash nor overrun, the sets it reads
-// must have a terminated title of at most 19 characters, and a set it writes must read
-// back as one set.
+// must have a terminated, non-empty title of at most 19 characters, and a set it writes
+// must read back as one set with the same title and valve type.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reading.sets.size() > 9 || reading.rest > size) std::abort();
   for (const locodata& set : reading.sets) {
     if (std::memchr(set.name, '\0', sizeof set.name) == nullptr) std::abort();
-    if (set.name[0] == '\0') continue;  // a title of NUL bytes cannot be written back whole
-    std::string written = format_set(set);
-    if (read_sets(written, 9).sets.size() != 1) std::abort();
+    if (set.name[0] == '\0') std::abort();
+    set_reading back = read_sets(format_set(set), 9);
+    if (back.sets.size() != 1 || std::strcmp(back.sets[0].name, set.name) != 0 ||
+        back.sets[0].piston != set.piston)
+      std::abort();
   }
   return 0;
 }
