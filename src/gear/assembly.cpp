@@ -68,7 +68,11 @@ std::string missing_length(const locodata& set) {
                           Length{set.ao, "the return crank ao"}, Length{set.pr, "the link tail pr"},
                           Length{set.eh, "the radius rod eh"}, Length{set.qt, "the lift arm qt"},
                           Length{set.es, "the combination lever es"}, Length{set.cs, "the union link cs"}})
-    if (!(l.value > 0)) return std::string(l.words) + " must be longer than 0";
+    if (!(l.value > 0)) {
+      char line[81];
+      std::snprintf(line, sizeof line, "%s is %.3f: it must be longer than 0", l.words, l.value);
+      return line;
+    }
   return "";
 }
 

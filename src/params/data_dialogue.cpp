@@ -6,6 +6,7 @@
 #include "data/locodata.h"
 #include "input/input.h"
 #include "params/gear_setup.h"
+#include "params/panel_lines.h"
 #include "params/params.h"
 #include "params/valve_design_dialogue.h"
 #include "platform/console.h"
@@ -46,8 +47,9 @@ void ask_rest_of_gear(locodata& d) {
   swapd("ro", 400, 30, &d.ro);
 }
 
-// One pass over every dimension, then the gear worked out again and the sheet redrawn.
-void editing_pass(locodata& d, GearState& g) {
+// Every dimension offered once; a zero lap has the valve events designed instead of the
+// rest of the gear asked.
+void ask_every_dimension(locodata& d, GearState& g) {
   clearviewport();
   ask_piston(d);
   swapd("ht of valve above cylinder", 400, 0, &d.yg);
@@ -68,7 +70,26 @@ void editing_pass(locodata& d, GearState& g) {
   } else {
     ask_rest_of_gear(d);
   }
-  set_up_gear(d, g);
+}
+
+// Why the values just entered give no gear; they stay as entered for the next pass.
+void show_unassembled(const AssemblyCheck& check) {
+  clearviewport();
+  outtextxy(0, 0, "the gear cannot be assembled with these values:");
+  int y = draw_panel_lines(15, check.fault);
+  outtextxy(0, y, "the values are kept - any key to change them");
+  wait_for_key();
+}
+
+// Passes over every dimension until the gear they give can be assembled; then the gear is
+// worked out again and the sheet redrawn.
+void editing_pass(locodata& d, GearState& g) {
+  for (;;) {
+    ask_every_dimension(d, g);
+    AssemblyCheck check = set_up_assembled_gear(d, g);
+    if (check.assembles()) break;
+    show_unassembled(check);
+  }
   table(d, g);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gear/assembly.h"
 #include "gear/gear.h"
 #include "input/input.h"
 #include "platform/console.h"
@@ -37,12 +38,22 @@ void show_swing(LinkSwing s) {
   wait_for_key();
 }
 
-}  // namespace
-
-void set_up_gear(locodata& d, GearState& g) {
+// With ro 0 the rod is worked out by `criterion` and the link's swing shown.
+void set_up_gear_by(locodata& d, GearState& g, int criterion) {
   const bool compute_ro = d.ro == 0;
-  if (compute_ro) d.ro = eccentric_rod_length(d, ask_criterion());
+  if (compute_ro) d.ro = eccentric_rod_length(d, criterion);
   backset(d, g);
   if (compute_ro) show_swing(link_swing(d));
   incline(d, g);
+}
+
+}  // namespace
+
+void set_up_gear(locodata& d, GearState& g) { set_up_gear_by(d, g, d.ro == 0 ? ask_criterion() : 1); }
+
+AssemblyCheck set_up_assembled_gear(locodata& d, GearState& g) {
+  const int criterion = d.ro == 0 ? ask_criterion() : 1;
+  AssemblyCheck check = check_assembly(d, criterion);
+  if (check.assembles()) set_up_gear_by(d, g, criterion);
+  return check;
 }

@@ -1,9 +1,12 @@
 #include "params/valve_design_dialogue.h"
 
 #include <cstdio>
+#include <string>
 
+#include "gear/assembly.h"
 #include "gear/valve_design_formulas.h"
 #include "input/input.h"
+#include "params/panel_lines.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -23,15 +26,29 @@ void ask_proportion_requirements(ValveRequirements& r) {
   swapd("Total angle of swing of exp. link (40-50deg)", 500, 0, &r.be);
 }
 
-// What cannot be met, then a key; the panel is left clear for the questions again.
-void show_refusal(const char* why) {
+// What cannot be met (and, for a proposal, which joint cannot be reached), then a key;
+// the panel is left clear for the questions again.
+void show_refusal(const char* why, const std::string& detail = "") {
   char line[81];
   std::snprintf(line, sizeof line, "cannot design the gear: %s", why);
   clearviewport();
   outtextxy(0, 0, line);
-  outtextxy(0, 15, "any key to enter the requirements again");
+  int y = detail.empty() ? 15 : draw_panel_lines(15, detail);
+  outtextxy(0, y, "any key to enter the requirements again");
   wait_for_key();
   clearviewport();
+}
+
+// A proposal leaves ro to be worked out after it, by the criterion still to be chosen: it
+// is refused only when neither criterion gives a gear that assembles.
+AssemblyCheck proposal_assembly(const locodata& d, const ValveProposal& proposal) {
+  locodata proposed = d;
+  apply_valve_proposal(proposal, proposed);
+  proposed.ro = 0;
+  AssemblyCheck check = check_assembly(proposed, 1);
+  if (check.assembles()) return check;
+  if (check_assembly(proposed, 2).assembles()) return {};
+  return check;
 }
 
 }  // namespace
@@ -53,10 +70,16 @@ void valve_design(locodata& d, GearState& g) {
     }
     ask_proportion_requirements(r);
     ValveDesignResult result = propose_valve_gear(r, d);
-    if (!result.failed()) {
-      apply_valve_proposal(result.proposal, d);
-      return;
+    if (result.failed()) {
+      show_refusal(result.refusal);
+      continue;
     }
-    show_refusal(result.refusal);
+    AssemblyCheck check = proposal_assembly(d, result.proposal);
+    if (!check.assembles()) {
+      show_refusal("the proposed gear cannot be assembled:", check.fault);
+      continue;
+    }
+    apply_valve_proposal(result.proposal, d);
+    return;
   }
 }

@@ -278,3 +278,49 @@ TEST(ParameterScreen, RequirementsThatCannotBeMetAreAskedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A proposal whose eccentric rod no length balances is refused like requirements out of
+// range; the requirements asked again give a gear that assembles and runs to a diagram.
+TEST(ParameterScreen, ValveDesignThatCannotBeAssembledIsRefusedAndAskedAgain) {
+  HeadlessFolder folder;
+  // Lap 0, port opening 0.6875, cut-off 50, no lead, eg as it is, swing 45 degrees.
+  const std::string refused = "Y" + enters(10) + "0\\r" + "0.6875\\r50\\r\\r\\r\\r";
+  const std::string again = refused + " ";
+  const std::string mended = again + "\\r75\\r0.0625\\r\\r\\r" + "1 ";
+  HeadlessRun run = folder.run(after_no_file + mended + "NN" + run_loop_quit, {"--shots", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  fs::path shots = run.folder / "shots";
+  expect_panel(read_shot(shots / shot_at(refused)),
+               {{0, 0, "cannot design the gear: the proposed gear cannot be assembled:"},
+                {0, 15, "no eccentric rod length ro balances the link's swing for this gear"},
+                {0, 30, "any key to enter the requirements again"}});
+  expect_panel(read_shot(shots / shot_at(again)), {{0, 0, "Maximum port opening in full gear      0.688"}});
+  double ab = 0, lap = 0;
+  ASSERT_EQ(std::sscanf(run.lines("results").at(0).c_str(), "%lf %lf", &ab, &lap), 2);
+  EXPECT_NEAR(lap, 0.62450, 5e-6);  // the second design's lap
+}
+
+// es shorter than ab: refused after the pass with the values kept (the next pass offers
+// 3), mended in that pass; the sheet then shows the mended gear and nothing undefined.
+TEST(ParameterScreen, EditThatCannotBeAssembledIsRefusedAndMendedInTheNextPass) {
+  HeadlessFolder folder;
+  const std::string to_es = "Y" + enters(12);  // piston to eg
+  const std::string refused = to_es + "3\\r" + enters(7);
+  const std::string es_again = refused + " " + enters(12);
+  const std::string mended = es_again + "11.25\\r" + enters(7);
+  HeadlessRun run = folder.run(after_no_file + mended + "NN" + run_loop_quit, {"--shots", "shots"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  fs::path shots = run.folder / "shots";
+  expect_panel(read_shot(shots / shot_at(refused)),
+               {{0, 0, "the gear cannot be assembled with these values:"},
+                {0, 15, "the combination lever es must be longer than the crank ab:"},
+                {0, 30, "the radius-rod pin E cannot be placed at the end of the stroke"},
+                {0, 45, "the values are kept - any key to change them"}});
+  expect_panel(read_shot(shots / shot_at(es_again)), {{0, 0, "es      3.000"}});
+  expect_panel(read_shot(shots / shot_at(mended)), default_sheet({{50, 170, "Any more changes?"}}));
+  EXPECT_EQ(run.lines("results").size(), 362u);
+}
+
+}  // namespace

@@ -34,7 +34,7 @@ TEST(Assembly, NamesWhatCannotBeReached) {
       {"es shorter than ab", with([](locodata& s) { s.es = 3; }), "the combination lever es must be longer than the crank ab"},
       {"rod shorter than the return crank", with([](locodata& s) { s.ro = 2; }),
        "the eccentric rod ro must be longer than the return crank ao"},
-      {"no return crank", with([](locodata& s) { s.ao = 0; }), "the return crank ao must be longer than 0"},
+      {"no return crank", with([](locodata& s) { s.ao = 0; }), "the return crank ao is 0.000: it must be longer than 0"},
       {"trunnion too high for the radius rod", with([](locodata& s) { s.ka = 40; }),
        "the radius rod eh cannot reach from the pin E to the trunnion P"},
       {"lift arm too short for the radius rod's line", with([](locodata& s) { s.qt = 0.1, s.fa = 15; }),

@@ -54,8 +54,8 @@ class ValveDesignDialogue : public testing::Test {
 
 TEST_F(ValveDesignDialogue, LeadIsKeptAndTheOtherAnswersStartAfresh) {
   locodata before = record_;
-  ASSERT_TRUE(design("0.6875\\r50\\r0.0625\\r0\\r\\r"));
-  EXPECT_NEAR(record_.lap, expected(0.6875, 50, 0.0625, 0).lap, 1e-12);
+  ASSERT_TRUE(design("0.6875\\r70\\r0.0625\\r0\\r\\r"));
+  EXPECT_NEAR(record_.lap, expected(0.6875, 70, 0.0625, 0).lap, 1e-12);
   EXPECT_EQ(g_.lead, 0.0625);
   EXPECT_EQ(record_.ro, before.ro);  // the caller clears ro
 
