@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data/datafile.h"
 #include "data/visible_text.h"
 #include "gear/gear.h"
 #include "numerics/solvers.h"
@@ -22,6 +21,7 @@
 #endif
 #include "report/poses.h"
 #include "report/report_builder.h"
+#include "report/set_choice.h"
 #include "report/screen_picture.h"
 #include "report/svg_chart.h"
 #include "report/svg_motion.h"
@@ -36,74 +36,6 @@ struct InputFault {
   std::string message;
 };
 
-constexpr std::size_t most_titles_listed = 20;
-
-// The set that --set asks for, looked for as the file is read: a title first, else a
-// 1-based number; with neither, the file must hold one set only. Only a few titles are
-// kept for the message, however many sets the file holds.
-class SetSearch {
- public:
-  explicit SetSearch(const std::string& wanted) : wanted_(wanted) {
-    char* end = nullptr;
-    long number = std::strtol(wanted.c_str(), &end, 10);
-    if (!wanted.empty() && *end == '\0' && number >= 1) number_ = static_cast<std::size_t>(number);
-  }
-
-  bool take(const locodata& set) {
-    ++count_;
-    if (titles_.size() < most_titles_listed) titles_.push_back(visible_text(set.name));
-    if (count_ == 1 || count_ == number_) by_number_ = set;
-    if (!wanted_.empty() && wanted_ == set.name) {
-      by_title_ = set;
-      return false;  // the first set of that title is the one
-    }
-    return true;
-  }
-
-  locodata chosen(const std::string& path) const {
-    if (count_ == 0) throw InputFault{path + " holds no complete gear set"};
-    if (by_title_) return *by_title_;
-    if (wanted_.empty()) {
-      if (count_ == 1) return by_number_;
-      throw InputFault{path + " holds " + std::to_string(count_) +
-                       " sets; choose one with --set N or --set TITLE:" + titles()};
-    }
-    if (number_ != 0 && number_ <= count_) return by_number_;
-    throw InputFault{"no set \"" + visible_text(wanted_) + "\" in " + path + "; its sets are:" +
-                     titles()};
-  }
-
- private:
-  std::string titles() const {
-    std::string list;
-    for (std::size_t i = 0; i < titles_.size(); ++i)
-      list += "\n  " + std::to_string(i + 1) + " " + titles_[i];
-    if (count_ > titles_.size())
-      list += "\n  ... and " + std::to_string(count_ - titles_.size()) + " more";
-    return list;
-  }
-
-  std::string wanted_;
-  std::size_t number_ = 0;
-  std::size_t count_ = 0;
-  std::vector<std::string> titles_;
-  locodata by_number_{};
-  std::optional<locodata> by_title_;
-};
-
-locodata set_of_file(const std::string& path, const std::string& wanted) {
-  SetSearch search(wanted);
-  std::string why;
-  if (for_each_set(path, [&](const locodata& set) { return search.take(set); }, &why) !=
-      DataFileFault::none)
-    throw InputFault{"cannot read " + path + ": " + why};
-  return search.chosen(path);
-}
-
-locodata the_set(const ReportOptions& options) {
-  if (options.datafile.empty()) return defaults();
-  return set_of_file(options.datafile, options.set);
-}
 
 // The table goes to standard output a row at a time as the angles are solved (unless `out`
 // is null: another output has standard output); the angles are kept only for the pictures,
@@ -215,7 +147,7 @@ bool takes_standard_output(const ReportOptions& options) {
 
 int run_report(const ReportOptions& options) {
   try {
-    locodata set = the_set(options);
+    locodata set = set_to_use(options.datafile, options.set);
     if (set.ro == 0 && !options.ro_criterion)
       throw InputFault{"set \"" + visible_text(set.name) +
                        "\" has ro 0; say how to compute it with --ro-criterion total|half"};
@@ -245,6 +177,9 @@ int run_report(const ReportOptions& options) {
     motion.write(streamed.kept.set);
     return 0;
   } catch (const InputFault& fault) {
+    std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());
+    return bad_input;
+  } catch (const SetChoiceFault& fault) {
     std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());
     return bad_input;
   } catch (const GearFailure& failure) {

@@ -1,0 +1,18 @@
+#pragma once
+#include "report/angle_report.h"
+#include "tune/tune_options.h"
+
+// The terms of the objective, each a sum over the notches of a squared figure:
+//   cut   (front - back cut-off, points of percent)^2
+//   lead  (front - back lead, percent of the lap)^2
+//   die   (greatest die displacement, percent of the crank radius ab)^2
+struct ObjectiveTerms {
+  double cut = 0;
+  double lead = 0;
+  double die = 0;
+};
+
+// The terms of a report whose every notch has its leads and cut-offs.
+ObjectiveTerms objective_terms(const Report& report);
+
+double weighted(const Weights& weights, const ObjectiveTerms& terms);

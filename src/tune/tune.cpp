@@ -1,0 +1,157 @@
+#include "tune/tune.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "data/datafile.h"
+#include "data/visible_text.h"
+#include "report/set_choice.h"
+#include "tune/dimensions.h"
+#include "tune/search.h"
+#include "tune/tune_output.h"
+
+namespace {
+
+constexpr int bad_input = 2;
+constexpr int gear_fails = 3;
+constexpr double default_reach = 0.10;  // of a dimension's value either way
+
+std::vector<VariedDimension> varied_dimensions(const TuneOptions& options, const locodata& start) {
+  std::vector<VariedDimension> varied;
+  for (const std::string& name : options.vary) {
+    const Dimension* dimension = dimension_named(name);
+    double value = start.*dimension->field;
+    Bounds bounds;
+    if (auto range = options.ranges.find(name); range != options.ranges.end()) {
+      bounds = range->second;
+    } else if (value == 0) {
+      if (options.vary_named)
+        throw TuneInputFault{name + " is 0 in the set; give it bounds with --range " + name + "=LO:HI"};
+      continue;  // a default dimension the set does not use
+    } else {
+      double reach = std::fabs(value) * default_reach;
+      bounds = {value - reach, value + reach};
+    }
+    varied.push_back({name, dimension->field, bounds});
+  }
+  return varied;
+}
+
+Limits limits_of(const TuneOptions& options, const Report& start) {
+  Limits limits;
+  limits.max_swing = options.max_swing;
+  limits.max_die = options.max_die;
+  for (const AngleReport& notch : start.angles) {
+    auto target = options.cutoff_targets.find(notch.angle);
+    if (target != options.cutoff_targets.end())
+      limits.cutoff_target.push_back(target->second);
+    else if (options.hold_cutoff)
+      limits.cutoff_target.push_back(mean_cutoff(notch));
+    else
+      limits.cutoff_target.push_back(std::nullopt);
+  }
+  return limits;
+}
+
+// The tuned set as it will be saved and read back: a computed ro kept as found (never 0),
+// every length through the file's six decimals.
+locodata tuned_set(const TuneProblem& problem, const std::vector<double>& values) {
+  locodata set = variant_of(problem, values);
+  if (set.ro == 0) {
+    Evaluation computed = evaluate(problem, set);
+    if (!computed.feasible) return set;
+    set.ro = computed.report.set.ro;
+  }
+  return as_file_keeps(set);
+}
+
+bool better(const Evaluation& tuned, const Evaluation& start) {
+  if (!tuned.acceptable()) return false;
+  return !start.acceptable() || tuned.objective < start.objective;
+}
+
+}  // namespace
+
+TuneStart prepare_tuning(const TuneOptions& options, const locodata& start) {
+  TuneStart prepared;
+  TuneProblem& problem = prepared.problem;
+  problem.start = start;
+  problem.varied = varied_dimensions(options, start);
+  problem.report.angles = options.angles;
+  problem.report.ro_criterion = options.ro_criterion;
+  problem.weights = options.weights;
+  problem.limits.cutoff_target.assign(options.angles.size(), std::nullopt);
+  prepared.start = evaluate(problem, start);
+  if (!prepared.start.feasible) return prepared;
+  problem.limits = limits_of(options, prepared.start.report);
+  prepared.start = evaluate(problem, start);
+  return prepared;
+}
+
+TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const TuneOptions& options) {
+  auto began = std::chrono::steady_clock::now();
+  TuneOutcome outcome;
+  outcome.problem = problem;
+  outcome.start = start;
+  outcome.jobs = options.jobs;
+
+  std::vector<Candidate> candidates;
+  if (problem.varied.empty()) {
+    candidates.push_back({{}, 0, 0});  // the fixed dimensions alone
+  } else {
+    SearchResult found = search(problem, {options.max_evals, options.seed, options.jobs});
+    candidates = found.candidates;
+    outcome.variants = found.variants;
+  }
+  for (const Candidate& candidate : candidates) {
+    locodata set = tuned_set(problem, candidate.values);
+    Evaluation tuned = evaluate(problem, set);
+    ++outcome.variants;
+    if (better(tuned, start)) {
+      outcome.tuned = tuned;
+      break;
+    }
+  }
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  return outcome;
+}
+
+int run_tune(const TuneOptions& options) {
+  try {
+    locodata start = set_to_use(options.datafile, options.set);
+    if (start.ro == 0 && !options.ro_criterion)
+      throw TuneInputFault{"set \"" + visible_text(start.name) +
+                       "\" has ro 0; say how to compute it with --ro-criterion total|half"};
+    TuneStart prepared = prepare_tuning(options, start);
+    if (!prepared.start.feasible) {
+      std::fprintf(stderr, "walschaerts-tune: the starting set \"%s\" cannot be tuned: %s\n",
+                   visible_text(start.name).c_str(), prepared.start.fault.c_str());
+      return gear_fails;
+    }
+    TuneOutcome outcome = tune(prepared.problem, prepared.start, options);
+    std::string saved_why;
+    bool saved = false;
+    if (outcome.tuned && !options.save_title.empty()) {
+      locodata kept = outcome.tuned->report.set;
+      std::memset(kept.name, 0, sizeof kept.name);
+      std::memcpy(kept.name, options.save_title.c_str(), options.save_title.size());
+      saved = append(kept, options.datafile.c_str(), &saved_why);
+    }
+    std::string text = options.format == TuneFormat::json ? tune_json(outcome, options, saved)
+                                                          : tune_text(outcome, options, saved);
+    std::fputs(text.c_str(), stdout);
+    if (!options.save_title.empty() && outcome.tuned && !saved) {
+      std::fprintf(stderr, "walschaerts-tune: the tuned set was not saved: %s\n", saved_why.c_str());
+      return bad_input;
+    }
+    return std::fflush(stdout) == 0 ? 0 : bad_input;
+  } catch (const TuneInputFault& fault) {
+    std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
+    return bad_input;
+  } catch (const SetChoiceFault& fault) {
+    std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
+    return bad_input;
+  }
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "tune/tune_options.h"
+#include "tune/variant.h"
+
+// What a tuning found: the starting set judged, and the tuned set when one feasible and
+// better than the start was found.
+struct TuneOutcome {
+  TuneProblem problem;
+  Evaluation start;
+  std::optional<Evaluation> tuned;
+  long variants = 0;
+  double seconds = 0;
+  unsigned jobs = 1;
+};
+
+// A fault of the options for the set at hand (a dimension that cannot be varied so).
+struct TuneInputFault {
+  std::string message;
+};
+
+// The problem the options make of a starting set, and the start judged by it: the limits
+// hold the start's own mean cut-offs where they are held. Throws TuneInputFault.
+struct TuneStart {
+  TuneProblem problem;
+  Evaluation start;
+};
+TuneStart prepare_tuning(const TuneOptions& options, const locodata& start);
+
+// Reads the set, tunes it and writes the outcome to standard output (and the tuned set to
+// the data file with --save). Returns the exit status: 0, 2 for bad input or a save that
+// failed, 3 when the starting set cannot be assembled; messages go to standard error.
+int run_tune(const TuneOptions& options);
+
+// The tuning itself, for a problem whose start has been judged acceptable to start from.
+TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const TuneOptions& options);

@@ -1,0 +1,229 @@
+#include "tune/tune_options.h"
+
+#include <CLI/CLI.hpp>
+#include <sched.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tune/dimensions.h"
+
+namespace {
+
+constexpr int usage_status = 2;
+
+double parse_number(const std::string& word, const std::string& what) {
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != word.size() || !std::isfinite(value))
+    throw std::invalid_argument(what + " \"" + word + "\" is not a number");
+  return value;
+}
+
+std::vector<std::string> words_of(const std::string& text, char separator) {
+  std::vector<std::string> words;
+  std::stringstream in(text);
+  for (std::string word; std::getline(in, word, separator);) words.push_back(word);
+  if (!text.empty() && text.back() == separator) words.push_back("");
+  return words;
+}
+
+// "NAME=VALUE" split at the first '='.
+std::pair<std::string, std::string> assignment(const std::string& text, const std::string& option) {
+  std::size_t at = text.find('=');
+  if (at == std::string::npos || at == 0 || at + 1 == text.size())
+    throw std::invalid_argument(option + " takes NAME=VALUE, not \"" + text + "\"");
+  return {text.substr(0, at), text.substr(at + 1)};
+}
+
+std::vector<double> angle_list(const std::string& text) {
+  std::vector<double> angles;
+  for (const std::string& word : words_of(text, ',')) {
+    double angle = parse_number(word, "notch");
+    if (std::find(angles.begin(), angles.end(), angle) != angles.end())
+      throw std::invalid_argument("--angles names the notch " + word + " twice");
+    angles.push_back(angle);
+  }
+  if (angles.empty()) throw std::invalid_argument("--angles needs at least one notch");
+  return angles;
+}
+
+std::vector<std::string> vary_list(const std::string& text) {
+  std::vector<std::string> names;
+  for (const std::string& word : words_of(text, ',')) {
+    if (!dimension_named(word))
+      throw std::invalid_argument("--vary: \"" + word +
+                                  "\" is not one of the nineteen dimensions (yg pk eh qf qt ab "
+                                  "db dd1 pr ao pw lap eg es cs d1c fa ka ro)");
+    if (std::find(names.begin(), names.end(), word) != names.end())
+      throw std::invalid_argument("--vary names " + word + " twice");
+    names.push_back(word);
+  }
+  if (names.empty()) throw std::invalid_argument("--vary needs at least one dimension");
+  return names;
+}
+
+void add_range(std::map<std::string, Bounds>& ranges, const std::string& text) {
+  auto [name, span] = assignment(text, "--range");
+  if (!dimension_named(name))
+    throw std::invalid_argument("--range: \"" + name + "\" is not one of the nineteen dimensions");
+  std::vector<std::string> ends = words_of(span, ':');
+  if (ends.size() != 2) throw std::invalid_argument("--range takes NAME=LO:HI, not \"" + text + "\"");
+  Bounds bounds{parse_number(ends[0], "--range low end"), parse_number(ends[1], "--range high end")};
+  if (bounds.low > bounds.high)
+    throw std::invalid_argument("--range " + text + ": the low end is above the high end");
+  if (ranges.count(name)) throw std::invalid_argument("--range gives " + name + " twice");
+  ranges[name] = bounds;
+}
+
+Weights weight_list(const std::string& text) {
+  Weights weights{0, 0, 0};
+  for (const std::string& word : words_of(text, ',')) {
+    auto [name, value_text] = assignment(word, "--weights");
+    double value = parse_number(value_text, "weight");
+    if (value < 0) throw std::invalid_argument("--weights: a weight cannot be negative");
+    if (name == "cut") weights.cut = value;
+    else if (name == "lead") weights.lead = value;
+    else if (name == "die") weights.die = value;
+    else throw std::invalid_argument("--weights: \"" + name + "\" is not cut, lead or die");
+  }
+  return weights;
+}
+
+// A title as the data file keeps it: one word of at most 19 characters.
+void check_title(const std::string& title) {
+  if (title.empty() || title.size() > 19)
+    throw std::invalid_argument("--save: the title must have 1 to 19 characters");
+  for (unsigned char c : title)
+    if (c <= ' ' || c == 127)
+      throw std::invalid_argument("--save: the title must be one word of printable characters");
+}
+
+}  // namespace
+
+unsigned usable_cores() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    int count = CPU_COUNT(&cores);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
+  CLI::App app{"Balances the valve events of a Walschaerts valve gear: varies the chosen "
+               "dimensions within their bounds to even out the two strokes at every notch.",
+               "walschaerts-tune"};
+  app.set_version_flag("--version", std::string("walschaerts-tune ") + WALSCHAERTS_VERSION);
+  TuneOptions options;
+  options.jobs = usable_cores();
+  std::string angles, vary, weights, criterion, format = "text";
+  std::vector<std::string> ranges, cutoffs;
+  app.add_option("DATAFILE", options.datafile,
+                 "data file of gear sets (default: the built-in default set)");
+  app.add_option("--set", options.set, "the set to start from: 1-based number or title")
+      ->type_name("N|TITLE");
+  app.add_option("--angles", angles, "the notches to balance (default 25,15,-15,-25)")
+      ->type_name("LIST");
+  app.add_option("--vary", vary,
+                 "the dimensions it may change (default ao,ro,pr,qt,qf,fa,pk,ka)")
+      ->type_name("LIST");
+  app.add_option("--range", ranges,
+                 "bounds of one dimension (default: within 10 % of its value); repeatable")
+      ->type_name("NAME=LO:HI");
+  app.add_flag("--hold-cutoff,!--no-hold-cutoff", options.hold_cutoff,
+               "keep each notch's mean cut-off within 0.5 points of the starting set's "
+               "(default on)");
+  app.add_option("--cutoff", cutoffs,
+                 "a target mean cut-off for a notch instead, in percent; repeatable")
+      ->type_name("ANGLE=PCT");
+  app.add_option("--max-swing", options.max_swing,
+                 "the link may swing at most DEG either side (default 25)")
+      ->type_name("DEG");
+  app.add_option("--max-die", options.max_die,
+                 "a limit on the greatest die displacement (default: none)")
+      ->type_name("D");
+  app.add_option("--weights", weights, "how much each term of the objective counts")
+      ->type_name("cut=1,lead=1,die=0");
+  app.add_option("--ro-criterion", criterion,
+                 "recompute ro for every variant instead of varying it: total (equal total "
+                 "swing) or half (equal swing at half stroke)")
+      ->check(CLI::IsMember({"total", "half"}))
+      ->type_name("total|half");
+  app.add_option("--save", options.save_title, "append the tuned set to DATAFILE under TITLE")
+      ->type_name("TITLE");
+  app.add_option("--format", format, "what goes to standard output")
+      ->check(CLI::IsMember({"text", "json"}))
+      ->type_name("text|json");
+  app.add_option("--jobs", options.jobs, "threads (default: every core it may use)")
+      ->type_name("N");
+  app.add_option("--max-evals", options.max_evals,
+                 "variants in total over all starts (default 2000)")
+      ->type_name("N");
+  app.add_option("--seed", options.seed, "seed of the spread of the starts (default 1)")
+      ->type_name("N");
+
+  ParsedTuneCommandLine parsed;
+  std::ostringstream out, err;
+  try {
+    app.parse(argc, argv);
+    if (!options.set.empty() && options.datafile.empty())
+      throw std::invalid_argument("--set chooses a set of a DATAFILE, and none was given");
+    if (!options.save_title.empty() && options.datafile.empty())
+      throw std::invalid_argument("--save appends to a DATAFILE, and none was given");
+    if (!options.save_title.empty()) check_title(options.save_title);
+    if (!angles.empty()) options.angles = angle_list(angles);
+    if (!vary.empty()) {
+      options.vary = vary_list(vary);
+      options.vary_named = true;
+    } else {
+      options.vary = default_varied;
+    }
+    for (const std::string& range : ranges) add_range(options.ranges, range);
+    for (const std::string& text : cutoffs) {
+      auto [angle_text, percent_text] = assignment(text, "--cutoff");
+      double angle = parse_number(angle_text, "--cutoff notch");
+      if (std::find(options.angles.begin(), options.angles.end(), angle) == options.angles.end())
+        throw std::invalid_argument("--cutoff " + text + ": " + angle_text +
+                                    " is not one of the notches of --angles");
+      if (options.cutoff_targets.count(angle))
+        throw std::invalid_argument("--cutoff gives the notch " + angle_text + " twice");
+      options.cutoff_targets[angle] = parse_number(percent_text, "--cutoff target");
+    }
+    if (!weights.empty()) options.weights = weight_list(weights);
+    if (!std::isfinite(options.max_swing) || options.max_swing <= 0)
+      throw std::invalid_argument("--max-swing must be a positive number of degrees");
+    if (options.max_die && (!std::isfinite(*options.max_die) || *options.max_die <= 0))
+      throw std::invalid_argument("--max-die must be a positive length");
+    if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
+    if (options.max_evals < 1) throw std::invalid_argument("--max-evals must be at least 1");
+    if (!criterion.empty())
+      options.ro_criterion = criterion == "total" ? RoCriterion::total : RoCriterion::half;
+    if (options.ro_criterion && options.vary_named &&
+        std::find(options.vary.begin(), options.vary.end(), "ro") != options.vary.end())
+      throw std::invalid_argument("ro cannot be both varied (--vary) and recomputed (--ro-criterion)");
+    if (options.ro_criterion) std::erase(options.vary, std::string("ro"));
+    for (const auto& [name, bounds] : options.ranges)
+      if (std::find(options.vary.begin(), options.vary.end(), name) == options.vary.end())
+        throw std::invalid_argument("--range " + name + ": " + name +
+                                    " is not among the dimensions varied (--vary)");
+    options.format = format == "json" ? TuneFormat::json : TuneFormat::text;
+    parsed.options = options;
+  } catch (const CLI::ParseError& e) {
+    parsed.status = app.exit(e, out, err) == 0 ? 0 : usage_status;
+  } catch (const std::invalid_argument& e) {
+    err << "walschaerts-tune: " << e.what() << "\nRun with --help for more information.\n";
+    parsed.status = usage_status;
+  }
+  parsed.out = out.str();
+  parsed.err = err.str();
+  return parsed;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/report_options.h"
+
+// What one run of the tuner is asked to do.
+enum class TuneFormat { text, json };
+
+// How much each term of the objective counts: the difference of the two strokes' cut-offs
+// (points of percent), of their leads (percent of the lap), and the greatest die
+// displacement (percent of the crank radius), each squared and summed over the notches.
+struct Weights {
+  double cut = 1;
+  double lead = 1;
+  double die = 0;
+};
+
+struct Bounds {
+  double low = 0;
+  double high = 0;
+};
+
+struct TuneOptions {
+  std::string datafile;                        // empty: the built-in default set
+  std::string set;                             // 1-based number or title
+  std::vector<double> angles{25, 15, -15, -25};  // the notches
+  std::vector<std::string> vary;               // names of the dimensions it may change
+  bool vary_named = false;                     // --vary was given (else the default list)
+  std::map<std::string, Bounds> ranges;        // --range, by dimension name
+  bool hold_cutoff = true;
+  std::map<double, double> cutoff_targets;     // notch -> target mean cut-off, percent
+  double max_swing = 25;                       // degrees either side
+  std::optional<double> max_die;               // greatest die displacement, set's unit
+  Weights weights;
+  std::optional<RoCriterion> ro_criterion;     // ro recomputed by it instead of varied
+  std::string save_title;                      // empty: no save
+  TuneFormat format = TuneFormat::text;
+  unsigned jobs = 1;
+  long max_evals = 2000;
+  std::uint64_t seed = 1;
+};
+
+inline const std::vector<std::string> default_varied{"ao", "ro", "pr", "qt",
+                                                     "qf", "fa", "pk", "ka"};
+
+// The outcome of reading the command line: options to run, or an exit status with the text
+// to print (help and version to standard output, errors to standard error).
+struct ParsedTuneCommandLine {
+  std::optional<TuneOptions> options;
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv);
+
+// The cores this process may run on (at least 1).
+unsigned usable_cores();

@@ -1,0 +1,168 @@
+#include "tune/tune_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <sstream>
+
+#include "data/visible_text.h"
+#include "report/formats.h"
+#include "tune/dimensions.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr const char* nothing_better = "nothing better was found within the limits";
+
+struct Change {
+  const char* name;
+  double old_value;
+  double new_value;
+};
+
+std::vector<Change> changes_of(const locodata& from, const locodata& to) {
+  std::vector<Change> changes;
+  for (const Dimension& d : dimensions)
+    if (from.*d.field != to.*d.field) changes.push_back({d.name, from.*d.field, to.*d.field});
+  return changes;
+}
+
+double percent_change(const Change& change) {
+  return change.old_value == 0 ? 0 : (change.new_value - change.old_value) / change.old_value * 100;
+}
+
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string printed(const char* format, ...) {
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+std::string notch_row(const char* label, const AngleReport& notch) {
+  return printed("%-6s %9.3f%9.3f%9.1f %9.3f%9.3f%9.1f %9.3f", label, *notch.front.lead,
+                 *notch.front.port, *notch.front.cutoff, *notch.back.lead, *notch.back.port,
+                 *notch.back.cutoff, notch.maxdie);
+}
+
+std::string limits_line(const TuneOptions& options) {
+  std::string line = printed("limits: link swing at most %g degrees either side", options.max_swing);
+  if (options.max_die) line += printed(", die displacement at most %g", *options.max_die);
+  if (!options.cutoff_targets.empty() || options.hold_cutoff)
+    line += printed(", mean cut-offs within %g points of %s", cutoff_tolerance,
+                    options.cutoff_targets.empty() ? "the start's" : "their targets");
+  return line + "\n";
+}
+
+json json_set(const locodata& set) {
+  json object = {{"name", set.name}, {"piston", set.piston}};
+  for (const Dimension& d : dimensions) object[d.name] = set.*d.field;
+  return object;
+}
+
+json json_value(const std::optional<double>& value) { return value ? json(*value) : json(nullptr); }
+
+json json_evaluation(const Evaluation& evaluation) {
+  const Report& report = evaluation.report;
+  json notches = json::array();
+  for (const AngleReport& notch : report.angles) {
+    json row = {{"angle", notch.angle}, {"maxdie", notch.maxdie}};
+    for (auto [end, stroke] : {std::pair{"front", &notch.front}, std::pair{"back", &notch.back}})
+      row[end] = {{"lead", json_value(stroke->lead)},
+                  {"port", json_value(stroke->port)},
+                  {"cutoff", json_value(stroke->cutoff)}};
+    notches.push_back(row);
+  }
+  return {{"set", json_set(report.set)},
+          {"swing_front", report.setup.swing_front},
+          {"swing_back", report.setup.swing_back},
+          {"ro_computed", report.setup.ro_computed},
+          {"notches", notches},
+          {"objective", evaluation.objective},
+          {"terms",
+           {{"cut", evaluation.terms.cut}, {"lead", evaluation.terms.lead}, {"die", evaluation.terms.die}}},
+          {"within_limits", evaluation.acceptable()}};
+}
+
+}  // namespace
+
+std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bool saved) {
+  const Evaluation& start = outcome.start;
+  const locodata& set = start.report.set;
+  std::ostringstream out;
+  out << "Tuning " << visible_text(set.name) << ", " << (set.piston == -1 ? "slide valves" : "piston valves")
+      << "; notches";
+  for (const AngleReport& notch : start.report.angles) out << ' ' << shortest(notch.angle);
+  out << "\n" << limits_line(options);
+  if (!start.acceptable()) out << "the starting set breaks these limits\n";
+  out << "\n";
+
+  const Evaluation* tuned = outcome.tuned ? &*outcome.tuned : nullptr;
+  if (!tuned) {
+    out << nothing_better << "\n\n";
+  } else {
+    out << "Dimensions changed (in the set's unit):\n";
+    std::vector<Change> changes = changes_of(set, tuned->report.set);
+    for (const Change& change : changes)
+      out << printed("  %-4s %12.6f -> %12.6f  %+8.3f %%\n", change.name, change.old_value,
+                     change.new_value, percent_change(change));
+    if (changes.empty()) out << "  none\n";
+    out << "\n";
+  }
+
+  out << "Lengths in the set's unit; cut-off in percent of the stroke.\n";
+  out << "                  |--------- front ---------| |---------- back ---------|\n";
+  out << "   notch              lead     port  cut-off      lead     port  cut-off    maxdie\n";
+  for (std::size_t i = 0; i < start.report.angles.size(); ++i) {
+    out << printed("%8s  ", shortest(start.report.angles[i].angle).c_str())
+        << notch_row("start", start.report.angles[i]) << "\n";
+    if (tuned) out << "          " << notch_row("tuned", tuned->report.angles[i]) << "\n";
+  }
+  out << "\n";
+  out << printed("link swing, degrees:  start %.2f front, %.2f back",
+                 start.report.setup.swing_front, start.report.setup.swing_back);
+  if (tuned)
+    out << printed(";  tuned %.2f front, %.2f back", tuned->report.setup.swing_front,
+                   tuned->report.setup.swing_back);
+  out << "\n";
+  out << printed("objective (cut %g, lead %g, die %g):  start %.6g", options.weights.cut,
+                 options.weights.lead, options.weights.die, start.objective);
+  if (tuned) out << printed(";  tuned %.6g", tuned->objective);
+  out << "\n";
+  out << printed("%ld variants tried in %.2f s on %u thread%s\n", outcome.variants, outcome.seconds,
+                 outcome.jobs, outcome.jobs == 1 ? "" : "s");
+  if (tuned && saved)
+    out << "saved as \"" << options.save_title << "\" in " << visible_text(options.datafile) << "\n";
+  else if (!options.save_title.empty() && !tuned)
+    out << "nothing saved\n";
+  return out.str();
+}
+
+std::string tune_json(const TuneOutcome& outcome, const TuneOptions& options, bool saved) {
+  json document;
+  document["found"] = outcome.tuned.has_value();
+  if (!outcome.tuned) document["message"] = nothing_better;
+  document["start"] = json_evaluation(outcome.start);
+  document["tuned"] = outcome.tuned ? json_evaluation(*outcome.tuned) : json(nullptr);
+  json changes = json::array();
+  if (outcome.tuned)
+    for (const Change& change : changes_of(outcome.start.report.set, outcome.tuned->report.set))
+      changes.push_back({{"name", change.name},
+                         {"old", change.old_value},
+                         {"new", change.new_value},
+                         {"percent", percent_change(change)}});
+  document["changes"] = changes;
+  document["weights"] = {{"cut", options.weights.cut}, {"lead", options.weights.lead}, {"die", options.weights.die}};
+  document["variants"] = outcome.variants;
+  document["seconds"] = outcome.seconds;
+  document["jobs"] = outcome.jobs;
+  document["seed"] = options.seed;
+  document["saved"] = saved ? json(options.save_title) : json(nullptr);
+  // A title that is not UTF-8 gets its bad bytes replaced rather than stopping the dump.
+  return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}

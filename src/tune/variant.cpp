@@ -1,0 +1,106 @@
+#include "tune/variant.h"
+
+#include <cmath>
+
+#include "data/set_reader.h"
+#include "gear/assembly.h"
+#include "gear/gear_state.h"
+#include "report/formats.h"
+#include "report/report_builder.h"
+
+namespace {
+
+// The figure of an event, or the name of the one missing.
+bool complete(const StrokeEvents& stroke, const char* end, std::string* missing) {
+  struct Named {
+    const char* name;
+    const std::optional<double>& value;
+  } events[] = {{"lead", stroke.lead}, {"port opening", stroke.port}, {"cut-off", stroke.cutoff}};
+  for (const Named& event : events)
+    if (!event.value || !std::isfinite(*event.value)) {
+      *missing = std::string("no ") + end + " " + event.name;
+      return false;
+    }
+  return true;
+}
+
+std::string figures_fault(const Report& report) {
+  if (!std::isfinite(report.setup.swing_front) || !std::isfinite(report.setup.swing_back))
+    return "the link's swing cannot be measured";
+  for (const AngleReport& notch : report.angles) {
+    std::string missing;
+    if (!complete(notch.front, "front", &missing) || !complete(notch.back, "back", &missing) ||
+        (!std::isfinite(notch.maxdie) && (missing = "no die displacement", true)))
+      return missing + " at lift-arm angle " + shortest(notch.angle);
+  }
+  return "";
+}
+
+// The gear of every notch put together once more with every pair of circles checked: a
+// circle intersection hands back a point even when its circles do not meet, so figures
+// that came out finite prove nothing by themselves.
+std::string assembly_fault(const locodata& set, const std::vector<double>& notches) {
+  GearState g;
+  AssemblyCheck check = checked_setup(set, g);
+  double mean_valve = 0;
+  if (check.assembles()) check = checked_mid_gear(set, g, &mean_valve);
+  for (std::size_t i = 0; i < notches.size() && check.assembles(); ++i) {
+    double maxdie = 0;
+    check = checked_revolution(set, g, 1, notches[i], mean_valve, &maxdie);
+    if (!check.assembles()) check.fault = "at lift-arm angle " + shortest(notches[i]) + " " + check.fault;
+  }
+  std::string fault = check.fault;
+  for (char& c : fault)
+    if (c == '\n') c = ' ';
+  return fault.empty() ? "" : "the gear cannot be assembled: " + fault;
+}
+
+}  // namespace
+
+locodata variant_of(const TuneProblem& problem, const std::vector<double>& values) {
+  locodata set = problem.start;
+  for (std::size_t i = 0; i < problem.varied.size(); ++i) set.*problem.varied[i].field = values[i];
+  if (problem.report.ro_criterion) set.ro = 0;
+  return set;
+}
+
+locodata as_file_keeps(const locodata& set) {
+  std::vector<locodata> read = read_sets(format_set(set), 1).sets;
+  if (read.empty()) return set;
+  locodata kept = read.front();
+  std::copy(std::begin(set.name), std::end(set.name), std::begin(kept.name));
+  kept.piston = set.piston;
+  return kept;
+}
+
+Evaluation evaluate(const TuneProblem& problem, const locodata& set) {
+  Evaluation evaluation;
+  try {
+    evaluation.report = build_report(set, problem.report, false);
+  } catch (const GearFailure& failure) {
+    evaluation.fault = "the gear cannot be assembled " + failure.where + ": " + failure.message;
+    while (!evaluation.fault.empty() && evaluation.fault.back() == '\n') evaluation.fault.pop_back();
+  }
+  if (evaluation.fault.empty()) evaluation.fault = figures_fault(evaluation.report);
+  if (evaluation.fault.empty())
+    evaluation.fault = assembly_fault(evaluation.report.set, problem.report.angles);
+  std::size_t limits = limit_names(problem.limits, problem.report.angles).size();
+  if (!evaluation.fault.empty()) {
+    evaluation.excess.assign(limits, infeasible_excess);
+    return evaluation;
+  }
+  evaluation.terms = objective_terms(evaluation.report);
+  double objective = weighted(problem.weights, evaluation.terms);
+  evaluation.excess = limit_excess(problem.limits, evaluation.report);
+  bool finite = std::isfinite(objective);
+  for (double& excess : evaluation.excess)
+    if (!std::isfinite(excess)) finite = false;
+  if (!finite) {
+    evaluation.fault = "a figure of the objective or the limits is not finite";
+    evaluation.excess.assign(limits, infeasible_excess);
+    return evaluation;
+  }
+  evaluation.feasible = true;
+  evaluation.objective = objective;
+  return evaluation;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "data/locodata.h"
+#include "report/angle_report.h"
+#include "report/report_options.h"
+#include "tune/limits.h"
+#include "tune/objective.h"
+#include "tune/tune_options.h"
+
+// A dimension the search may move, and how far.
+struct VariedDimension {
+  std::string name;
+  double locodata::*field;
+  Bounds bounds;
+};
+
+// What every variant of one tuning shares.
+struct TuneProblem {
+  locodata start{};
+  std::vector<VariedDimension> varied;  // those with bounds of some width, in --vary order
+  ReportOptions report;                 // the notches, and ro's criterion when recomputed
+  Limits limits;
+  Weights weights;
+};
+
+// The objective of a variant that cannot be had: large and finite, so that the search
+// turns away from it and never meets a NaN.
+inline constexpr double infeasible_objective = 1e12;
+inline constexpr double infeasible_excess = 1e3;
+
+// A set judged: feasible when the gear assembles and every figure the objective and the
+// limits read is there and finite.
+struct Evaluation {
+  bool feasible = false;
+  std::string fault;  // why not, when not
+  Report report;
+  ObjectiveTerms terms;
+  double objective = infeasible_objective;
+  std::vector<double> excess;  // per limit; all at infeasible_excess when not feasible
+
+  bool acceptable() const { return feasible && within(excess); }
+};
+
+// The set with the varied dimensions at `values` (in the order of problem.varied); ro is
+// cleared for recomputing when the problem has a criterion for it.
+locodata variant_of(const TuneProblem& problem, const std::vector<double>& values);
+
+// The set as the data file keeps it: every length through the file's six decimals.
+locodata as_file_keeps(const locodata& set);
+
+// Builds the report of `set` for the problem's notches and judges it. Never throws for a
+// gear that cannot be assembled; that is an infeasible evaluation.
+Evaluation evaluate(const TuneProblem& problem, const locodata& set);

@@ -1,0 +1,151 @@
+// The tuner end to end: walschaerts-tune on the default set, checked against its own limits
+// and against walschaerts-report reading the set it saved.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "e2e/headless_run.h"
+
+namespace {
+
+// The default set under another title, with the crank radius `ab` replaceable (record
+// order: name piston yg pk eh qf qt ab db dd1 pr ao pw lap eg es cs d1c fa ka ro).
+std::string default_set(const std::string& name, const std::string& ab = "4.25") {
+  return name + "\n1\n8.25\n19\n20.625\n9.125\n5.5\n" + ab +
+         "\n34\n0\n9.5\n3\n0.594\n0.68\n1.875\n11.25\n6\n0\n10\n10\n16.8454\n";
+}
+
+HeadlessRun tune(const HeadlessFolder& folder, const std::vector<std::string>& arguments) {
+  return folder.run_program(WALSCHAERTS_TUNE, arguments);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+double mean_cutoff(const nlohmann::json& notch) {
+  return (notch["front"]["cutoff"].get<double>() + notch["back"]["cutoff"].get<double>()) / 2;
+}
+
+// The outcome without what depends on the machine: the time taken and the threads used.
+nlohmann::json without_timing(const std::string& out) {
+  nlohmann::json document = nlohmann::json::parse(out);
+  document.erase("seconds");
+  document.erase("jobs");
+  return document;
+}
+
+}  // namespace
+
+TEST(Tune, DefaultSetTunedWithinItsLimitsAndSavedAsTheReportReadsIt) {
+  HeadlessFolder folder;
+  const std::string original = default_set("Start");
+  folder.write("sets", original);
+  HeadlessRun run = tune(folder, {"sets", "--save", "Tuned", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  nlohmann::json document = nlohmann::json::parse(run.out);
+  ASSERT_EQ(document["found"], true);
+  const nlohmann::json& start = document["start"];
+  const nlohmann::json& tuned = document["tuned"];
+  EXPECT_LT(tuned["objective"].get<double>(), start["objective"].get<double>());
+  EXPECT_LE(tuned["swing_front"].get<double>(), 25);
+  EXPECT_LE(tuned["swing_back"].get<double>(), 25);
+  ASSERT_EQ(tuned["notches"].size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_NEAR(mean_cutoff(tuned["notches"][i]), mean_cutoff(start["notches"][i]), 0.5) << i;
+  EXPECT_FALSE(document["changes"].empty());
+  EXPECT_EQ(document["saved"], "Tuned");
+
+  // Exactly one set appended, the file before it untouched.
+  std::string saved = folder.read("sets");
+  ASSERT_EQ(saved.compare(0, original.size(), original), 0);
+  EXPECT_EQ(saved.substr(original.size()).rfind("Tuned\n", 0), 0u) << saved;
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 42);
+
+  // The report of the saved set gives the very same figures.
+  HeadlessRun report = folder.run_program(
+      WALSCHAERTS_REPORT, {"sets", "--set", "Tuned", "--angles", "25,15,-15,-25", "--format", "json"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  nlohmann::json reported = nlohmann::json::parse(report.out);
+  nlohmann::json set = tuned["set"];
+  set["name"] = "Tuned";
+  EXPECT_EQ(reported["set"], set);
+  EXPECT_EQ(reported["setup"]["swing_front"], tuned["swing_front"]);
+  EXPECT_EQ(reported["setup"]["swing_back"], tuned["swing_back"]);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const nlohmann::json& row = reported["angles"][i];
+    const nlohmann::json& notch = tuned["notches"][i];
+    EXPECT_EQ(row["maxdie"], notch["maxdie"]) << i;
+    for (const char* end : {"front", "back"})
+      for (const char* event : {"lead", "port", "cutoff"})
+        EXPECT_EQ(row[end][event], notch[end][event]) << i << " " << end << " " << event;
+  }
+}
+
+TEST(Tune, SameResultWhateverTheNumberOfThreads) {
+  HeadlessFolder folder;
+  std::vector<std::string> arguments{"--angles", "15,-15", "--max-evals", "150", "--seed", "7",
+                                     "--format", "json"};
+  std::vector<std::string> one = arguments, eight = arguments;
+  one.insert(one.end(), {"--jobs", "1"});
+  eight.insert(eight.end(), {"--jobs", "8"});
+  HeadlessRun single = tune(folder, one);
+  HeadlessRun parallel = tune(folder, eight);
+  ASSERT_EQ(single.status, 0) << single.err;
+  ASSERT_EQ(parallel.status, 0) << parallel.err;
+  EXPECT_EQ(without_timing(single.out), without_timing(parallel.out));
+  EXPECT_GT(without_timing(single.out)["variants"].get<long>(), 100);
+}
+
+TEST(Tune, NothingToChangeFindsNothingBetterAndSavesNothing) {
+  HeadlessFolder folder;
+  const std::string original = default_set("Start");
+  folder.write("sets", original);
+  HeadlessRun run = tune(folder, {"sets", "--vary", "ao,pr", "--range", "ao=3:3", "--range",
+                                  "pr=9.5:9.5", "--save", "Tuned"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(contains(run.out, "nothing better was found within the limits")) << run.out;
+  EXPECT_TRUE(contains(run.out, "nothing saved")) << run.out;
+  EXPECT_EQ(folder.read("sets"), original);
+}
+
+TEST(Tune, StartThatCannotBeAssembledGetsStatusThree) {
+  HeadlessFolder folder;
+  folder.write("sets", default_set("Short_lever", "12"));
+  HeadlessRun run = tune(folder, {"sets"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_TRUE(contains(run.err, "the starting set \"Short_lever\" cannot be tuned: the gear "
+                                "cannot be assembled in the mid-gear pass"))
+      << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
+  HeadlessFolder folder;
+  folder.write("sets", default_set("Start") + default_set("Other"));
+  folder.write("unsized", "Unsized 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 0.594 0.68 "
+                          "1.875 11.25 6 0 10 10 0\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"--vary", "ao,xy"}, "\"xy\" is not one of the nineteen dimensions"},
+      {{"--range", "ao=4:3"}, "the low end is above the high end"},
+      {{"--range", "eh=20:21"}, "eh is not among the dimensions varied"},
+      {{"--vary", "dd1"}, "dd1 is 0 in the set; give it bounds with --range dd1=LO:HI"},
+      {{"--cutoff", "10=30"}, "10 is not one of the notches"},
+      {{"--save", "Tuned"}, "--save appends to a DATAFILE, and none was given"},
+      {{"--weights", "cut=1,speed=2"}, "\"speed\" is not cut, lead or die"},
+      {{"--ro-criterion", "half", "--vary", "ro,ao"}, "ro cannot be both varied"},
+      {{"sets"}, "holds 2 sets; choose one with --set N or --set TITLE"},
+      {{"unsized"}, "has ro 0; say how to compute it with --ro-criterion total|half"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.message);
+    HeadlessRun run = tune(folder, k.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(contains(run.err, k.message)) << run.err;
+  }
+}
