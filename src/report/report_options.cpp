@@ -130,9 +130,11 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
       ->type_name("text|csv|json");
   app.add_option("--svg", options.svg, "the oval diagrams of all angles on one chart, as SVG")
       ->type_name("FILE");
+#ifndef WALSCHAERTS_NO_PNG  // the browser build has no PNG library
   app.add_option("--png", options.png,
                  "the diagram screen of the interactive program for up to five angles, as PNG")
       ->type_name("FILE");
+#endif
 
   std::string poses_format;
   app.add_option("--poses", options.poses,

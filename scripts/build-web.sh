@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the program and the batch report for the browser with emscripten and assembles the
+# site in build-web/site/: index.html, its script, style and wasm files, and the terminal
+# pane's script from @xterm/xterm. Nothing in the site is fetched from another site.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+for tool in emcmake em++ npm; do
+  command -v "$tool" >/dev/null || { echo "build-web: $tool is missing (scripts/dependencies.sh installs it)" >&2; exit 1; }
+done
+# Debian's emscripten finds its JavaScript optimizer's acorn among Debian's node modules.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+build=build-web
+jobs=${JOBS:-$(nproc)}
+
+# The two header-only libraries, alone in a folder of their own: the system include folder
+# itself must not be seen by emscripten's compiler.
+mkdir -p "$build/include"
+for library in nlohmann CLI; do
+  if [ ! -d "/usr/include/$library" ]; then
+    echo "build-web: /usr/include/$library is missing (nlohmann-json3-dev, libcli11-dev)" >&2
+    exit 1
+  fi
+  ln -sfn "/usr/include/$library" "$build/include/$library"
+done
+
+emcmake cmake -S web -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DWALSCHAERTS_WEB_INCLUDE="$root/$build/include" >/dev/null
+cmake --build "$build/cmake" -j"$jobs"
+
+# The terminal pane's library, at the version the lockfile pins.
+(cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+
+site=$build/site
+rm -rf "$site"
+mkdir -p "$site"
+cp web/index.html web/page.js web/report-worker.js web/style.css "$site/"
+cp "$build/cmake/walschaerts.js" "$build/cmake/walschaerts.wasm" \
+   "$build/cmake/walschaerts-report.js" "$build/cmake/walschaerts-report.wasm" "$site/"
+cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css "$site/"
+cp web/node_modules/@xterm/xterm/LICENSE "$site/xterm-LICENSE.txt"
+
+size=$(du -sb "$site" | cut -f1)
+echo "build-web: site in $site, $size bytes"
+if [ "$size" -gt 3000000 ]; then
+  echo "build-web: the site is over its 3 MB budget" >&2
+  exit 1
+fi

@@ -1,0 +1,40 @@
+// walschaerts in a web page: the same program with its console in the page's terminal pane
+// and its graphics screen in the page's canvas.
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/program.h"
+#include "platform/host.h"
+#include "platform/program_stop.h"
+#include "platform/web/page_bridge.h"
+#include "platform/web/web_host.h"
+
+namespace {
+
+int run_in_page() {
+  std::unique_ptr<Host> web = make_web_host();
+  set_host(web.get());
+  try {
+    return run_program();
+  } catch (const ProgramStop& halt) {
+    std::fflush(stdout);
+    if (!halt.message.empty()) std::fprintf(stderr, "walschaerts: %s\n", halt.message.c_str());
+    return halt.status;
+  } catch (const std::exception& failure) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "walschaerts: %s\n", failure.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main() {
+  int status = run_in_page();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  set_host(nullptr);
+  page_program_ended(status);
+  return status;
+}

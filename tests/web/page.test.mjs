@@ -1,0 +1,231 @@
+// The browser build in a real headless Chromium, against the native programs: the same keys
+// give the same screen and the same results file, stored sets outlive a reload, and the
+// report panel prints what walschaerts-report prints.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import {
+  canvasPixels, launchBrowser, root, serveSite, transcript, typeKeys, waitForKeyWait,
+} from './harness.mjs';
+
+const native = process.env.WALSCHAERTS_NATIVE_BUILD || join(root, 'build');
+const headlessProgram = join(native, 'walschaerts-headless');
+const reportProgram = join(native, 'walschaerts-report');
+
+let server;
+let browser;
+const scratch = mkdtempSync(join(tmpdir(), 'walschaerts-web-test-'));
+
+before(async () => {
+  for (const program of [headlessProgram, reportProgram]) {
+    assert.ok(existsSync(program), `${program} is missing: build the native programs first`);
+  }
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+// A page in a browser context of its own, so its stored files start empty; downloads go to
+// a folder of the test's own.
+async function freshPage() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  page.downloads = mkdtempSync(join(scratch, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: page.downloads });
+  await page.goto(server.url);
+  await waitForKeyWait(page);
+  return page;
+}
+
+async function downloaded(page, buttonId, name) {
+  await page.click(`#${buttonId}`);
+  const file = join(page.downloads, name);
+  for (let i = 0; i < 200 && !existsSync(file); i += 1) await new Promise((done) => setTimeout(done, 25));
+  assert.ok(existsSync(file), `${name} was not downloaded (${readdirSync(page.downloads)})`);
+  return readFileSync(file);
+}
+
+// A headless run of the same keys in a fresh folder: its results file and final screen.
+function headlessRun(script, files = {}) {
+  const folder = mkdtempSync(join(scratch, 'headless-'));
+  for (const [name, text] of Object.entries(files)) writeFileSync(join(folder, name), text);
+  const run = spawnSync(headlessProgram, ['-', '--shots', 'shots'], { cwd: folder, input: script });
+  return { folder, status: run.status, out: run.stdout.toString() };
+}
+
+// Pixels of the canvas that differ from a PNG, decoded by the browser itself.
+async function pixelsDifferingFrom(page, pngFile) {
+  const reference = readFileSync(pngFile).toString('base64');
+  const ours = await canvasPixels(page);
+  const theirs = Buffer.from(await page.evaluate(async (png) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return btoa(text);
+  }, reference), 'base64');
+  assert.equal(theirs.length, ours.length, 'screen sizes differ');
+  let differing = 0;
+  for (let i = 0; i < ours.length; i += 3) {
+    if (ours[i] !== theirs[i] || ours[i + 1] !== theirs[i + 1] || ours[i + 2] !== theirs[i + 2]) differing += 1;
+  }
+  return differing;
+}
+
+// The data file of the native tests' kind: the default gear under another title.
+function gearSet(title, portWidth) {
+  return `${title}\n1\n8.250000\n19.000000\n20.625000\n9.125000\n5.500000\n4.250000\n34.000000\n` +
+    `0.000000\n9.500000\n3.000000\n${portWidth.toFixed(6)}\n0.680000\n1.875000\n11.250000\n` +
+    '6.000000\n0.000000\n10.000000\n10.000000\n16.845400\n';
+}
+
+const enters = (n) => Array(n).fill('Enter');
+const chars = (text) => [...text];
+
+describe('the interactive program in the page', () => {
+  test('the default run gives the headless screen pixel for pixel and its results file byte for byte', async () => {
+    const page = await freshPage();
+    await typeKeys(page, ['x', 'x', 'N', 'O', '1', '5', 'Enter']);
+    await waitForKeyWait(page);
+    assert.equal(await page.evaluate(() => window.walschaerts.readingFrom), 'screen');
+    const atDiagram = headlessRun('xxNO15\\r');
+    assert.equal(await pixelsDifferingFrom(page, join(atDiagram.folder, 'shots', 'final.png')), 0);
+
+    await typeKeys(page, ['9', '9', 'Enter', 'x']);
+    await page.waitForFunction(() => window.walschaerts.ended);
+    assert.equal(await page.evaluate(() => window.walschaerts.exitStatus), 0);
+    assert.equal(await page.evaluate(() => window.walschaerts.readingFrom), 'console');
+    const whole = headlessRun('xxNO15\\r99\\rx');
+    assert.equal(whole.status, 0);
+    const results = await downloaded(page, 'download-results', 'results');
+    assert.deepEqual(results, readFileSync(join(whole.folder, 'results')));
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+
+  test('a data file opened from disk is kept, with its deletions and saves, across a reload', async () => {
+    const page = await freshPage();
+    const file = join(scratch, 'two-sets.txt');
+    writeFileSync(file, gearSet('First', 0.51) + gearSet('Second', 0.52));
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-data')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => window.walschaerts.generation === 2 && window.walschaerts.waitingForKey);
+
+    // Delete the first set (the second is then loaded), change yg, save as "Saved", quit.
+    await typeKeys(page, [' ', '1', 'Enter', 'd']);
+    await typeKeys(page, ['Y', 'Enter', ...chars('8.5'), 'Enter', ...enters(18), 'N', 'Y']);
+    await typeKeys(page, [...chars('Saved'), 'Enter', 'O', '9', '9', 'Enter', ' ']);
+    await page.waitForFunction(() => window.walschaerts.ended);
+    await page.evaluate(() => window.walschaerts.synced());
+    assert.match(await transcript(page), /1 First\n2 Second\n/);
+
+    await page.reload();
+    await waitForKeyWait(page);
+    await typeKeys(page, [' ']);
+    await waitForKeyWait(page);
+    const listing = (await transcript(page)).match(/Files available are:-\n\n([^]*?)\nselect loco/);
+    assert.ok(listing, await transcript(page));
+    assert.equal(listing[1], '1 Second\n2 Saved\n');
+
+    const stored = (await downloaded(page, 'download-data', 'waldata')).toString();
+    assert.equal(stored.split('\n')[0], 'Second');
+    assert.match(stored, /\nSaved\n1\n8\.500000\n/);
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+
+  test('a cursor key at the set selection types nothing; the moving picture runs and stops on a key', async () => {
+    const page = await freshPage();
+    const file = join(scratch, 'two-sets.txt');
+    writeFileSync(file, gearSet('First', 0.51) + gearSet('Second', 0.52));
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-data')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => window.walschaerts.generation === 2 && window.walschaerts.waitingForKey);
+
+    // Up is 0 and 72, the code of H: neither may reach the number typed.
+    await typeKeys(page, [' ', 'ArrowUp', 'ArrowLeft', '2', 'Enter', 'l']);
+    await waitForKeyWait(page);
+    assert.match(await transcript(page), /select loco\t2\n/);
+
+    await typeKeys(page, ['N', 'M', '1', '5', 'Enter']);
+    const start = await page.evaluate(() => window.walschaerts.framesShown);
+    await page.waitForFunction((from) => window.walschaerts.framesShown > from + 20, {}, start);
+    assert.equal(await page.evaluate(() => window.walschaerts.waitingForKey), false);
+    await page.keyboard.press('x');
+    await waitForKeyWait(page);
+    const stopped = await page.evaluate(() => window.walschaerts.framesShown);
+    await new Promise((done) => setTimeout(done, 300));
+    assert.equal(await page.evaluate(() => window.walschaerts.framesShown), stopped);
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+});
+
+describe('the report panel', () => {
+  test('its table for three angles is the native report and its CSV agrees within 1e-9', async () => {
+    const page = await freshPage();
+    const data = join(scratch, 'report-sets.txt');
+    writeFileSync(data, gearSet('First', 0.51) + gearSet('Second', 0.594));
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-data')]);
+    await chooser.accept([data]);
+    await page.waitForFunction(() => window.walschaerts.generation === 2 && window.walschaerts.waitingForKey);
+
+    const before = await transcript(page);
+    await page.type('#report-form input[name=set]', 'Second');
+    await page.$eval('#report-form input[name=angles]', (input) => { input.value = ''; });
+    await page.type('#report-form input[name=angles]', '20,-7.5,0.25');
+    // What is typed into the form does not reach the program, which still waits at its
+    // opening screen.
+    assert.equal(await transcript(page), before);
+    assert.equal(await page.evaluate(() => window.walschaerts.waitingForKey), true);
+    await page.click('#run-report');
+    await page.waitForFunction(() => window.walschaerts.lastReport, { timeout: 30000 });
+    const table = await page.$eval('#report-table', (pre) => pre.textContent);
+    const args = ['--set', 'Second', '--angles=20,-7.5,0.25', data];
+    assert.equal(table, execFileSync(reportProgram, args).toString());
+
+    const csv = (await downloaded(page, 'download-csv', 'report.csv')).toString();
+    const nativeCsv = execFileSync(reportProgram, [...args, '--format', 'csv']).toString();
+    const rows = (text) => text.trim().split('\n').map((line) => line.split(','));
+    const ours = rows(csv);
+    const theirs = rows(nativeCsv);
+    assert.deepEqual(ours[0], theirs[0]);
+    assert.equal(ours.length, 4);
+    assert.equal(ours.length, theirs.length);
+    for (let r = 1; r < ours.length; r += 1) {
+      ours[r].forEach((cell, c) => {
+        const other = theirs[r][c];
+        assert.equal(cell === '', other === '', `row ${r} column ${theirs[0][c]}`);
+        if (cell === '') return;
+        const a = Number(cell);
+        const b = Number(other);
+        assert.ok(Math.abs(a - b) <= 1e-9 * Math.max(Math.abs(a), Math.abs(b)), `${cell} against ${other}`);
+      });
+    }
+    assert.match(await page.$eval('#report-chart img', (img) => img.src), /^blob:/);
+
+    // A bad angle is reported, not shown as a table.
+    await page.$eval('#report-form input[name=angles]', (input) => { input.value = 'fifteen'; });
+    await page.click('#run-report');
+    await page.waitForFunction(() => document.getElementById('report-status').classList.contains('error'));
+    assert.equal(await page.$eval('#report-table', (pre) => pre.textContent), '');
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+});

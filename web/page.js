@@ -1,0 +1,433 @@
+// The page around the browser build: the terminal pane and the canvas of the interactive
+// program, its keys, its stored files and buttons, and the report panel.
+'use strict';
+
+(() => {
+  // The program's files (waldata, results) live here, kept in the browser's IndexedDB.
+  const FOLDER = '/designs';
+  const DATA_FILE = 'waldata';
+  const RESULTS_FILE = 'results';
+  const WIDTH = 640;
+  const HEIGHT = 480;
+
+  const $ = (id) => document.getElementById(id);
+  const statusLine = $('status');
+  const showStatus = (text) => { statusLine.textContent = text; };
+
+  // ---- keys: the same codes as the desktop program ------------------------------------
+
+  // Cursor, editing and function keys: 0, then the PC scan code.
+  const SCAN_CODES = {
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+    PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+    F11: 133, F12: 134,
+  };
+
+  function keyCodes(event) {
+    if (event.metaKey || event.isComposing) return null;
+    switch (event.key) {
+      case 'Enter': return [13];
+      case 'Backspace': return [8];
+      case 'Escape': return [27];
+      case 'Tab': return [9];
+      default: break;
+    }
+    const scan = SCAN_CODES[event.key];
+    if (scan !== undefined) return [0, scan];
+    const characters = [...event.key];
+    if (event.ctrlKey && !event.altKey) {
+      // Control characters, as Ctrl+letter gives them on a terminal.
+      return /^[a-zA-Z]$/.test(event.key) ? [event.key.toLowerCase().charCodeAt(0) - 96] : null;
+    }
+    return characters.length === 1 ? [characters[0].codePointAt(0)] : null;
+  }
+
+  // Keys typed anywhere go to the program, except into the report panel's form fields.
+  function typedIntoForm(target) {
+    if (!(target instanceof Element)) return false;
+    if (target.closest('#report-form')) return true;
+    return target.matches('input, select, textarea, [contenteditable]') && !target.closest('#terminal');
+  }
+
+  const keys = [];
+  let keyWaiter = null;
+
+  function pressKeys(codes) {
+    keys.push(...codes);
+    if (keyWaiter && keys.length) {
+      const wake = keyWaiter;
+      keyWaiter = null;
+      wake(keys.shift());
+    }
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (typedIntoForm(event.target)) return;
+    const codes = keyCodes(event);
+    if (!codes) return;
+    event.preventDefault();
+    event.stopPropagation();
+    pressKeys(codes);
+  }, true);
+
+  // Buttons give the keyboard back at once, so Enter and Space reach the program.
+  for (const button of document.querySelectorAll('#toolbar button')) {
+    button.addEventListener('click', () => button.blur());
+  }
+
+  // ---- the terminal pane ----------------------------------------------------------------
+
+  // The PC text palette in the order of the ANSI colour numbers.
+  const terminal = new Terminal({
+    cols: 80,
+    rows: 25,
+    convertEol: true,
+    disableStdin: true,
+    cursorBlink: false,
+    fontFamily: 'DejaVu Sans Mono, Consolas, Menlo, monospace',
+    fontSize: 15,
+    theme: {
+      background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa',
+      black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
+      blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
+      brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55',
+      brightYellow: '#ffff55', brightBlue: '#5555ff', brightMagenta: '#ff55ff',
+      brightCyan: '#55ffff', brightWhite: '#ffffff',
+    },
+  });
+  terminal.open($('terminal'));
+
+  // Console bytes are gathered and handed to the terminal once the program gives the
+  // browser its thread back.
+  let consoleBytes = [];
+  let consoleFlushQueued = false;
+  let transcript = '';
+  const decoder = new TextDecoder();
+
+  function flushConsole() {
+    consoleFlushQueued = false;
+    const bytes = new Uint8Array(consoleBytes);
+    consoleBytes = [];
+    terminal.write(bytes);
+    transcript += decoder.decode(bytes, { stream: true });
+  }
+
+  function writeConsoleByte(byte) {
+    if (byte === null || byte === undefined) return;
+    consoleBytes.push(byte & 255);
+    if (!consoleFlushQueued) {
+      consoleFlushQueued = true;
+      queueMicrotask(flushConsole);
+    }
+  }
+
+  // ---- the graphics screen --------------------------------------------------------------
+
+  const canvas = $('screen');
+  const context = canvas.getContext('2d');
+  const image = context.createImageData(WIDTH, HEIGHT);
+  let framesShown = 0;
+
+  function clearScreen() {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, WIDTH, HEIGHT);
+  }
+
+  // The largest whole scale that fits: beside the terminal when there is room, else below.
+  function fitScreen() {
+    const program = $('program');
+    const consoleWidth = $('console-pane').offsetWidth;
+    const beside = program.clientWidth - consoleWidth - 40;
+    const width = beside >= WIDTH ? beside : program.clientWidth - 20;
+    const height = window.innerHeight - $('program').getBoundingClientRect().top - 50;
+    const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+    canvas.style.width = `${WIDTH * scale}px`;
+    canvas.style.height = `${HEIGHT * scale}px`;
+  }
+  window.addEventListener('resize', fitScreen);
+
+  function showReading(graphics) {
+    $('console-pane').classList.toggle('reading', !graphics);
+    $('screen-pane').classList.toggle('reading', graphics);
+  }
+
+  // ---- stored files -----------------------------------------------------------------------
+
+  function syncStore(fs, populate) {
+    return new Promise((resolve, reject) => {
+      fs.syncfs(populate, (error) => (error ? reject(error) : resolve()));
+    });
+  }
+
+  let syncChain = Promise.resolve();
+  let syncQueued = false;
+
+  // After every write, rename or removal in the folder the files are written to IndexedDB,
+  // once the program lets the browser run.
+  function queueSync(fs) {
+    if (syncQueued) return;
+    syncQueued = true;
+    syncChain = syncChain
+      .then(() => new Promise((resolve) => setTimeout(resolve, 0)))
+      .then(() => { syncQueued = false; return syncStore(fs, false); })
+      .catch((error) => showStatus(`The files could not be stored in the browser: ${error}`));
+  }
+
+  function watchWrites(fs) {
+    const inFolder = (path) => typeof path === 'string' && path.startsWith(`${FOLDER}/`);
+    const close = fs.close;
+    fs.close = function closeAndSync(stream) {
+      const written = (stream.flags & 3) !== 0;  // opened for writing
+      const result = close.apply(this, arguments);
+      if (written && inFolder(stream.path)) queueSync(fs);
+      return result;
+    };
+    // Paths of these may be relative to the folder; the program writes nowhere else.
+    for (const name of ['rename', 'unlink']) {
+      const original = fs[name];
+      fs[name] = function changeAndSync() {
+        const result = original.apply(this, arguments);
+        queueSync(fs);
+        return result;
+      };
+    }
+  }
+
+  // The program takes its data file's name in any case.
+  function storedName(fs, wanted) {
+    try {
+      return fs.readdir(FOLDER).find((name) => name.toLowerCase() === wanted) || null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function readStored(wanted) {
+    const fs = current && current.module && current.module.FS;
+    if (!fs) return null;
+    const name = storedName(fs, wanted);
+    return name ? { name, bytes: fs.readFile(`${FOLDER}/${name}`) } : null;
+  }
+
+  function download(name, blob) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 30000);
+  }
+
+  // ---- one run of the program: a fresh instance of its module ----------------------------
+
+  class ProgramReplaced extends Error {}
+  window.addEventListener('error', (event) => {
+    if (event.error instanceof ProgramReplaced) event.preventDefault();
+  });
+
+  let current = null;
+  let generation = 0;
+
+  async function startProgram() {
+    const run = { generation: ++generation, module: null, ended: false, status: null,
+                  firstKeyWait: null };
+    current = run;
+    const alive = () => current === run;
+    keys.length = 0;
+    keyWaiter = null;
+    terminal.reset();
+    clearScreen();
+    showReading(false);
+    showStatus('Loading the program…');
+    const started = performance.now();
+
+    // The calls the program makes into the page. A replaced run is stopped at its next call.
+    const page = {
+      showScreen(rgba) {
+        if (!alive()) throw new ProgramReplaced('program replaced');
+        image.data.set(rgba);
+        context.putImageData(image, 0, 0);
+        framesShown += 1;
+      },
+      graphicsMode(on) { if (alive()) showReading(on); },
+      keyWaiting() {
+        if (!alive()) throw new ProgramReplaced('program replaced');
+        return keys.length > 0;
+      },
+      nextKey() {
+        if (!alive()) return new Promise(() => {});
+        if (run.firstKeyWait === null) run.firstKeyWait = performance.now() - started;
+        if (keys.length) return Promise.resolve(keys.shift());
+        return new Promise((resolve) => { keyWaiter = resolve; });
+      },
+      programEnded(status) {
+        if (!alive()) return;
+        run.ended = true;
+        run.status = status;
+        showReading(false);
+        showStatus(`The program has ended${status ? ` (status ${status})` : ''}. ` +
+                   'Start again to run it once more.');
+      },
+    };
+
+    try {
+      const module = await createWalschaerts({
+        noInitialRun: true,
+        page,
+        print: (line) => console.log(line),
+        printErr: (line) => console.warn(line),
+        preRun: [(instance) => {
+          instance.FS.init(() => null, writeConsoleByte, writeConsoleByte);
+          instance.FS.mkdir(FOLDER);
+          instance.FS.mount(instance.FS.filesystems.IDBFS, {}, FOLDER);
+          instance.FS.chdir(FOLDER);
+        }],
+      });
+      if (!alive()) return;
+      run.module = module;
+      await syncStore(module.FS, true);
+      if (!alive()) return;
+      watchWrites(module.FS);
+      showStatus('');
+      module.callMain([]);
+    } catch (error) {
+      if (alive()) showStatus(`The program could not be started: ${error}`);
+    }
+  }
+
+  $('restart').addEventListener('click', () => startProgram());
+
+  $('open-data').addEventListener('click', () => $('data-file-input').click());
+  $('data-file-input').addEventListener('change', async (event) => {
+    const input = event.target;
+    const file = input.files && input.files[0];
+    input.value = '';
+    if (!file || !current || !current.module) return;
+    try {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const fs = current.module.FS;
+      // It becomes the data file, whatever case the stored one had.
+      for (let name = storedName(fs, DATA_FILE); name; name = storedName(fs, DATA_FILE)) {
+        fs.unlink(`${FOLDER}/${name}`);
+      }
+      fs.writeFile(`${FOLDER}/${DATA_FILE}`, bytes);
+      await syncChain;
+      await syncStore(fs, false);
+      await startProgram();
+      showStatus(`${file.name} is the data file now.`);
+    } catch (error) {
+      showStatus(`${file.name} could not be opened: ${error}`);
+    }
+  });
+
+  $('download-data').addEventListener('click', () => {
+    const stored = readStored(DATA_FILE);
+    if (!stored) { showStatus('There is no data file yet: save a set or open a data file.'); return; }
+    download(stored.name, new Blob([stored.bytes], { type: 'application/octet-stream' }));
+  });
+
+  $('download-results').addEventListener('click', () => {
+    const stored = readStored(RESULTS_FILE);
+    if (!stored) { showStatus('There is no results file yet: it is written when the program ends.'); return; }
+    download(stored.name, new Blob([stored.bytes], { type: 'application/octet-stream' }));
+  });
+
+  $('save-png').addEventListener('click', () => {
+    canvas.toBlob((blob) => {
+      if (blob) download('walschaerts-screen.png', blob);
+      else showStatus('The screen could not be saved.');
+    }, 'image/png');
+  });
+
+  // ---- the report panel: the batch report in a worker of its own ------------------------
+
+  const reportForm = $('report-form');
+  const reportStatus = $('report-status');
+  let reportWorker = null;
+  let reportRequest = 0;
+  let lastReport = null;
+  let chartUrl = null;
+
+  function reportArguments() {
+    const form = new FormData(reportForm);
+    const args = [];
+    const set = String(form.get('set') || '').trim();
+    if (set) args.push(`--set=${set}`);
+    if (form.get('range') === 'sweep') args.push(`--sweep=${String(form.get('sweep')).trim()}`);
+    else args.push(`--angles=${String(form.get('angles')).trim()}`);
+    if (form.get('ro')) args.push(`--ro-criterion=${form.get('ro')}`);
+    const exhaust = String(form.get('exhaust') || '').trim();
+    if (exhaust) args.push(`--exhaust-lap=${exhaust}`);
+    return args;
+  }
+
+  function showReport(result) {
+    const failed = result.status !== 0;
+    reportStatus.classList.toggle('error', failed);
+    reportStatus.textContent = failed ? result.errors.trim() || `The report failed (status ${result.status}).`
+                                      : `${result.dataFile ? 'From the data file' : 'The built-in set'}.`;
+    $('report-table').textContent = failed ? '' : result.text;
+    if (chartUrl) URL.revokeObjectURL(chartUrl);
+    chartUrl = null;
+    $('report-chart').textContent = '';
+    if (!failed && result.svg) {
+      // As an image, so nothing in the chart can run in the page.
+      chartUrl = URL.createObjectURL(new Blob([result.svg], { type: 'image/svg+xml' }));
+      const chart = document.createElement('img');
+      chart.src = chartUrl;
+      chart.alt = 'Oval diagrams of the angles';
+      $('report-chart').appendChild(chart);
+    }
+    lastReport = failed ? null : result;
+    $('download-csv').disabled = !lastReport;
+    $('download-json').disabled = !lastReport;
+  }
+
+  reportForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (!reportWorker) {
+      reportWorker = new Worker('report-worker.js');
+      reportWorker.addEventListener('message', ({ data }) => {
+        if (data.id === reportRequest) showReport(data);
+      });
+      reportWorker.addEventListener('error', (error) => {
+        reportStatus.classList.add('error');
+        reportStatus.textContent = `The report could not run: ${error.message}`;
+      });
+    }
+    const stored = readStored(DATA_FILE);
+    reportRequest += 1;
+    reportStatus.classList.remove('error');
+    reportStatus.textContent = 'Running the report…';
+    reportWorker.postMessage({ id: reportRequest, args: reportArguments(),
+                               dataFile: stored ? stored.bytes : null });
+  });
+
+  $('download-csv').addEventListener('click', () => {
+    if (lastReport) download('report.csv', new Blob([lastReport.csv], { type: 'text/csv' }));
+  });
+  $('download-json').addEventListener('click', () => {
+    if (lastReport) download('report.json', new Blob([lastReport.json], { type: 'application/json' }));
+  });
+
+  // ---- what tests and the benchmark read ------------------------------------------------
+
+  window.walschaerts = {
+    get framesShown() { return framesShown; },
+    get ended() { return Boolean(current && current.ended); },
+    get exitStatus() { return current ? current.status : null; },
+    get generation() { return generation; },
+    get firstKeyWait() { return current ? current.firstKeyWait : null; },
+    get waitingForKey() { return keyWaiter !== null; },
+    get readingFrom() { return $('screen-pane').classList.contains('reading') ? 'screen' : 'console'; },
+    get lastReport() { return lastReport; },
+    transcript: () => transcript,
+    synced: () => syncChain,
+  };
+
+  fitScreen();
+  startProgram();
+})();

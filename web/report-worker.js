@@ -1,0 +1,79 @@
+// The batch report in a worker of its own: each request runs the report's module afresh on
+// the data file the page sends, once for the table and chart, once each for CSV and JSON.
+'use strict';
+
+importScripts('walschaerts-report.js');
+
+const compiled = WebAssembly.compileStreaming
+  ? WebAssembly.compileStreaming(fetch('walschaerts-report.wasm'))
+  : fetch('walschaerts-report.wasm').then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes));
+
+const FOLDER = '/report';
+const decoder = () => new TextDecoder();
+
+// One run of walschaerts-report with `args`; returns its status, standard output and error,
+// and the chart when one is asked for.
+async function runReport(args, dataFile, chart) {
+  const wasm = await compiled;
+  const out = [];
+  const err = [];
+  const module = await createReport({
+    noInitialRun: true,
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
+      return {};
+    },
+    print: () => {},
+    printErr: () => {},
+    preRun: [(instance) => {
+      instance.FS.init(() => null, (byte) => out.push(byte), (byte) => err.push(byte));
+    }],
+  });
+  module.FS.mkdir(FOLDER);
+  const full = [...args];
+  if (chart) full.push(`--svg=${FOLDER}/chart.svg`);
+  if (dataFile) {
+    module.FS.writeFile(`${FOLDER}/waldata`, dataFile);
+    full.push(`${FOLDER}/waldata`);
+  }
+  let status;
+  try {
+    status = module.callMain(full);
+  } catch (error) {
+    err.push(...new TextEncoder().encode(`walschaerts-report: ${error}\n`));
+    status = 1;
+  }
+  let svg = null;
+  if (chart && status === 0) {
+    try { svg = module.FS.readFile(`${FOLDER}/chart.svg`, { encoding: 'utf8' }); } catch (error) { svg = null; }
+  }
+  return {
+    status,
+    out: decoder().decode(new Uint8Array(out)),
+    err: decoder().decode(new Uint8Array(err)),
+    svg,
+  };
+}
+
+self.addEventListener('message', async ({ data }) => {
+  const { id, args, dataFile } = data;
+  const table = await runReport([...args, '--format=text'], dataFile, true);
+  if (table.status !== 0) {
+    self.postMessage({ id, status: table.status, errors: table.err, dataFile: Boolean(dataFile) });
+    return;
+  }
+  const csv = await runReport([...args, '--format=csv'], dataFile, false);
+  const json = await runReport([...args, '--format=json'], dataFile, false);
+  const failed = [csv, json].find((run) => run.status !== 0);
+  self.postMessage({
+    id,
+    status: failed ? failed.status : 0,
+    errors: failed ? failed.err : table.err,
+    text: table.out,
+    svg: table.svg,
+    csv: csv.out,
+    json: json.out,
+    dataFile: Boolean(dataFile),
+  });
+});
