@@ -11,7 +11,7 @@ done
 # Debian's emscripten finds its JavaScript optimizer's acorn among Debian's node modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 build=build-web
-jobs=${JOBS:-$(nproc)}
+jobs=${WALSCHAERTS_JOBS:-$(nproc)}
 
 # The two header-only libraries, alone in a folder of their own: the system include folder
 # itself must not be seen by emscripten's compiler.

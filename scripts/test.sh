@@ -9,7 +9,7 @@ source "$(dirname "$0")/common.sh"
 cd "$walschaerts_root"
 log="$walschaerts_logs/test.log"
 mkdir -p "$walschaerts_logs" && : >"$log"
-walschaerts_stage "packages" "$log" scripts/dependencies.sh build-packages.txt test-packages.txt
+walschaerts_stage "packages" "$log" scripts/dependencies.sh build-packages.txt test-packages.txt web-packages.txt
 # libFuzzer ships apart from clang, in the runtime package of clang's own version.
 clang_major=$(clang++ --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
 if [ -n "$clang_major" ]; then
@@ -21,6 +21,9 @@ fi
 walschaerts_stage "configure build/" "$log" walschaerts_configure build test
 walschaerts_stage "build programs, tests, benchmarks" "$log" cmake --build build -j"$walschaerts_jobs"
 walschaerts_ctest build "$log" "run the tests"
+
+walschaerts_stage "build the web page (emscripten)" "$log" scripts/build-web.sh
+walschaerts_stage "run the browser tests (Chromium)" "$log" scripts/test-web.sh
 
 walschaerts_stage "configure build-sanitize/" "$log" walschaerts_configure build-sanitize sanitize
 walschaerts_stage "build with the sanitizers" "$log" cmake --build build-sanitize -j"$walschaerts_jobs"
