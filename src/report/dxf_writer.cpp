@@ -1,9 +1,10 @@
 #include "report/dxf_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
+
+#include "report/shortest_number.h"
 
 namespace {
 
@@ -11,10 +12,7 @@ namespace {
 std::string decimal(double value) {
   if (!std::isfinite(value)) throw std::invalid_argument("a DXF coordinate must be finite");
   if (value == 0) return "0.0";  // no "-0"
-  char text[400];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  if (error != std::errc()) throw std::invalid_argument("a DXF coordinate is out of range");
-  std::string s(text, end);
+  std::string s = shortest_fixed(value);
   if (s.find('.') == std::string::npos) s += ".0";
   return s;
 }

@@ -4,9 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
 
 #include "data/visible_text.h"
 
@@ -59,62 +56,7 @@ nlohmann::ordered_json json_stroke(const StrokeEvents& events) {
   return stroke;
 }
 
-// "1.2500e+01" to "1.25e+01", "1.000e+01" to "1e+01".
-void drop_trailing_zeros(char* scientific) {
-  char* e = std::strchr(scientific, 'e');
-  char* last = e - 1;
-  while (*last == '0') --last;
-  if (*last == '.') --last;
-  std::memmove(last + 1, e, std::strlen(e) + 1);
-}
-
 }  // namespace
-
-// The shortest digits that read back to the same double are those of the correctly rounded
-// %.*e at the smallest precision that reads back; they are then laid out in fixed or
-// exponent form, whichever is shorter (fixed on a tie). Printing and reading go through the
-// C library's correctly rounded conversions, so every host prints the same text.
-std::string shortest(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  if (value == 0) return std::signbit(value) ? "-0" : "0";
-  char text[400];
-  // Any decimal of up to fifteen digits reads back through a double of full precision, so
-  // when fifteen digits read back the shortest are those without their trailing zeros;
-  // otherwise sixteen or seventeen (which always read back). Subnormals hold fewer digits
-  // and are tried from one digit up.
-  int precision = std::fabs(value) < std::numeric_limits<double>::min() ? 0 : 14;
-  for (; precision < 16; ++precision) {
-    std::snprintf(text, sizeof text, "%.*e", precision, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  if (precision == 16) std::snprintf(text, sizeof text, "%.*e", precision, value);
-  drop_trailing_zeros(text);
-  // text is "[-]d[.ddd]e[+-]XX": split it into sign, digits and decimal exponent.
-  std::string scientific = text;
-  bool negative = scientific.front() == '-';
-  if (negative) scientific.erase(0, 1);
-  std::size_t e = scientific.find('e');
-  std::string digits;
-  for (char c : scientific.substr(0, e))
-    if (c != '.') digits += c;
-  int exponent = std::atoi(scientific.c_str() + e + 1);
-
-  std::string fixed_form;
-  int point = exponent + 1;  // digits before the decimal point
-  if (point <= 0) {
-    fixed_form = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
-  } else if (static_cast<std::size_t>(point) >= digits.size()) {
-    // A whole number: its exact digits, which are as many as the padded shortest ones.
-    std::snprintf(text, sizeof text, "%.0f", negative ? -value : value);
-    fixed_form = text;
-  } else {
-    fixed_form = digits.substr(0, static_cast<std::size_t>(point)) + "." +
-                 digits.substr(static_cast<std::size_t>(point));
-  }
-  std::string chosen = fixed_form.size() <= scientific.size() ? fixed_form : scientific;
-  return negative ? "-" + chosen : chosen;
-}
 
 namespace {
 

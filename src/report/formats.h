@@ -3,6 +3,7 @@
 
 #include "report/angle_report.h"
 #include "report/report_options.h"
+#include "report/shortest_number.h"
 
 // The report as a lined-up text table, as CSV, or as JSON, made a piece at a time so that a
 // sweep of any length is written while it is computed: the head once the gear is set up,
@@ -14,6 +15,3 @@ std::string format_tail(ReportFormat format, std::size_t rows);
 
 // The whole report in one piece.
 std::string format_report(ReportFormat format, const Report& report);
-
-// A number in its shortest form that reads back to the same double ("15", "-7.5").
-std::string shortest(double value);

@@ -1,8 +1,10 @@
 #include "report/poses.h"
 
-#include <charconv>
-#include <cmath>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "report/shortest_number.h"
 
 namespace {
 
@@ -13,9 +15,7 @@ void put_number(std::ostream& out, double value, PosesFormat format) {
     return;
   }
   if (value == 0) value = 0;  // no "-0"
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  out.write(text, error == std::errc() ? end - text : 0);
+  out << shortest(value);
 }
 
 void put_row(std::ostream& out, const GearPose& pose, PosesFormat format) {

@@ -1,4 +1,4 @@
-#include "report/formats.h"
+#include "report/shortest_number.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,12 @@ std::string library_shortest(double value) {
   return std::string(text, end);
 }
 
+std::string library_fixed(double value) {
+  char text[400];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, end);
+}
+
 TEST(Shortest, FixedOrExponentWhicheverIsShorter) {
   struct Case {
     double value;
@@ -31,10 +37,13 @@ TEST(Shortest, FixedOrExponentWhicheverIsShorter) {
       {std::numeric_limits<double>::quiet_NaN(), "nan"},
   };
   for (const Case& c : cases) EXPECT_EQ(shortest(c.value), c.text) << c.text;
+  EXPECT_EQ(shortest_fixed(1e-6), "0.000001");
+  EXPECT_EQ(shortest_fixed(-1e20), "-100000000000000000000");
+  EXPECT_EQ(shortest_fixed(12.5), "12.5");
 }
 
-// The report's CSV has to print the same bytes on every host; checked against the C++
-// library's shortest form where the library has one.
+// The report's CSV, poses and drawing have to print the same bytes on every host; checked
+// against the C++ library's shortest forms where the library has them.
 TEST(Shortest, PrintsAsTheLibraryDoes) {
   std::mt19937_64 random(13);
   std::uniform_real_distribution<double> angle(-45, 45);
@@ -48,6 +57,9 @@ TEST(Shortest, PrintsAsTheLibraryDoes) {
     for (double value : {any, gear_like, decimal}) {
       if (std::isnan(value)) continue;
       ASSERT_EQ(shortest(value), library_shortest(value)) << library_shortest(value);
+      if (std::isfinite(value)) {
+        ASSERT_EQ(shortest_fixed(value), library_fixed(value)) << library_fixed(value);
+      }
     }
   }
 }
