@@ -2,7 +2,16 @@
 
 // The browser build has no PNG library; the page saves its canvas with the browser's own
 // encoder instead.
+namespace {
+constexpr const char* no_png = "PNG pictures are not made in the browser";
+}
+
 bool write_png(const Framebuffer&, const std::string& path, std::string* error) {
-  if (error) *error = path + ": PNG pictures are not written in the browser";
+  if (error) *error = path + ": " + no_png;
+  return false;
+}
+
+bool encode_png(const Framebuffer&, std::string*, std::string* error) {
+  if (error) *error = no_png;
   return false;
 }
