@@ -50,7 +50,7 @@ mode_t new_file_mode() {
 bool unnamed_files_can_be_linked() { return ::access("/proc/self/fd", X_OK) == 0; }
 
 std::string unused_name_beside(const std::string& target) {
-  static std::mt19937_64 random{std::random_device{}()};
+  thread_local std::mt19937_64 random{std::random_device{}()};
   const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string name = target + ".";
   for (int i = 0; i < 6; ++i) name += letters[random() % (sizeof letters - 1)];
@@ -144,7 +144,12 @@ bool OutputFile::open(const std::string& path, Identity identity) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd_ < 0) return fail(errno);
-      if (::flock(fd_, LOCK_EX) != 0) return fail(errno);
+      if (::flock(fd_, LOCK_EX) != 0) {
+        int code = errno;
+        ::close(fd_);
+        fd_ = -1;
+        return fail(code);
+      }
       if (same_file(fd_, target_)) {
         kind_ = Kind::in_place;
         return true;

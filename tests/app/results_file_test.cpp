@@ -93,4 +93,13 @@ TEST_F(ResultsFile, ReadOnlyFolderFails) {
   EXPECT_NE(why.find("ermission"), std::string::npos) << why;
 }
 
+TEST_F(ResultsFile, AHardLinkedResultsFileStaysOneFile) {
+  std::ofstream(folder / "results") << "old\n";
+  fs::create_hard_link(folder / "results", folder / "kept-results");
+  std::string why;
+  ASSERT_TRUE(write_results((folder / "results").string(), record, g, why)) << why;
+  EXPECT_EQ(lines_of(folder / "kept-results").size(), 362u);
+  EXPECT_EQ(fs::hard_link_count(folder / "results"), 2u);
+}
+
 }  // namespace
