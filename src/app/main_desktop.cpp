@@ -1,5 +1,7 @@
 // walschaerts: the valve gear calculator on the terminal it was started from, with the
 // graphics screen in a window.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -16,7 +18,13 @@ int main() {
     std::fflush(stdout);
     set_host(nullptr);
     desktop.reset();
-    if (message && *message) std::fprintf(stderr, "walschaerts: %s\n", message);
+    if (message && *message) {
+      // On a terminal the restore has already begun a fresh line; elsewhere the message
+      // is not run on after the console's last prompt either.
+      if (!isatty(STDOUT_FILENO)) std::fputs("\n", stdout);
+      std::fflush(stdout);
+      std::fprintf(stderr, "walschaerts: %s\n", message);
+    }
     return status;
   };
   try {

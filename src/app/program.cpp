@@ -40,6 +40,7 @@ int run_stages() {
 
   std::string why;
   if (!write_results(results_name, current, g, why)) {
+    std::fputs("\n", stdout);  // the message is not run on after the console's last prompt
     std::fflush(stdout);
     std::fprintf(stderr, "cannot write the results file \"%s\": %s\n", results_name,
                  why.c_str());
@@ -48,10 +49,11 @@ int run_stages() {
   return 0;
 }
 
-// A solver that cannot go on ends the run: text screen, its message, one key.
+// A solver that cannot go on ends the run: text screen, its message on a line of its own
+// (the console's last prompt has no line end), one key.
 int stop_for_solver(const SolverError& failure) {
   if (host().graphics_open()) closegraph();
-  std::printf("%s", failure.what());
+  std::printf("\n%s", failure.what());
   std::printf("any key to quit");
   wait_for_key();
   return 1;

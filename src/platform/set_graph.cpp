@@ -20,7 +20,7 @@ int set_graph() {
   int errorcode = graphresult();
   if (errorcode != grOk) {
     closegraph();
-    std::printf("Graphics error: %s\n", grapherrormsg(errorcode));
+    std::printf("\nGraphics error: %s\n", grapherrormsg(errorcode));
     std::printf("Press any key");
     wait_for_key();
     throw ProgramStop{1, ""};

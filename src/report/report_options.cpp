@@ -7,8 +7,15 @@
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
+
+// One of the words given; --help shows them once, as the option's type name.
+CLI::Validator one_of(std::vector<std::string> words) {
+  return CLI::IsMember(std::move(words)).description("");
+}
 
 constexpr int usage_status = 2;
 constexpr long most_sweep_angles = 1000000;
@@ -120,13 +127,13 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   app.add_option("--ro-criterion", criterion,
                  "how to compute ro when the set's ro is 0: total (equal total swing) or half "
                  "(equal swing at half stroke)")
-      ->check(CLI::IsMember({"total", "half"}))
+      ->check(one_of({"total", "half"}))
       ->type_name("total|half");
   app.add_option("--exhaust-lap", options.exhaust_lap,
                  "exhaust lap for release and compression (negative: exhaust clearance)")
       ->type_name("E");
   app.add_option("--format", format, "what goes to standard output")
-      ->check(CLI::IsMember({"text", "csv", "json"}))
+      ->check(one_of({"text", "csv", "json"}))
       ->type_name("text|csv|json");
   app.add_option("--svg", options.svg, "the oval diagrams of all angles on one chart, as SVG")
       ->type_name("FILE");
@@ -146,7 +153,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
       ->type_name("DEG");
   app.add_option("--poses-format", poses_format,
                  "form of the poses (default: json for a .json file, csv otherwise)")
-      ->check(CLI::IsMember({"csv", "json"}))
+      ->check(one_of({"csv", "json"}))
       ->type_name("csv|json");
 #ifndef WALSCHAERTS_NO_DXF  // the browser build has no CAD drawing
   app.add_option("--dxf", options.dxf,

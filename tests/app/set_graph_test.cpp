@@ -34,9 +34,10 @@ TEST(SetGraph, NoScreenShowsTheErrorWaitsForAKeyAndStops) {
     EXPECT_EQ(stop.status, 1);
   }
   std::string shown = GetCapturedStdout();
-  EXPECT_EQ(shown.rfind("Graphics error: ", 0), 0u) << shown;
+  // On a line of its own, whatever prompt the console showed last.
+  EXPECT_EQ(shown.rfind("\nGraphics error: ", 0), 0u) << shown;
   EXPECT_TRUE(shown.ends_with("\nPress any key")) << shown;
-  EXPECT_GT(shown.size(), std::string("Graphics error: \nPress any key").size())
+  EXPECT_GT(shown.size(), std::string("\nGraphics error: \nPress any key").size())
       << "no text for the error";
   EXPECT_FALSE(no_display.graphics_open());
   EXPECT_TRUE(no_display.keys_left()) << "more than one key was taken";

@@ -77,3 +77,22 @@ TEST(GearEndToEnd, GearThatCannotBeSolvedStopsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no data file the console's last words are "any key to continue"; a gear that
+// assembles at mid gear but not at the angle asked stops the run loop, and the solver's
+// message then starts a line of its own.
+TEST(GearEndToEnd, SolverMessageStandsOnALineOfItsOwn) {
+  HeadlessFolder folder;
+  const std::string edit_qf = "Y\\r\\r\\r26.5\\r";
+  std::string keys = "  " + edit_qf;
+  for (int i = 0; i < 16; ++i) keys += "\\r";  // qt to ro as they are
+  HeadlessRun run = folder.run(keys + "NNO45\\r ");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(contains(run.out, "any key to continue\nMaximum number of iterations exceeded in RTSEC\nany key to quit"))
+      << run.out;
+  EXPECT_FALSE(run.has("results"));
+}
+
+}  // namespace

@@ -286,3 +286,16 @@ TEST(Report, ADataFileThatIsNotAFileIsRefusedAtOnce) {
         << run.err;
   }
 }
+
+namespace {
+
+TEST(Report, HelpNamesEachOptionsChoicesOnce) {
+  HeadlessFolder folder;
+  HeadlessRun help = report(folder, {"--help"});
+  ASSERT_EQ(help.status, 0) << help.err;
+  EXPECT_EQ(help.out.find(":{"), std::string::npos) << help.out;
+  for (const char* option : {"--ro-criterion total|half ", "--format text|csv|json ", "--poses-format csv|json "})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace

@@ -56,11 +56,21 @@ class DesktopHost : public Host {
     }
   }
 
+  // The terminal says where the keys go now, on a line of its own: its last prompt (such
+  // as "any key to continue") is no longer waiting.
   bool open_graphics(std::string& why) override {
     std::fflush(stdout);
-    return window_.open(why);
+    if (!window_.open(why)) return false;
+    std::printf("\nthe graphics window has the keyboard");
+    std::fflush(stdout);
+    return true;
   }
-  void close_graphics() override { window_.close(); }
+  // Keys typed into the terminal while the window had the keyboard were not meant for
+  // whatever the terminal asks next.
+  void close_graphics() override {
+    window_.close();
+    terminal_.discard_typed_ahead();
+  }
   bool graphics_open() const override { return window_.is_open(); }
 
  private:

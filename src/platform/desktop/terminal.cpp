@@ -106,5 +106,6 @@ void terminal_restore() {
   }
   if (!raw_active) return;
   raw_active = 0;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
+  // Keys typed during the run and never read are dropped, so none reaches the shell.
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
 }

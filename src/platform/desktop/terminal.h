@@ -9,7 +9,7 @@
 // Registers the restore (atexit and signals) and, when standard input is a terminal,
 // switches it to raw mode. Returns true when raw mode is on.
 bool terminal_take_over();
-// Puts back the settings found by terminal_take_over and, on a terminal, the default
-// colours. Harmless when nothing was changed or everything is back already.
+// Puts back the settings found by terminal_take_over (dropping keys typed and not read)
+// and, on a terminal, the default colours. Harmless when nothing was changed or everything is back already.
 // Async-signal-safe.
 void terminal_restore();

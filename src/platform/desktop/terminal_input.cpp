@@ -1,6 +1,7 @@
 #include "platform/desktop/terminal_input.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,4 +92,11 @@ int TerminalInput::read_key() {
   int code = codes_.front();
   codes_.pop_front();
   return code;
+}
+
+void TerminalInput::discard_typed_ahead() {
+  if (!raw_terminal_) return;
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  bytes_.clear();
+  codes_.clear();
 }

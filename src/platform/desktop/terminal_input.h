@@ -14,6 +14,9 @@ class TerminalInput {
   bool key_waiting();
   // The next key code, waiting for it.
   int read_key();
+  // Throws away what was typed on a terminal and not read yet (piped keys are kept: they
+  // are a script, not typing).
+  void discard_typed_ahead();
 
  private:
   // Reads what standard input has; waits up to `timeout_ms` (-1: for ever) for it.
