@@ -50,12 +50,18 @@ std::string notch_row(const char* label, const AngleReport& notch) {
                  *notch.back.cutoff, notch.maxdie);
 }
 
-std::string limits_line(const TuneOptions& options) {
+std::string limits_line(const TuneOutcome& outcome, const TuneOptions& options) {
   std::string line = printed("limits: link swing at most %g degrees either side", options.max_swing);
   if (options.max_die) line += printed(", die displacement at most %g", *options.max_die);
-  if (!options.cutoff_targets.empty() || options.hold_cutoff)
-    line += printed(", mean cut-offs within %g points of %s", cutoff_tolerance,
-                    options.cutoff_targets.empty() ? "the start's" : "their targets");
+  const Limits& limits = outcome.problem.limits;
+  const std::vector<double>& notches = outcome.problem.report.angles;
+  std::string targets;
+  for (std::size_t i = 0; i < notches.size(); ++i)
+    if (limits.cutoff_target[i])
+      targets += printed("%s %s: %.2f %%", targets.empty() ? "" : ",",
+                         shortest(notches[i]).c_str(), *limits.cutoff_target[i]);
+  if (!targets.empty())
+    line += printed(";\n        mean cut-off within %g points of%s", cutoff_tolerance, targets.c_str());
   return line + "\n";
 }
 
@@ -98,7 +104,7 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   out << "Tuning " << visible_text(set.name) << ", " << (set.piston == -1 ? "slide valves" : "piston valves")
       << "; notches";
   for (const AngleReport& notch : start.report.angles) out << ' ' << shortest(notch.angle);
-  out << "\n" << limits_line(options);
+  out << "\n" << limits_line(outcome, options);
   if (!start.acceptable()) out << "the starting set breaks these limits\n";
   out << "\n";
 
@@ -157,6 +163,15 @@ std::string tune_json(const TuneOutcome& outcome, const TuneOptions& options, bo
                          {"new", change.new_value},
                          {"percent", percent_change(change)}});
   document["changes"] = changes;
+  json targets = json::array();
+  const Limits& limits = outcome.problem.limits;
+  for (std::size_t i = 0; i < limits.cutoff_target.size(); ++i)
+    targets.push_back({{"angle", outcome.problem.report.angles[i]},
+                       {"mean_cutoff", json_value(limits.cutoff_target[i])}});
+  document["limits"] = {{"max_swing", limits.max_swing},
+                        {"max_die", json_value(limits.max_die)},
+                        {"cutoff_tolerance", cutoff_tolerance},
+                        {"cutoff_targets", targets}};
   document["weights"] = {{"cut", options.weights.cut}, {"lead", options.weights.lead}, {"die", options.weights.die}};
   document["variants"] = outcome.variants;
   document["seconds"] = outcome.seconds;
