@@ -18,8 +18,8 @@ constexpr int bad_input = 2;
 constexpr int gear_fails = 3;
 constexpr double default_reach = 0.10;  // of a dimension's value either way
 
-std::vector<VariedDimension> varied_dimensions(const TuneOptions& options, const locodata& start) {
-  std::vector<VariedDimension> varied;
+// The dimensions of --vary with their bounds, into the problem's varied and fixed ones.
+void vary_dimensions(const TuneOptions& options, const locodata& start, TuneProblem& problem) {
   for (const std::string& name : options.vary) {
     const Dimension* dimension = dimension_named(name);
     double value = start.*dimension->field;
@@ -34,9 +34,9 @@ std::vector<VariedDimension> varied_dimensions(const TuneOptions& options, const
       double reach = std::fabs(value) * default_reach;
       bounds = {value - reach, value + reach};
     }
-    varied.push_back({name, dimension->field, bounds});
+    (bounds.low < bounds.high ? problem.varied : problem.fixed)
+        .push_back({name, dimension->field, bounds});
   }
-  return varied;
 }
 
 Limits limits_of(const TuneOptions& options, const Report& start) {
@@ -78,7 +78,7 @@ TuneStart prepare_tuning(const TuneOptions& options, const locodata& start) {
   TuneStart prepared;
   TuneProblem& problem = prepared.problem;
   problem.start = start;
-  problem.varied = varied_dimensions(options, start);
+  vary_dimensions(options, start, problem);
   problem.report.angles = options.angles;
   problem.report.ro_criterion = options.ro_criterion;
   problem.weights = options.weights;

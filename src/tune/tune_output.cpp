@@ -140,8 +140,9 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
                  options.weights.lead, options.weights.die, start.objective);
   if (tuned) out << printed(";  tuned %.6g", tuned->objective);
   out << "\n";
-  out << printed("%ld variants tried in %.2f s on %u thread%s\n", outcome.variants, outcome.seconds,
-                 outcome.jobs, outcome.jobs == 1 ? "" : "s");
+  out << printed("%ld variant%s tried in %.2f s on %u thread%s\n", outcome.variants,
+                 outcome.variants == 1 ? "" : "s", outcome.seconds, outcome.jobs,
+                 outcome.jobs == 1 ? "" : "s");
   if (tuned && saved)
     out << "saved as \"" << options.save_title << "\" in " << visible_text(options.datafile) << "\n";
   else if (!options.save_title.empty() && !tuned)

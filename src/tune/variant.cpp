@@ -59,6 +59,7 @@ std::string assembly_fault(const locodata& set, const std::vector<double>& notch
 
 locodata variant_of(const TuneProblem& problem, const std::vector<double>& values) {
   locodata set = problem.start;
+  for (const VariedDimension& d : problem.fixed) set.*d.field = d.bounds.low;
   for (std::size_t i = 0; i < problem.varied.size(); ++i) set.*problem.varied[i].field = values[i];
   if (problem.report.ro_criterion) set.ro = 0;
   return set;

@@ -9,7 +9,7 @@
 #include "tune/objective.h"
 #include "tune/tune_options.h"
 
-// A dimension the search may move, and how far.
+// A dimension the search may move, and how far (bounds of zero width fix it at that value).
 struct VariedDimension {
   std::string name;
   double locodata::*field;
@@ -20,6 +20,7 @@ struct VariedDimension {
 struct TuneProblem {
   locodata start{};
   std::vector<VariedDimension> varied;  // those with bounds of some width, in --vary order
+  std::vector<VariedDimension> fixed;   // those whose bounds have no width
   ReportOptions report;                 // the notches, and ro's criterion when recomputed
   Limits limits;
   Weights weights;
@@ -43,8 +44,9 @@ struct Evaluation {
   bool acceptable() const { return feasible && within(excess); }
 };
 
-// The set with the varied dimensions at `values` (in the order of problem.varied); ro is
-// cleared for recomputing when the problem has a criterion for it.
+// The set with the fixed dimensions at their bounds and the varied ones at `values` (in the
+// order of problem.varied); ro is cleared for recomputing when the problem has a criterion
+// for it.
 locodata variant_of(const TuneProblem& problem, const std::vector<double>& values);
 
 // The set as the data file keeps it: every length through the file's six decimals.
