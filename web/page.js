@@ -10,6 +10,13 @@
   const WIDTH = 640;
   const HEIGHT = 480;
 
+  // Compiled once, while the page sets itself up, and instantiated afresh for every run.
+  const compiledProgram = (WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch('walschaerts.wasm'))
+    : Promise.reject(new Error('no streaming compile')))
+    .catch(() => fetch('walschaerts.wasm').then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)));
+
   const $ = (id) => document.getElementById(id);
   const statusLine = $('status');
   const showStatus = (text) => { statusLine.textContent = text; };
@@ -277,6 +284,12 @@
       const module = await createWalschaerts({
         noInitialRun: true,
         page,
+        instantiateWasm(imports, receive) {
+          compiledProgram.then((compiled) => WebAssembly.instantiate(compiled, imports))
+            .then((instance) => receive(instance))
+            .catch((error) => { if (alive()) showStatus(`The program could not be started: ${error}`); });
+          return {};
+        },
         print: (line) => console.log(line),
         printErr: (line) => console.warn(line),
         preRun: [(instance) => {
