@@ -93,7 +93,7 @@
     disableStdin: true,
     cursorBlink: false,
     fontFamily: 'DejaVu Sans Mono, Consolas, Menlo, monospace',
-    fontSize: 15,
+    fontSize: 14,
     theme: {
       background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa',
       black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
@@ -141,17 +141,17 @@
     context.fillRect(0, 0, WIDTH, HEIGHT);
   }
 
-  // The largest whole scale that fits: beside the terminal when there is room, else below.
+  // The largest whole scale that fits the width the screen's pane is given (beside the
+  // terminal when there is room, else below it) and the height of the window.
   function fitScreen() {
-    const program = $('program');
-    const consoleWidth = $('console-pane').offsetWidth;
-    const beside = program.clientWidth - consoleWidth - 40;
-    const width = beside >= WIDTH ? beside : program.clientWidth - 20;
-    const height = window.innerHeight - $('program').getBoundingClientRect().top - 50;
-    const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+    const box = $('screen-box');
+    const top = box.getBoundingClientRect().top + window.scrollY;
+    const height = Math.max(HEIGHT, window.innerHeight - top - 16);
+    const scale = Math.max(1, Math.floor(Math.min(box.clientWidth / WIDTH, height / HEIGHT)));
     canvas.style.width = `${WIDTH * scale}px`;
     canvas.style.height = `${HEIGHT * scale}px`;
   }
+  new ResizeObserver(fitScreen).observe($('screen-box'));
   window.addEventListener('resize', fitScreen);
 
   function showReading(graphics) {

@@ -172,6 +172,17 @@ describe('the interactive program in the page', () => {
     const stopped = await page.evaluate(() => window.walschaerts.framesShown);
     await new Promise((done) => setTimeout(done, 300));
     assert.equal(await page.evaluate(() => window.walschaerts.framesShown), stopped);
+
+    // Started again while the picture runs: the old program stops at its next frame and the
+    // new one waits at its opening screen.
+    await typeKeys(page, ['1', '5', 'Enter']);
+    await page.waitForFunction((from) => window.walschaerts.framesShown > from + 5, {}, stopped);
+    await page.click('#restart');
+    await page.waitForFunction(() => window.walschaerts.generation === 3 && window.walschaerts.waitingForKey);
+    const afterRestart = await page.evaluate(() => window.walschaerts.framesShown);
+    await new Promise((done) => setTimeout(done, 300));
+    assert.equal(await page.evaluate(() => window.walschaerts.framesShown), afterRestart);
+    assert.equal(await page.evaluate(() => window.walschaerts.readingFrom), 'console');
     assert.deepEqual(page.errors, []);
     await page.browserContext().close();
   });
