@@ -56,9 +56,17 @@ void delete_from_file(const char* filename, const std::vector<locodata>& deleted
   wait_for_key();
 }
 
-}  // namespace
+// A valve type other than the gear's two, from a file made by hand: the user says which of
+// the two is meant for this run; the file keeps what it holds.
+void ask_valve_type(locodata& set) {
+  std::printf("the valve type of %s is %d: 1 means piston valves, -1 slide valves\n",
+              visible_text(set.name).c_str(), static_cast<int>(set.piston));
+  std::printf("piston or slide valves (P/S)?\t");
+  set.piston = choose("PS") == 'P' ? 1 : -1;
+  std::printf("%s\n", set.piston == 1 ? "piston valves" : "slide valves");
+}
 
-locodata choose_set(const char* filename) {
+locodata set_from_file(const char* filename) {
   DataFileSets file;
   std::string why;
   DataFileFault fault = read_data_file(filename, file, &why);
@@ -93,5 +101,13 @@ locodata choose_set(const char* filename) {
   }
   locodata chosen = choice == 'L' ? sets[static_cast<std::size_t>(selection - 1)] : sets[0];
   if (!deleted.empty()) delete_from_file(filename, deleted);
+  return chosen;
+}
+
+}  // namespace
+
+locodata choose_set(const char* filename) {
+  locodata chosen = set_from_file(filename);
+  if (chosen.piston != 1 && chosen.piston != -1) ask_valve_type(chosen);
   return chosen;
 }

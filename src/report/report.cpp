@@ -148,6 +148,9 @@ bool takes_standard_output(const ReportOptions& options) {
 int run_report(const ReportOptions& options) {
   try {
     locodata set = set_to_use(options.datafile, options.set);
+    if (set.piston != 1 && set.piston != -1)
+      throw InputFault{"set \"" + visible_text(set.name) + "\" has valve type " +
+                       std::to_string(set.piston) + "; it must be 1 (piston valves) or -1 (slide valves)"};
     if (set.ro == 0 && !options.ro_criterion)
       throw InputFault{"set \"" + visible_text(set.name) +
                        "\" has ro 0; say how to compute it with --ro-criterion total|half"};

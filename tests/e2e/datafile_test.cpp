@@ -151,3 +151,26 @@ TEST(DataFileRun, TitlesAreListedWithTheirControlCharactersVisible) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hand-made file with valve type 2: the user says which type is meant, the run uses it
+// exactly as a set of that type, and the file keeps its 2.
+TEST(DataFileRun, ValveTypeOtherThanPlusOrMinusOneIsAsked) {
+  std::string slide = set("Slide", 1), twofold = set("Twofold", 1);
+  slide.replace(slide.find("\n1\n"), 3, "\n-1\n");
+  twofold.replace(twofold.find("\n1\n"), 3, "\n2\n");
+  HeadlessFolder reference_folder, folder;
+  reference_folder.write("waldata", slide);
+  folder.write("waldata", twofold);
+  HeadlessRun reference = reference_folder.run(opening_key + "NO15\\r99\\r ");
+  HeadlessRun run = folder.run(opening_key + "S" + "NO15\\r99\\r ");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(contains(run.out, "the valve type of Twofold is 2: 1 means piston valves, -1 slide valves\n"
+                                "piston or slide valves (P/S)?\tslide valves\n"))
+      << run.out;
+  EXPECT_EQ(run.file("results"), reference.file("results"));
+  EXPECT_EQ(folder.read("waldata"), twofold);
+}
+
+}  // namespace

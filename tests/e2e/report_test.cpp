@@ -180,6 +180,8 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
   folder.write("empty", "not a set\n");
   folder.write("unsized", default_set("Unsized", 4.25, 9.5, 0));
   folder.write("broken", default_set("Broken", 12));  // crank longer than the lever
+  std::string two_valves = default_set("Twofold");
+  folder.write("twofold", two_valves.replace(two_valves.find("\n1\n"), 3, "\n2\n"));
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -201,6 +203,7 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
       {{"two", "--set", "Gamma"}, 2, "no set \"Gamma\""},
       {{"two", "--set", "3"}, 2, "no set \"3\""},
       {{"unsized"}, 2, "--ro-criterion"},
+      {{"twofold"}, 2, "set \"Twofold\" has valve type 2; it must be 1 (piston valves) or -1 (slide valves)"},
       {{"broken", "--angles", "15"}, 3, "Maximum number of iterations exceeded in RTSEC"},
   };
   for (const Case& c : cases) {
