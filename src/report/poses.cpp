@@ -3,40 +3,60 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "report/shortest_number.h"
 
 namespace {
 
-// The shortest text that reads back as the same double; JSON has no NaN or infinity.
-void put_number(std::ostream& out, double value, PosesFormat format) {
-  if (!std::isfinite(value) && format == PosesFormat::json) {
-    out << "null";
-    return;
+// One row's text, built in place and handed to the stream whole.
+class RowText {
+ public:
+  explicit RowText(PosesFormat format) : format_(format) {}
+
+  void separate() { append(format_ == PosesFormat::csv ? "," : ", "); }
+  void append(std::string_view text) {
+    text.copy(end_, text.size());
+    end_ += text.size();
   }
-  if (value == 0) value = 0;  // no "-0"
-  out << shortest(value);
-}
+  // The shortest text that reads back as the same double; JSON has no NaN or infinity.
+  void number(double value) {
+    if (!std::isfinite(value) && format_ == PosesFormat::json) return append("null");
+    if (value == 0) value = 0;  // no "-0"
+    append(shortest(value));
+  }
+  void whole(int value) { append(std::to_string(value)); }
+  void put(std::ostream& out) const { out.write(text_, end_ - text_); }
+
+ private:
+  static constexpr int longest_number = 32;
+  PosesFormat format_;
+  char text_[64 * longest_number];  // room for every column, its separator and the brackets
+  char* end_ = text_;
+};
 
 void put_row(std::ostream& out, const GearPose& pose, PosesFormat format) {
-  const char* separator = format == PosesFormat::csv ? "," : ", ";
-  if (format == PosesFormat::json) out << "[";
-  put_number(out, pose.lift_arm_angle, format);
-  out << separator << pose.crank;
+  RowText row(format);
+  if (format == PosesFormat::json) row.append("[");
+  row.number(pose.lift_arm_angle);
+  row.separate();
+  row.whole(pose.crank);
   for (const JointField& joint : pose_joints) {
     const Point& point = pose.*joint.point;
-    out << separator;
-    put_number(out, point.x, format);
-    out << separator;
-    put_number(out, point.y, format);
+    row.separate();
+    row.number(point.x);
+    row.separate();
+    row.number(point.y);
   }
-  out << separator;
-  put_number(out, pose.valve_travel, format);
+  row.separate();
+  row.number(pose.valve_travel);
   for (const RodField& rod : pose_rods) {
-    out << separator;
-    put_number(out, pose.*rod.angle, format);
+    row.separate();
+    row.number(pose.*rod.angle);
   }
-  if (format == PosesFormat::json) out << "]";
+  row.append(format == PosesFormat::json ? "]" : "\n");
+  row.put(out);
 }
 
 std::string json_text(const std::string& text) {
@@ -79,7 +99,6 @@ void write_poses(std::ostream& out, PosedGear& gear, const std::vector<double>& 
       if (format == PosesFormat::json) out << (first ? "\n  " : ",\n  ");
       first = false;
       put_row(out, gear.pose(angle, sense * turned), format);
-      if (format == PosesFormat::csv) out << '\n';
     }
   }
   if (format == PosesFormat::json) out << "\n ]}\n";
