@@ -11,6 +11,7 @@
 
 #include "gear/gear.h"
 #include "gear/revolution.h"
+#include "report/shortest_number.h"
 
 namespace {
 
@@ -182,4 +183,19 @@ TEST(Poses, RodAnglesRunSmoothlyRoundTheRevolution) {
       if (rows[r].at("crank") == 0) continue;  // the next angle's revolution begins
       ASSERT_LT(std::fabs(rows[r].at(rod) - rows[r - 1].at(rod)), 10) << rod;
     }
+}
+
+// Every number is written as the report writes its own: in its shortest form.
+TEST(Poses, NumbersAreInTheReportsShortestForm) {
+  std::string text = poses_text(defaults(), {15}, 45, PosesFormat::csv);
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  int numbers = 0;
+  while (std::getline(lines, line))
+    for (const std::string& field : split(line)) {
+      EXPECT_EQ(field, shortest(std::stod(field)));
+      ++numbers;
+    }
+  EXPECT_EQ(numbers, 9 * 40);
 }
