@@ -1,0 +1,42 @@
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+#include <streambuf>
+
+#include "data/locodata.h"
+#include "report/poses.h"
+
+namespace {
+
+// Counts what it is given and keeps none of it.
+class CountingBuffer : public std::streambuf {
+ public:
+  long long bytes = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    bytes += n;
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    ++bytes;
+    return traits_type::not_eof(c);
+  }
+};
+
+// Ten lift-arm angles of poses at every crank degree (3610 rows), as CSV or JSON: the gear
+// solved and every joint written, the stream itself costing nothing.
+void Poses(benchmark::State& state) {
+  PosesFormat format = state.range(0) == 0 ? PosesFormat::csv : PosesFormat::json;
+  PosedGear gear(defaults());
+  std::vector<double> angles{-25, -20, -15, -10, -5, 5, 10, 15, 20, 25};
+  CountingBuffer sink;
+  std::ostream out(&sink);
+  for (auto _ : state) write_poses(out, gear, angles, 1, format);
+  state.SetItemsProcessed(state.iterations() * 3610);
+  state.counters["bytes_per_row"] =
+      static_cast<double>(sink.bytes) / static_cast<double>(state.iterations() * 3610);
+}
+BENCHMARK(Poses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
