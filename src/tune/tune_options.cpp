@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +15,11 @@
 namespace {
 
 constexpr int usage_status = 2;
+
+// A choice among words whose help shows the words once, in the option's type name.
+CLI::Validator one_of(std::vector<std::string> words) {
+  return CLI::IsMember(std::move(words)).description("");
+}
 
 double parse_number(const std::string& word, const std::string& what) {
   std::size_t used = 0;
@@ -98,6 +104,14 @@ Weights weight_list(const std::string& text) {
   return weights;
 }
 
+std::uint64_t seed_number(const std::string& text) {
+  std::uint64_t seed = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (error != std::errc() || end != text.data() + text.size())
+    throw std::invalid_argument("--seed takes a whole number from 0 to 2^64 - 1, not \"" + text + "\"");
+  return seed;
+}
+
 // A title as the data file keeps it: one word of at most 19 characters.
 void check_title(const std::string& title) {
   if (title.empty() || title.size() > 19)
@@ -125,7 +139,7 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   app.set_version_flag("--version", std::string("walschaerts-tune ") + WALSCHAERTS_VERSION);
   TuneOptions options;
   options.jobs = usable_cores();
-  std::string angles, vary, weights, criterion, format = "text";
+  std::string angles, vary, weights, criterion, seed, format = "text";
   std::vector<std::string> ranges, cutoffs;
   app.add_option("DATAFILE", options.datafile,
                  "data file of gear sets (default: the built-in default set)");
@@ -139,9 +153,11 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   app.add_option("--range", ranges,
                  "bounds of one dimension (default: within 10 % of its value); repeatable")
       ->type_name("NAME=LO:HI");
-  app.add_flag("--hold-cutoff,!--no-hold-cutoff", options.hold_cutoff,
+  bool hold = false, free = false;
+  app.add_flag("--hold-cutoff", hold,
                "keep each notch's mean cut-off within 0.5 points of the starting set's "
-               "(default on)");
+               "(the default)");
+  app.add_flag("--no-hold-cutoff", free, "let the mean cut-offs go where the search takes them");
   app.add_option("--cutoff", cutoffs,
                  "a target mean cut-off for a notch instead, in percent; repeatable")
       ->type_name("ANGLE=PCT");
@@ -156,20 +172,19 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   app.add_option("--ro-criterion", criterion,
                  "recompute ro for every variant instead of varying it: total (equal total "
                  "swing) or half (equal swing at half stroke)")
-      ->check(CLI::IsMember({"total", "half"}))
+      ->check(one_of({"total", "half"}))
       ->type_name("total|half");
   app.add_option("--save", options.save_title, "append the tuned set to DATAFILE under TITLE")
       ->type_name("TITLE");
   app.add_option("--format", format, "what goes to standard output")
-      ->check(CLI::IsMember({"text", "json"}))
+      ->check(one_of({"text", "json"}))
       ->type_name("text|json");
   app.add_option("--jobs", options.jobs, "threads (default: every core it may use)")
       ->type_name("N");
   app.add_option("--max-evals", options.max_evals,
                  "variants in total over all starts (default 2000)")
       ->type_name("N");
-  app.add_option("--seed", options.seed, "seed of the spread of the starts (default 1)")
-      ->type_name("N");
+  app.add_option("--seed", seed, "seed of the spread of the starts (default 1)")->type_name("N");
 
   ParsedTuneCommandLine parsed;
   std::ostringstream out, err;
@@ -180,6 +195,10 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
     if (!options.save_title.empty() && options.datafile.empty())
       throw std::invalid_argument("--save appends to a DATAFILE, and none was given");
     if (!options.save_title.empty()) check_title(options.save_title);
+    if (hold && free)
+      throw std::invalid_argument("--hold-cutoff and --no-hold-cutoff cannot both be given");
+    options.hold_cutoff = !free;
+    if (!seed.empty()) options.seed = seed_number(seed);
     if (!angles.empty()) options.angles = angle_list(angles);
     if (!vary.empty()) {
       options.vary = vary_list(vary);

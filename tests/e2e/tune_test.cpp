@@ -139,6 +139,8 @@ TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
       {{"--save", "Tuned"}, "--save appends to a DATAFILE, and none was given"},
       {{"--weights", "cut=1,speed=2"}, "\"speed\" is not cut, lead or die"},
       {{"--ro-criterion", "half", "--vary", "ro,ao"}, "ro cannot be both varied"},
+      {{"--seed", "-1"}, "--seed takes a whole number from 0 to 2^64 - 1, not \"-1\""},
+      {{"--hold-cutoff", "--no-hold-cutoff"}, "cannot both be given"},
       {{"sets"}, "holds 2 sets; choose one with --set N or --set TITLE"},
       {{"unsized"}, "has ro 0; say how to compute it with --ro-criterion total|half"},
   };
