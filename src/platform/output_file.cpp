@@ -111,6 +111,7 @@ bool OutputFile::open(const std::string& path, Identity identity) {
   failed_ = false;
   error_.clear();
   written_ = 0;
+  if (path == "-") return open_standard_output();
   bool through_proc = false;
   target_ = link_target(path, &through_proc);
   struct stat status;
@@ -118,13 +119,7 @@ bool OutputFile::open(const std::string& path, Identity identity) {
   if (!exists && errno != ENOENT) return fail(errno);
   if (exists && S_ISDIR(status.st_mode)) return fail(EISDIR);
   bool direct = exists && (!S_ISREG(status.st_mode) || through_proc);
-  if (path == "-" || (direct && names_standard_output(status))) {
-    // Through the program's own standard output, so that it comes after what is there.
-    if (std::fflush(stdout) != 0) return fail(errno);
-    kind_ = Kind::standard_output;
-    fd_ = STDOUT_FILENO;
-    return true;
-  }
+  if (direct && names_standard_output(status)) return open_standard_output();
 
   if (direct) {
     // Terminals, devices, FIFOs and the process's own streams: written, never replaced.
@@ -177,6 +172,15 @@ bool OutputFile::open(const std::string& path, Identity identity) {
   // Only root may give a file away: elsewhere the owner stays the writer, as it was.
   if (exists) (void)!::fchown(fd_, status.st_uid, status.st_gid);
   ::fchmod(fd_, mode);
+  return true;
+}
+
+// Through the program's own standard output, so that what is written comes after what is
+// there already.
+bool OutputFile::open_standard_output() {
+  if (std::fflush(stdout) != 0) return fail(errno);
+  kind_ = Kind::standard_output;
+  fd_ = STDOUT_FILENO;
   return true;
 }
 

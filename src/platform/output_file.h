@@ -35,6 +35,7 @@ class OutputFile {
  private:
   enum class Kind { none, standard_output, direct, temporary_name, unnamed, in_place };
 
+  bool open_standard_output();
   bool flush();
   bool fail(int code);
   bool place_temporary();
