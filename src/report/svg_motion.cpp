@@ -59,13 +59,13 @@ std::string slot_path(const Screen& screen, const GearPose& pose, double alpha, 
          number(z.y - r * std::sin(to));
 }
 
-// Where alpha is the direction from Z to P as the picture takes it: the one-argument
+// alpha, the direction from Z to P in degrees as the picture takes it: the one-argument
 // arctangent of the quotient.
 double slot_direction(const GearPose& pose) {
   return std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / pi;
 }
 
-// The valve outline at travel 0, in screen units, and the direction the picture moves it.
+// The valve's outline at travel 0 in screen units, walked as the picture draws it.
 std::vector<Point> valve_outline(const locodata& set, double s) {
   double W = set.pw, L = set.lap;
   std::vector<Point> points;
