@@ -69,7 +69,7 @@ walschaerts_ctest() {
     status=$?
   # The closing lines of this run only: from its own stage header on.
   awk -v header="==== $name:" 'index($0, header) == 1 { n = 0 } { lines[++n] = $0 }
-    END { for (i = 1; i <= n; i++) if (lines[i] ~ /tests passed|Total Test time/) print "  " lines[i] }' "$log"
+    END { for (i = 1; i <= n; i++) if (lines[i] ~ /tests passed|Total Test time/) print lines[i] }' "$log"
   return $status
 }
 
