@@ -86,6 +86,7 @@ make_base() {
   mirror=$(host_mirror)
   [ -n "$mirror" ] || { echo "no Debian mirror found in this machine's apt sources" >&2; exit 1; }
   root=$(mktemp -d /var/tmp/walschaerts-base.XXXXXX)
+  chmod 755 "$root"
   roots+=("$root")
   echo "making the base root (debootstrap minbase bookworm, then git)"
   debootstrap --variant=minbase bookworm "$root" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
@@ -108,6 +109,7 @@ fresh_root() {
   root=$(mktemp -d /var/tmp/walschaerts-fresh.XXXXXX)
   roots+=("$root")
   tar -C "$root" -xf "$base"
+  chmod 755 "$root"  # "/" as on a machine: mktemp's 0700 would shut every other user out
   git clone -q --no-hardlinks --branch "$branch" "$repo" "$root/root/walschaerts"
   mount_into "$root"
 }
