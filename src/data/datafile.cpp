@@ -1,7 +1,6 @@
 #include "data/datafile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "data/locodata.h"
 #include "data/set_reader.h"
 #include "data/visible_text.h"
+#include "platform/file_lock.h"
 #include "platform/output_file.h"
 
 namespace {
@@ -79,10 +79,7 @@ DataFileFault open_locked(const std::string& path, Use use,
       return DataFileFault::not_a_file;
     }
     ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
-    int locked;
-    do locked = ::flock(file.fd, use == Use::read ? LOCK_SH : LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+    if (!lock_file(file.fd, use != Use::read)) {
       if (why) *why = std::strerror(errno);
       return DataFileFault::cannot_open;
     }

@@ -1,7 +1,6 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+
+#include "platform/file_lock.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ bool OutputFile::open(const std::string& path, Identity identity) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd_ < 0) return fail(errno);
-      if (::flock(fd_, LOCK_EX) != 0) {
+      if (!lock_file(fd_, true)) {
         int code = errno;
         ::close(fd_);
         fd_ = -1;
