@@ -87,6 +87,9 @@ AssemblyCheck checked_setup(const locodata& set, GearState& g) {
   if (std::string why = missing_length(set); !why.empty()) return fault(why);
   if (set.ro <= set.ao)
     return fault("the eccentric rod ro must be longer than the return crank ao");
+  if (set.db <= set.ab) return fault("the connecting rod db must be longer than the crank ab");
+  if (set.es - set.piston * set.eg <= 0)
+    return fault("the combination lever es must be longer than its arm eg");
   if (set.es < set.ab)
     return fault("the combination lever es must be longer than the crank ab:\n"
                  "the radius-rod pin E cannot be placed at the end of the stroke");
