@@ -12,18 +12,24 @@
 
 namespace {
 
+// The console's last prompt has no line end; the message that ends the run is not run on
+// after it.
+void say_on_a_line_of_its_own(const char* message) {
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  std::fprintf(stderr, "walschaerts: %s\n", message);
+}
+
 int run_in_page() {
   std::unique_ptr<Host> web = make_web_host();
   set_host(web.get());
   try {
     return run_program();
   } catch (const ProgramStop& halt) {
-    std::fflush(stdout);
-    if (!halt.message.empty()) std::fprintf(stderr, "walschaerts: %s\n", halt.message.c_str());
+    if (!halt.message.empty()) say_on_a_line_of_its_own(halt.message.c_str());
     return halt.status;
   } catch (const std::exception& failure) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "walschaerts: %s\n", failure.what());
+    say_on_a_line_of_its_own(failure.what());
     return 1;
   }
 }
