@@ -301,10 +301,16 @@
       });
       if (!alive()) return;
       run.module = module;
-      await syncStore(module.FS, true);
+      let stored = true;
+      try {
+        await syncStore(module.FS, true);
+      } catch (error) {
+        stored = false;  // a browser that keeps nothing for the page (private windows)
+      }
       if (!alive()) return;
       watchWrites(module.FS);
-      showStatus('');
+      showStatus(stored ? '' : 'This browser keeps no files for the page: ' +
+                               'download the data file before you close it.');
       module.callMain([]);
     } catch (error) {
       if (alive()) showStatus(`The program could not be started: ${error}`);

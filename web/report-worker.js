@@ -57,7 +57,15 @@ async function runReport(args, dataFile, chart) {
 }
 
 self.addEventListener('message', async ({ data }) => {
-  const { id, args, dataFile } = data;
+  const { id } = data;
+  try {
+    await answer(data);
+  } catch (error) {
+    self.postMessage({ id, status: 1, errors: `The report could not run: ${error}` });
+  }
+});
+
+async function answer({ id, args, dataFile }) {
   const table = await runReport([...args, '--format=text'], dataFile, true);
   if (table.status !== 0) {
     self.postMessage({ id, status: table.status, errors: table.err, dataFile: Boolean(dataFile) });
@@ -76,4 +84,4 @@ self.addEventListener('message', async ({ data }) => {
     json: json.out,
     dataFile: Boolean(dataFile),
   });
-});
+}

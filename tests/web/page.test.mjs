@@ -41,6 +41,11 @@ async function freshPage() {
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(String(error)));
+  // Everything the page needs comes from its own folder.
+  page.on('request', (request) => {
+    const url = request.url();
+    if (!url.startsWith(server.url) && !/^(blob|data):/.test(url)) page.errors.push(`fetched ${url}`);
+  });
   page.downloads = mkdtempSync(join(scratch, 'downloads-'));
   const session = await page.createCDPSession();
   await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: page.downloads });
