@@ -6,11 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/program.h"
@@ -88,18 +84,30 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
   return parsed;
 }
 
-std::optional<std::string> read_script(const std::string& name) {
-  std::ostringstream text;
-  if (name == "-") {
-    text << std::cin.rdbuf();
-    if (std::cin.bad()) return std::nullopt;
-    return text.str();
+// A million keys is more than any run takes, and holds the run's memory to a few megabytes
+// whatever is handed to it as a script (an endless pipe included).
+constexpr std::size_t most_script_bytes = std::size_t{1} << 20;
+
+// The script's text, or an empty optional with `why` filled.
+std::optional<std::string> read_script(const std::string& name, std::string& why) {
+  std::FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+  if (!in) {
+    why = std::strerror(errno);
+    return std::nullopt;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  std::string text;
+  char chunk[64 * 1024];
+  std::size_t got;
+  while (text.size() <= most_script_bytes && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+    text.append(chunk, got);
+  int code = std::ferror(in) ? errno : 0;
+  if (in != stdin) std::fclose(in);
+  if (code != 0) why = std::strerror(code);
+  else if (text.size() > most_script_bytes)
+    why = "it is longer than " + std::to_string(most_script_bytes) + " bytes";
+  else
+    return text;
+  return std::nullopt;
 }
 
 bool make_shots_folder(const std::string& folder) {
@@ -119,10 +127,11 @@ int run(int argc, char** argv) {
     std::fputs(usage, stderr);
     return 2;
   }
-  std::optional<std::string> script = read_script(arguments->script);
+  std::string why;
+  std::optional<std::string> script = read_script(arguments->script, why);
   if (!script) {
     std::fprintf(stderr, "walschaerts-headless: cannot read the key script %s: %s\n",
-                 arguments->script.c_str(), std::strerror(errno));
+                 arguments->script.c_str(), why.c_str());
     return 2;
   }
   if (!arguments->options.shots_dir.empty() && !make_shots_folder(arguments->options.shots_dir))

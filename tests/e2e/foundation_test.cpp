@@ -100,6 +100,14 @@ TEST(Foundation, BadEscapeStopsBeforeAnythingRuns) {
   EXPECT_TRUE(contains(run.err, "line 2, column 1")) << run.err;
 }
 
+TEST(Foundation, AScriptTooLongToHoldIsRefusedBeforeAnythingRuns) {
+  HeadlessFolder folder;
+  HeadlessRun run = folder.run(std::string((1 << 20) + 1, 'x'));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("is longer than 1048576 bytes"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
 TEST(Foundation, ShotsAtEveryGraphicsKeyWaitAndAtTheEnd) {
   HeadlessFolder folder;
   HeadlessRun run = folder.run(default_run, {"--shots", "shots/run"});
