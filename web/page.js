@@ -386,8 +386,10 @@
   function showReport(result) {
     const failed = result.status !== 0;
     reportStatus.classList.toggle('error', failed);
+    const source = result.dataFile ? 'From the data file.' : 'The built-in set.';
+    const chartNote = result.chartError ? ` No chart: ${result.chartError.replace(/^walschaerts-report: /, '')}` : '';
     reportStatus.textContent = failed ? result.errors.trim() || `The report failed (status ${result.status}).`
-                                      : `${result.dataFile ? 'From the data file' : 'The built-in set'}.`;
+                                      : source + chartNote;
     $('report-table').textContent = failed ? '' : result.text;
     if (chartUrl) URL.revokeObjectURL(chartUrl);
     chartUrl = null;

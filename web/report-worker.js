@@ -1,5 +1,5 @@
 // The batch report in a worker of its own: each request runs the report's module afresh on
-// the data file the page sends, once for the table and chart, once each for CSV and JSON.
+// the data file the page sends.
 'use strict';
 
 importScripts('walschaerts-report.js');
@@ -65,8 +65,10 @@ self.addEventListener('message', async ({ data }) => {
   }
 });
 
+// The table, CSV and JSON are three runs of the report; the chart a fourth, whose refusal
+// (too many angles for one chart) leaves the rest standing.
 async function answer({ id, args, dataFile }) {
-  const table = await runReport([...args, '--format=text'], dataFile, true);
+  const table = await runReport([...args, '--format=text'], dataFile, false);
   if (table.status !== 0) {
     self.postMessage({ id, status: table.status, errors: table.err, dataFile: Boolean(dataFile) });
     return;
@@ -74,12 +76,14 @@ async function answer({ id, args, dataFile }) {
   const csv = await runReport([...args, '--format=csv'], dataFile, false);
   const json = await runReport([...args, '--format=json'], dataFile, false);
   const failed = [csv, json].find((run) => run.status !== 0);
+  const chart = failed ? null : await runReport([...args, '--format=csv'], dataFile, true);
   self.postMessage({
     id,
     status: failed ? failed.status : 0,
     errors: failed ? failed.err : table.err,
     text: table.out,
-    svg: table.svg,
+    svg: chart && chart.status === 0 ? chart.svg : null,
+    chartError: chart && chart.status !== 0 ? chart.err.split('\n')[0] : null,
     csv: csv.out,
     json: json.out,
     dataFile: Boolean(dataFile),

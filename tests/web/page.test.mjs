@@ -236,6 +236,16 @@ describe('the report panel', () => {
     }
     assert.match(await page.$eval('#report-chart img', (img) => img.src), /^blob:/);
 
+    // A sweep of more angles than one chart shows still gives its table, without the chart.
+    await page.click('#report-form input[value=sweep]');
+    await page.click('#run-report');
+    await page.waitForFunction(() => window.walschaerts.lastReport && !window.walschaerts.lastReport.svg);
+    const sweep = execFileSync(reportProgram, ['--set', 'Second', '--sweep=-45:45:1', data]).toString();
+    assert.equal(await page.$eval('#report-table', (pre) => pre.textContent), sweep);
+    assert.match(await page.$eval('#report-status', (p) => p.textContent), /No chart: .*at most 50 angles/);
+    assert.equal(await page.$('#report-chart img'), null);
+    await page.click('#report-form input[value=angles]');
+
     // A bad angle is reported, not shown as a table.
     await page.$eval('#report-form input[name=angles]', (input) => { input.value = 'fifteen'; });
     await page.click('#run-report');
