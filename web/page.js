@@ -154,9 +154,10 @@
   new ResizeObserver(fitScreen).observe($('screen-box'));
   window.addEventListener('resize', fitScreen);
 
-  function showReading(graphics) {
-    $('console-pane').classList.toggle('reading', !graphics);
-    $('screen-pane').classList.toggle('reading', graphics);
+  // Which pane the program reads its keys from: 'console', 'screen', or null once it ended.
+  function showReading(pane) {
+    $('console-pane').classList.toggle('reading', pane === 'console');
+    $('screen-pane').classList.toggle('reading', pane === 'screen');
   }
 
   // ---- stored files -----------------------------------------------------------------------
@@ -247,7 +248,7 @@
     keyWaiter = null;
     terminal.reset();
     clearScreen();
-    showReading(false);
+    showReading('console');
     showStatus('Loading the program…');
     const started = performance.now();
 
@@ -259,7 +260,7 @@
         context.putImageData(image, 0, 0);
         framesShown += 1;
       },
-      graphicsMode(on) { if (alive()) showReading(on); },
+      graphicsMode(on) { if (alive()) showReading(on ? 'screen' : 'console'); },
       keyWaiting() {
         if (!alive()) throw new ProgramReplaced('program replaced');
         return keys.length > 0;
@@ -274,7 +275,7 @@
         if (!alive()) return;
         run.ended = true;
         run.status = status;
-        showReading(false);
+        showReading(null);
         showStatus(`The program has ended${status ? ` (status ${status})` : ''}. ` +
                    'Start again to run it once more.');
       },
@@ -443,7 +444,10 @@
     get generation() { return generation; },
     get firstKeyWait() { return current ? current.firstKeyWait : null; },
     get waitingForKey() { return keyWaiter !== null; },
-    get readingFrom() { return $('screen-pane').classList.contains('reading') ? 'screen' : 'console'; },
+    get readingFrom() {
+      if ($('screen-pane').classList.contains('reading')) return 'screen';
+      return $('console-pane').classList.contains('reading') ? 'console' : null;
+    },
     get lastReport() { return lastReport; },
     transcript: () => transcript,
     synced: () => syncChain,

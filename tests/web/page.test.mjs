@@ -115,7 +115,7 @@ describe('the interactive program in the page', () => {
     await typeKeys(page, ['9', '9', 'Enter', 'x']);
     await page.waitForFunction(() => window.walschaerts.ended);
     assert.equal(await page.evaluate(() => window.walschaerts.exitStatus), 0);
-    assert.equal(await page.evaluate(() => window.walschaerts.readingFrom), 'console');
+    assert.equal(await page.evaluate(() => window.walschaerts.readingFrom), null);
     const whole = headlessRun('xxNO15\\r99\\rx');
     assert.equal(whole.status, 0);
     const results = await downloaded(page, 'download-results', 'results');
