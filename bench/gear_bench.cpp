@@ -8,8 +8,8 @@ namespace {
 
 // The default set, set up and with its mid-gear reference pass made, as the run loop has it.
 struct DefaultGear {
-  locodata record = defaults();
-  GearState g;
+  data::locodata record = data::defaults();
+  gear::GearState g;
   DefaultGear() {
     backset(record, g);
     incline(record, g);

@@ -15,33 +15,33 @@ namespace {
 // gear at the next even crank angle, draw, hold, wipe. The headless host's delay returns at
 // once, so the 20 ms hold is not in the figure.
 void MovieFrame(benchmark::State& state) {
-  const locodata record = defaults();
-  HeadlessHost host("");
+  const data::locodata record = data::defaults();
+  platform::HeadlessHost host("");
   set_host(&host);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  setbkcolor(7);
-  setcolor(1);
+  int driver = platform::DETECT, mode = 0;
+  platform::initgraph(&driver, &mode, "");
+  platform::setbkcolor(7);
+  platform::setcolor(1);
 
-  GearState g;
+  gear::GearState g;
   backset(record, g);
   incline(record, g);
   double maxdie = 0;
   double mean_valve =
       (calculate(record, g, 0, 0, 0, &maxdie) + calculate(record, g, 0, 0, 180, &maxdie)) / 2;
-  MovieScale scale;
+  diagrams::MovieScale scale;
   int crank = 0;
   for (auto _ : state) {
     double xg = calculate(record, g, 1, 15, crank, &maxdie);
     g.valtrav[crank] = xg - mean_valve;
     auto frame = movie(record, g, scale, 1, g.valtrav.data(), xg, crank);
-    delay(20);
+    platform::delay(20);
     wipe_frame(frame);
     crank += 2;
     if (crank == 362) crank = 0;
   }
-  closegraph();
-  set_host(nullptr);
+  platform::closegraph();
+  platform::set_host(nullptr);
 }
 BENCHMARK(MovieFrame)->Unit(benchmark::kMicrosecond);
 

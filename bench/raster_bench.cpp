@@ -6,38 +6,38 @@
 
 // A line to a point far off the screen costs no more than one across it.
 static void BM_LineAcrossTheScreen(benchmark::State& state) {
-  graphdefaults();
+  platform::graphdefaults();
   for (auto _ : state) {
-    line(0, 17, 639, 462);
-    benchmark::DoNotOptimize(graphics_screen());
+    platform::line(0, 17, 639, 462);
+    benchmark::DoNotOptimize(platform::graphics_screen());
   }
 }
 BENCHMARK(BM_LineAcrossTheScreen);
 
 static void BM_LineToAFarPoint(benchmark::State& state) {
-  graphdefaults();
+  platform::graphdefaults();
   for (auto _ : state) {
-    line(0, 17, to_pixel(1e12), to_pixel(3e11));
-    benchmark::DoNotOptimize(graphics_screen());
+    platform::line(0, 17, platform::to_pixel(1e12), platform::to_pixel(3e11));
+    benchmark::DoNotOptimize(platform::graphics_screen());
   }
 }
 BENCHMARK(BM_LineToAFarPoint);
 
 static void BM_HugeCircleThroughTheScreen(benchmark::State& state) {
-  graphdefaults();
+  platform::graphdefaults();
   for (auto _ : state) {
-    circle(320, 240 + (1 << 27), 1 << 27);
-    benchmark::DoNotOptimize(graphics_screen());
+    platform::circle(320, 240 + (1 << 27), 1 << 27);
+    benchmark::DoNotOptimize(platform::graphics_screen());
   }
 }
 BENCHMARK(BM_HugeCircleThroughTheScreen);
 
 static void BM_ArcAndTextLine(benchmark::State& state) {
-  graphdefaults();
+  platform::graphdefaults();
   for (auto _ : state) {
-    arc(320, 240, 300, 60, 150);
-    outtextxy(8, 8, "lead   0.125  cut-off  75.0 %  port opening  1.250");
-    benchmark::DoNotOptimize(graphics_screen());
+    platform::arc(320, 240, 300, 60, 150);
+    platform::outtextxy(8, 8, "lead   0.125  cut-off  75.0 %  port opening  1.250");
+    benchmark::DoNotOptimize(platform::graphics_screen());
   }
 }
 BENCHMARK(BM_ArcAndTextLine);

@@ -9,12 +9,12 @@ namespace {
 // The batch report's sweep of 9001 lift-arm angles for the default set, as CSV: one gear
 // revolution and its events per angle.
 void ReportSweep(benchmark::State& state) {
-  const locodata set = defaults();
-  ReportOptions options;
-  options.angles = sweep_angles("-45:45:0.01");
+  const data::locodata set = data::defaults();
+  report::ReportOptions options;
+  options.angles = report::sweep_angles("-45:45:0.01");
   for (auto _ : state) {
-    Report report = build_report(set, options, false);
-    std::string csv = format_report(ReportFormat::csv, report);
+    report::Report report = report::build_report(set, options, false);
+    std::string csv = report::format_report(report::ReportFormat::csv, report);
     benchmark::DoNotOptimize(csv.data());
   }
   state.counters["angles"] = static_cast<double>(options.angles.size());

@@ -8,13 +8,13 @@ namespace {
 // Tuning the default set over its four default notches with the default options and
 // budget, on the number of threads given (0: every core the process may use).
 void TuneDefaultSet(benchmark::State& state) {
-  TuneOptions options;
-  options.vary = default_varied;
-  options.jobs = state.range(0) == 0 ? usable_cores() : static_cast<unsigned>(state.range(0));
-  TuneStart prepared = prepare_tuning(options, defaults());
+  tune::TuneOptions options;
+  options.vary = tune::default_varied;
+  options.jobs = state.range(0) == 0 ? tune::usable_cores() : static_cast<unsigned>(state.range(0));
+  tune::TuneStart prepared = tune::prepare_tuning(options, data::defaults());
   long variants = 0;
   for (auto _ : state) {
-    TuneOutcome outcome = tune(prepared.problem, prepared.start, options);
+    tune::TuneOutcome outcome = tune::tune(prepared.problem, prepared.start, options);
     variants = outcome.variants;
     benchmark::DoNotOptimize(outcome.tuned);
   }

@@ -12,11 +12,11 @@
 #include "platform/program_stop.h"
 
 int main() {
-  std::unique_ptr<Host> desktop;
+  std::unique_ptr<platform::Host> desktop;
   // The host goes first on every way out, so the terminal is restored before the message.
   auto stop = [&desktop](const char* message, int status) {
     std::fflush(stdout);
-    set_host(nullptr);
+    platform::set_host(nullptr);
     desktop.reset();
     if (message && *message) {
       // On a terminal the restore has already begun a fresh line; elsewhere the message
@@ -28,11 +28,11 @@ int main() {
     return status;
   };
   try {
-    desktop = make_desktop_host();
+    desktop = platform::make_desktop_host();
     set_host(desktop.get());
-    int status = run_program();
+    int status = app::run_program();
     return stop(nullptr, status);
-  } catch (const ProgramStop& halt) {
+  } catch (const platform::ProgramStop& halt) {
     return stop(halt.message.c_str(), halt.status);
   } catch (const std::exception& failure) {
     return stop(failure.what(), 1);

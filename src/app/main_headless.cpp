@@ -21,7 +21,7 @@ constexpr const char* usage = "usage: walschaerts-headless SCRIPT [--shots DIR] 
 
 struct Arguments {
   std::string script;  // a file, or "-" for standard input
-  HeadlessOptions options;
+  platform::HeadlessOptions options;
 };
 
 std::optional<int> frame_number(const std::string& text) {
@@ -137,10 +137,10 @@ int run(int argc, char** argv) {
   if (!arguments->options.shots_dir.empty() && !make_shots_folder(arguments->options.shots_dir))
     return 2;
 
-  std::optional<HeadlessHost> headless;
+  std::optional<platform::HeadlessHost> headless;
   try {
     headless.emplace(*script, arguments->options);
-  } catch (const KeyScriptError& fault) {
+  } catch (const platform::KeyScriptError& fault) {
     std::fprintf(stderr, "walschaerts-headless: %s: %s\n", arguments->script.c_str(),
                  fault.what());
     return 2;
@@ -149,8 +149,8 @@ int run(int argc, char** argv) {
   set_host(&*headless);
   int status;
   try {
-    status = run_program();
-  } catch (const ProgramStop& halt) {
+    status = app::run_program();
+  } catch (const platform::ProgramStop& halt) {
     std::fflush(stdout);
     if (!halt.message.empty()) std::fprintf(stderr, "walschaerts-headless: %s\n", halt.message.c_str());
     status = halt.status;
@@ -164,7 +164,7 @@ int run(int argc, char** argv) {
     status = 1;
   }
   std::fflush(stdout);
-  set_host(nullptr);
+  platform::set_host(nullptr);
   return status;
 }
 

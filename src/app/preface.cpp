@@ -4,13 +4,17 @@
 
 #include "platform/console.h"
 
+namespace app {
+
 void preface() {
-  textcolor(1);
-  textbackground(7);
-  clrscr();
+  platform::textcolor(1);
+  platform::textbackground(7);
+  platform::clrscr();
   std::printf("Zedavazovo valve gear\n");
   std::printf("\n");
   std::printf("any key to continue");
-  wait_for_key();
-  clrscr();
+  platform::wait_for_key();
+  platform::clrscr();
 }
+
+}  // namespace app

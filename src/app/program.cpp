@@ -17,6 +17,8 @@
 #include "platform/host.h"
 #include "platform/set_graph.h"
 
+namespace app {
+
 namespace {
 
 constexpr const char* results_name = "results";
@@ -24,18 +26,18 @@ constexpr const char* results_name = "results";
 int run_stages() {
   preface();
   // The one current set of the run.
-  locodata current = choose_set("waldata");
+  data::locodata current = params::choose_set("waldata");
 
-  GearState g;
-  set_up_gear(current, g);
+  gear::GearState g;
+  params::set_up_gear(current, g);
 
-  set_graph();
-  picture();
-  table(current, g);
-  data(current, g);
+  platform::set_graph();
+  params::picture();
+  params::table(current, g);
+  params::data(current, g);
 
-  cleardevice();
-  graphdefaults();
+  platform::cleardevice();
+  platform::graphdefaults();
   wcore(current, g);
 
   std::string why;
@@ -51,11 +53,11 @@ int run_stages() {
 
 // A solver that cannot go on ends the run: text screen, its message on a line of its own
 // (the console's last prompt has no line end), one key.
-int stop_for_solver(const SolverError& failure) {
-  if (host().graphics_open()) closegraph();
+int stop_for_solver(const numerics::SolverError& failure) {
+  if (platform::host().graphics_open()) platform::closegraph();
   std::printf("\n%s", failure.what());
   std::printf("any key to quit");
-  wait_for_key();
+  platform::wait_for_key();
   return 1;
 }
 
@@ -64,7 +66,9 @@ int stop_for_solver(const SolverError& failure) {
 int run_program() {
   try {
     return run_stages();
-  } catch (const SolverError& failure) {
+  } catch (const numerics::SolverError& failure) {
     return stop_for_solver(failure);
   }
 }
+
+}  // namespace app

@@ -12,6 +12,8 @@
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
+namespace app {
+
 namespace {
 
 constexpr int last_run = 5;
@@ -24,90 +26,92 @@ constexpr const char* stop_prompt = "any key to stop";
 
 int row_y(int run) { return 320 + 15 * run; }
 
-void oval_diagrams(const locodata& d, GearState& g, double mean_valve, double& w, double& maxdie) {
-  grid(d.lap, d.pw);
-  outtextxy(50, 450, angle_prompt);
+void oval_diagrams(const data::locodata& d, gear::GearState& g, double mean_valve, double& w, double& maxdie) {
+  diagrams::grid(d.lap, d.pw);
+  platform::outtextxy(50, 450, angle_prompt);
   int run = 1;
   for (; run <= last_run; ++run) {
-    gdouble(50, row_y(run), &w);
+    input::gdouble(50, row_y(run), &w);
     if (w >= quit_angle) break;
     revolution(d, g, run, w, mean_valve, &maxdie);
-    plot(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap, d.pw);
-    summary(g.posn_d.data(), g.valtrav.data(), maxdie, d.ab, d.lap, run);
+    diagrams::plot(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap, d.pw);
+    diagrams::summary(g.posn_d.data(), g.valtrav.data(), maxdie, d.ab, d.lap, run);
   }
-  setcolor(light_grey);
-  if (w == quit_angle) outtextxy(50, row_y(run), "99");
+  platform::setcolor(platform::light_grey);
+  if (w == quit_angle) platform::outtextxy(50, row_y(run), "99");
 }
 
 // The typed angle is written over in the background colour as "%f" shows it.
 void erase_angle_entry(double w) {
   char temp[400];
   std::snprintf(temp, sizeof temp, "%f", w);
-  setcolor(light_grey);
-  outtextxy(50, 450, angle_prompt);
-  outtextxy(500, 450, temp);
-  setcolor(blue);
+  platform::setcolor(platform::light_grey);
+  platform::outtextxy(50, 450, angle_prompt);
+  platform::outtextxy(500, 450, temp);
+  platform::setcolor(platform::blue);
 }
 
 // Frames two degrees apart, round and round (0 and 360 both shown) until a key is pressed;
 // the key is consumed.
-void picture(const locodata& d, GearState& g, MovieScale& scale, int run, double w, double mean_valve,
+void picture(const data::locodata& d, gear::GearState& g, diagrams::MovieScale& scale, int run, double w, double mean_valve,
              double& maxdie) {
-  discard_waiting_keys();
+  platform::discard_waiting_keys();
   int step = w < 0 ? -2 : 2;
   int crank = 0;
   for (;;) {
-    outtextxy(50, 465, stop_prompt);
+    platform::outtextxy(50, 465, stop_prompt);
     double xg = calculate(d, g, run, w, crank, &maxdie);
     g.valtrav[std::abs(crank)] = xg - mean_valve;
-    MovieFrame frame = movie(d, g, scale, run, g.valtrav.data(), xg, crank);
-    delay(frame_hold_ms);
+    diagrams::MovieFrame frame = movie(d, g, scale, run, g.valtrav.data(), xg, crank);
+    platform::delay(frame_hold_ms);
     wipe_frame(frame);
     crank += step;
-    if (kbhit()) {
-      discard_waiting_keys();
-      setcolor(light_grey);
-      outtextxy(50, 465, stop_prompt);
-      setcolor(blue);
+    if (platform::kbhit()) {
+      platform::discard_waiting_keys();
+      platform::setcolor(platform::light_grey);
+      platform::outtextxy(50, 465, stop_prompt);
+      platform::setcolor(platform::blue);
       return;
     }
     if (std::abs(crank) == 362) crank = 0;
   }
 }
 
-void moving_picture(const locodata& d, GearState& g, double mean_valve, double& w, double& maxdie) {
-  MovieScale scale;
+void moving_picture(const data::locodata& d, gear::GearState& g, double mean_valve, double& w, double& maxdie) {
+  diagrams::MovieScale scale;
   for (int run = 1; run <= last_run; ++run) {
-    setcolor(blue);
-    outtextxy(50, 450, angle_prompt);
-    gdouble(500, 450, &w);
+    platform::setcolor(platform::blue);
+    platform::outtextxy(50, 450, angle_prompt);
+    input::gdouble(500, 450, &w);
     erase_angle_entry(w);
     if (w >= quit_angle) break;
     picture(d, g, scale, run, w, mean_valve, maxdie);
   }
-  setcolor(light_grey);
+  platform::setcolor(platform::light_grey);
 }
 
 }  // namespace
 
-void wcore(const locodata& d, GearState& g) {
+void wcore(const data::locodata& d, gear::GearState& g) {
   double w = 0;
   double maxdie = 0;
-  setcolor(blue);
-  setbkcolor(light_grey);
+  platform::setcolor(platform::blue);
+  platform::setbkcolor(platform::light_grey);
   double mean_valve = mid_gear_mean(d, g);
 
-  outtextxy(0, 200, "oval diagrams (O) or moving picture (M)");
-  int display = choose("OM");
-  cleardevice();
+  platform::outtextxy(0, 200, "oval diagrams (O) or moving picture (M)");
+  int display = input::choose("OM");
+  platform::cleardevice();
   if (display == 'O')
     oval_diagrams(d, g, mean_valve, w, maxdie);
   else
     moving_picture(d, g, mean_valve, w, maxdie);
 
-  outtextxy(50, 450, angle_prompt);  // in the background colour: erased
-  setcolor(blue);
-  outtextxy(50, 450, "any key to quit");
-  wait_for_key();
-  closegraph();
+  platform::outtextxy(50, 450, angle_prompt);  // in the background colour: erased
+  platform::setcolor(platform::blue);
+  platform::outtextxy(50, 450, "any key to quit");
+  platform::wait_for_key();
+  platform::closegraph();
 }
+
+}  // namespace app

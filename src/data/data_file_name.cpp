@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+namespace data {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,3 +36,5 @@ std::string data_file_path(const char* filename) {
   std::sort(matches.begin(), matches.end());
   return (folder / matches.front()).string();
 }
+
+}  // namespace data

@@ -18,6 +18,8 @@
 #include "platform/file_lock.h"
 #include "platform/output_file.h"
 
+namespace data {
+
 namespace {
 
 constexpr std::size_t copy_chunk = 64 * 1024;
@@ -79,7 +81,7 @@ DataFileFault open_locked(const std::string& path, Use use,
       return DataFileFault::not_a_file;
     }
     ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
-    if (!lock_file(file.fd, use != Use::read)) {
+    if (!platform::lock_file(file.fd, use != Use::read)) {
       if (why) *why = std::strerror(errno);
       return DataFileFault::cannot_open;
     }
@@ -151,7 +153,7 @@ bool rewrite_in_place(int fd, const std::string& head, off_t rest, off_t end) {
 // then the unread rest copied from the old file.
 bool rewrite_by_replacing(int fd, const std::string& path, const std::string& head, off_t rest,
                           off_t end, std::string* error) {
-  OutputFile out;
+  platform::OutputFile out;
   if (!out.open(path) || !out.write(head)) {
     *error = out.error();
     return false;
@@ -173,7 +175,7 @@ bool rewrite_by_replacing(int fd, const std::string& path, const std::string& he
 }
 
 bool must_keep_identity(const std::string& path, const struct stat& status) {
-  std::filesystem::path target(link_target(path));
+  std::filesystem::path target(platform::link_target(path));
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   return status.st_nlink > 1 || ::access(folder.c_str(), W_OK) != 0;
@@ -284,3 +286,5 @@ DataFileFault for_each_set(const std::string& path, const std::function<bool(con
   }
   return DataFileFault::none;
 }
+
+}  // namespace data

@@ -5,6 +5,8 @@
 
 #include "data/locodata.h"
 
+namespace data {
+
 // The data file of locomotive sets, in the current folder. Both names reach one file
 // whatever the case of the name on disk.
 //
@@ -44,3 +46,5 @@ bool append(const locodata& set, const char* filename, std::string* why = nullpt
 // order, until `take` returns false; the file is read a chunk at a time.
 DataFileFault for_each_set(const std::string& path, const std::function<bool(const locodata&)>& take,
                            std::string* why = nullptr);
+
+}  // namespace data

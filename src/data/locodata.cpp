@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace data {
+
 locodata defaults() {
   locodata d{};
   std::strcpy(d.name, "Dariziri_Zora");
@@ -27,3 +29,5 @@ locodata defaults() {
   d.ro = 16.8454;
   return d;
 }
+
+}  // namespace data

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace data {
+
 // One side of a Walschaerts valve gear: a title, the valve type and nineteen lengths,
 // each named by the two joints it spans. All lengths share the user's unit.
 struct locodata {
@@ -29,3 +31,5 @@ struct locodata {
 
 // The built-in default set.
 locodata defaults();
+
+}  // namespace data

@@ -10,6 +10,8 @@
 #include <limits>
 #include <locale.h>
 
+namespace data {
+
 namespace {
 
 constexpr std::size_t chunk_size = 64 * 1024;
@@ -175,3 +177,5 @@ bool same_set(const locodata& a, const locodata& b) {
     if (std::memcmp(&(a.*field), &(b.*field), sizeof(double)) != 0) return false;
   return true;
 }
+
+}  // namespace data

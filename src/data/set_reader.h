@@ -7,6 +7,8 @@
 
 #include "data/locodata.h"
 
+namespace data {
+
 // The data file's text form of a set: its 21 fields in record order, read as a stream of
 // tokens separated by any white space and written one field a line.
 //
@@ -70,3 +72,5 @@ std::string format_set(const locodata& set);
 
 // The two sets are the same, field for field and bit for bit.
 bool same_set(const locodata& a, const locodata& b);
+
+}  // namespace data

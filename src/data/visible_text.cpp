@@ -1,5 +1,7 @@
 #include "data/visible_text.h"
 
+namespace data {
+
 std::size_t utf8_sequence(std::string_view text, char32_t* code) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   if (text.empty()) return 0;
@@ -44,3 +46,5 @@ std::string visible_text(std::string_view text) {
   }
   return shown;
 }
+
+}  // namespace data

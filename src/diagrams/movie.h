@@ -2,6 +2,8 @@
 #include "data/locodata.h"
 #include "gear/gear_state.h"
 
+namespace diagrams {
+
 // The figures of the moving picture that stay from frame to frame, worked out from the
 // current record at the first frame of the first lift-arm angle (run 1, crank 0). The run
 // loop owns one for its whole run, so every angle is drawn at the scale of the first.
@@ -18,14 +20,14 @@ struct MovieScale {
 };
 
 // The set-up of `m` from set `d`.
-void movie_setup(const locodata& d, MovieScale& m);
+void movie_setup(const data::locodata& d, MovieScale& m);
 
 // The values one frame draws, worked out before its first line. It refers to the set, the
 // gear and the scale it was drawn from, which must stay as they are until it is wiped.
 struct MovieFrame {
-  const locodata& d;
+  const data::locodata& d;
   const MovieScale& m;
-  const GearState& g;
+  const gear::GearState& g;
   double xg;
   double xd;     // crosshead
   double v;      // valve travel
@@ -36,9 +38,11 @@ struct MovieFrame {
 // Draws one frame: the port face (kept), then the guide lines, the gear and the valve. The
 // gear in `g` is solved for `crank` (even, -360..360); valtrav[|crank|] is the valve's
 // travel from its mean, xg the spindle pin G. The caller holds the frame, then wipes it.
-MovieFrame movie(const locodata& d, const GearState& g, MovieScale& m, int run,
+MovieFrame movie(const data::locodata& d, const gear::GearState& g, MovieScale& m, int run,
                  const double* valtrav, double xg, int crank);
 
 // Draws the frame's moving lines again in the background colour; the port face stays.
 // Leaves colour 1 and solid lines.
 void wipe_frame(const MovieFrame& f);
+
+}  // namespace diagrams

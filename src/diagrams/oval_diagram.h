@@ -1,5 +1,7 @@
 #pragma once
 
+namespace diagrams {
+
 // The dashed grid and the two header lines of the events table.
 void grid(double lap, double pw);
 double xscale(double x, double ab);
@@ -9,3 +11,5 @@ void plot(const double* pistrav, const double* valtrav, double ab, double lap, d
 // One row of valve events at (50, 320 + 15 * run).
 void summary(const double* pistrav, const double* valtrav, double maxdie, double os, double lap,
              int run);
+
+}  // namespace diagrams

@@ -5,6 +5,8 @@
 
 #include "diagrams/quotient.h"
 
+namespace diagrams {
+
 namespace {
 
 constexpr int last_entry = 360;
@@ -77,3 +79,5 @@ std::string events_row(const ValveEvents& events, double maxdie) {
   append_field(row, EventFigure{maxdie}, "%9.3f");
   return row;
 }
+
+}  // namespace diagrams

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace diagrams {
+
 // The admission events of a revolution, read from its two 361-entry tables: piston
 // position p[i] and valve travel v[i] from the mid-gear mean after i degrees turned.
 
@@ -39,3 +41,5 @@ ValveEvents valve_events(const double* pistrav, const double* valtrav, double os
 // ("%9.3f", cut-offs "%9.1f"). A figure that was not found reads "     none", one that
 // would divide by zero " div by 0", and any other non-finite value "       --".
 std::string events_row(const ValveEvents& events, double maxdie);
+
+}  // namespace diagrams

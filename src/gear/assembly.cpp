@@ -11,6 +11,8 @@
 #include "gear/revolution.h"
 #include "numerics/solvers.h"
 
+namespace gear {
+
 namespace {
 
 AssemblyCheck fault(const std::string& why) { return {why}; }
@@ -27,15 +29,15 @@ bool finite(std::initializer_list<double> values) {
 
 // The joints of calculate at one crank angle, in the order it places them: the first
 // pair of circles that does not meet names the joint (empty when all meet).
-std::string missed_joint(const locodata& set, const GearState& g, double xg) {
+std::string missed_joint(const data::locodata& set, const GearState& g, double xg) {
   if (!finite({g.xb, g.yb, g.xc}))
     return "the connecting rod db cannot reach the crosshead D";
-  if (!circles_meet(g.xp, g.yp, set.pr, g.xo, g.yo, set.ro))
+  if (!numerics::circles_meet(g.xp, g.yp, set.pr, g.xo, g.yo, set.ro))
     return "the eccentric rod ro cannot reach the link foot R";
-  if (!circles_meet(g.xr, g.yr, g.zr, g.xp, g.yp, set.eh))
+  if (!numerics::circles_meet(g.xr, g.yr, g.zr, g.xp, g.yp, set.eh))
     return "the expansion link cannot be hung from the trunnion P (slot centre Z)";
   double gs = set.es - set.piston * set.eg;
-  if (!std::isfinite(xg) || !circles_meet(xg, set.yg, gs, g.xc, -set.d1c, set.cs))
+  if (!std::isfinite(xg) || !numerics::circles_meet(xg, set.yg, gs, g.xc, -set.d1c, set.cs))
     return "the union link cs cannot reach the foot S of the combination lever";
   if (!finite({g.xs, g.ys, g.xe, g.ye, g.xh, g.yh}))
     return "the radius rod eh cannot reach the die H in the link slot";
@@ -44,11 +46,11 @@ std::string missed_joint(const locodata& set, const GearState& g, double xg) {
 
 // One crank angle solved and checked; a solver that gives up names the joint it was
 // placing through the circle pairs that lead up to it.
-std::string checked_crank(const locodata& set, GearState& g, int run, double w, int crank,
+std::string checked_crank(const data::locodata& set, GearState& g, int run, double w, int crank,
                           double* maxdie, double* xg) {
   try {
     *xg = calculate(set, g, run, w, crank, maxdie);
-  } catch (const SolverError& failure) {
+  } catch (const numerics::SolverError& failure) {
     std::string joint = missed_joint(set, g, NAN);
     if (std::string(failure.what()).find("RTSEC") != std::string::npos &&
         joint.rfind("the union link", 0) == 0)
@@ -59,7 +61,7 @@ std::string checked_crank(const locodata& set, GearState& g, int run, double w, 
 }
 
 // The cranks and rods that must have a length (the offsets may take any sign).
-std::string missing_length(const locodata& set) {
+std::string missing_length(const data::locodata& set) {
   struct Length {
     double value;
     const char* words;
@@ -78,7 +80,7 @@ std::string missing_length(const locodata& set) {
 
 }  // namespace
 
-AssemblyCheck checked_setup(const locodata& set, GearState& g) {
+AssemblyCheck checked_setup(const data::locodata& set, GearState& g) {
   if (!finite({set.yg, set.pk, set.eh, set.qf, set.qt, set.ab, set.db, set.dd1, set.pr,
                set.ao, set.pw, set.lap, set.eg, set.es, set.cs, set.d1c, set.fa, set.ka,
                set.ro}))
@@ -98,7 +100,7 @@ AssemblyCheck checked_setup(const locodata& set, GearState& g) {
     return fault("the radius rod eh cannot reach from the pin E to the trunnion P\nat mid gear");
   // Link foot at mid position: pr about P, sqrt(ro^2 - ao^2) about A.
   double ar = std::sqrt(set.ro * set.ro - set.ao * set.ao);
-  if (!circles_meet(set.db - set.pk, set.ka, set.pr, set.db, 0, ar))
+  if (!numerics::circles_meet(set.db - set.pk, set.ka, set.pr, set.db, 0, ar))
     return fault("the eccentric rod ro cannot reach the link foot R at mid position");
   backset(set, g);
   if (!finite({g.b, g.zr})) return fault("the return crank and the link cannot be set up");
@@ -109,7 +111,7 @@ AssemblyCheck checked_setup(const locodata& set, GearState& g) {
   return {};
 }
 
-AssemblyCheck checked_mid_gear(const locodata& set, GearState& g, double* mean_valve) {
+AssemblyCheck checked_mid_gear(const data::locodata& set, GearState& g, double* mean_valve) {
   double maxdie = 0, sum = 0;
   for (int crank : {0, 180}) {
     double xg = 0;
@@ -122,7 +124,7 @@ AssemblyCheck checked_mid_gear(const locodata& set, GearState& g, double* mean_v
   return {};
 }
 
-AssemblyCheck checked_revolution(const locodata& set, GearState& g, int run, double w,
+AssemblyCheck checked_revolution(const data::locodata& set, GearState& g, int run, double w,
                                  double mean_valve, double* maxdie) {
   int step = w < 0 ? -1 : 1;
   for (int crank = 0; std::abs(crank) < 361; crank += step) {
@@ -134,13 +136,13 @@ AssemblyCheck checked_revolution(const locodata& set, GearState& g, int run, dou
   return {};
 }
 
-AssemblyCheck check_assembly(const locodata& set, int ro_criterion) {
-  locodata checked = set;
+AssemblyCheck check_assembly(const data::locodata& set, int ro_criterion) {
+  data::locodata checked = set;
   if (checked.ro == 0) {
     if (std::string why = missing_length(checked); !why.empty()) return fault(why);
     try {
       checked.ro = eccentric_rod_length(checked, ro_criterion);
-    } catch (const SolverError&) {
+    } catch (const numerics::SolverError&) {
       return fault("no eccentric rod length ro balances the link's swing for this gear");
     }
   }
@@ -151,3 +153,5 @@ AssemblyCheck check_assembly(const locodata& set, int ro_criterion) {
   if (check.assembles()) check = checked_revolution(checked, g, 1, 0, mean_valve, &maxdie);
   return check;
 }
+
+}  // namespace gear

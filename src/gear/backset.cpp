@@ -6,6 +6,8 @@
 #include "numerics/pi.h"
 #include "numerics/solvers.h"
 
+namespace gear {
+
 namespace {
 
 struct Point {
@@ -14,30 +16,30 @@ struct Point {
 
 double distance(Point a, Point b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
 
-Point trunnion(const locodata& d) { return {d.db - d.pk, d.ka}; }
+Point trunnion(const data::locodata& d) { return {d.db - d.pk, d.ka}; }
 
 // Link foot R: pr from the trunnion P and `reach` from `centre`, below P.
-Point link_foot(const locodata& d, Point centre, double reach) {
+Point link_foot(const data::locodata& d, Point centre, double reach) {
   Point p = trunnion(d), r;
-  seeker(1, p.x, p.y, d.pr, centre.x, centre.y, reach, &r.x, &r.y);
+  numerics::seeker(1, p.x, p.y, d.pr, centre.x, centre.y, reach, &r.x, &r.y);
   return r;
 }
 
 // R at mid position: the return crank at right angles to A-R, so |AR| = sqrt(ro^2 - ao^2).
-Point mid_link_foot(const locodata& d, double ro) {
+Point mid_link_foot(const data::locodata& d, double ro) {
   return link_foot(d, {d.db, 0}, std::sqrt(ro * ro - d.ao * d.ao));
 }
 
 // Swing of the link either side of R2, in degrees, from the chord |R R2| on the circle pr.
-double swing(const locodata& d, Point r, Point r2) {
-  return 2 * std::asin(distance(r, r2) / (2 * d.pr)) * 180 / pi;
+double swing(const data::locodata& d, Point r, Point r2) {
+  return 2 * std::asin(distance(r, r2) / (2 * d.pr)) * 180 / numerics::pi;
 }
 
 }  // namespace
 
 // Equal total swing: R1 with the return crank pointing at R (|AR| = ro + ao), R3 pointing
 // away (|AR| = ro - ao); the chords R1R2 and R3R2 balance at the root.
-double errt(const locodata& d, double ro) {
+double errt(const data::locodata& d, double ro) {
   Point a{d.db, 0};
   Point r1 = link_foot(d, a, d.ao + ro);
   Point r2 = mid_link_foot(d, ro);
@@ -48,12 +50,12 @@ double errt(const locodata& d, double ro) {
 // Equal swing at half stroke: the crank omega from either dead centre (cos omega =
 // ab / 2db), the return crank a right angle from it and turned by the elevation alpha of
 // A->R2; R1 and R3 are the link feet for those two return crank positions.
-double errn(const locodata& d, double ro) {
+double errn(const data::locodata& d, double ro) {
   double omega = std::atan(2 * std::sqrt(d.db * d.db - d.ab * d.ab / 4) / d.ab);
   Point r2 = mid_link_foot(d, ro);
   double alpha = std::atan(r2.y / (d.db - r2.x));
-  double phi1 = omega - d.piston * pi / 2 - alpha;
-  double phi3 = -omega - d.piston * pi / 2 - alpha;
+  double phi1 = omega - d.piston * numerics::pi / 2 - alpha;
+  double phi3 = -omega - d.piston * numerics::pi / 2 - alpha;
   Point o1{d.db - d.ao * std::cos(phi1), d.ao * std::sin(phi1)};
   Point o3{d.db - d.ao * std::cos(phi3), d.ao * std::sin(phi3)};
   Point r1 = link_foot(d, o1, ro);
@@ -63,18 +65,18 @@ double errn(const locodata& d, double ro) {
 
 // The eccentric rod length that balances the link's swing by criterion 1 (equal total
 // swing) or 2 (equal swing at half stroke), bracketed about the distance from A to P.
-double eccentric_rod_length(const locodata& d, int criterion) {
+double eccentric_rod_length(const data::locodata& d, int criterion) {
   double ap = std::sqrt(d.ka * d.ka + d.pk * d.pk);
   double guess1 = (ap - d.pr + d.ao) * 1.05;
   double guess2 = (d.pr + ap - d.ao) * 0.95;
   auto residual = [&d, criterion](double ro) { return criterion == 1 ? errt(d, ro) : errn(d, ro); };
-  return rtbis(residual, guess1, guess2, 0.001);
+  return numerics::rtbis(residual, guess1, guess2, 0.001);
 }
 
 // At both dead centres the return crank stands at right angles to A-R (link at mid
 // position, R = R2) and the slot's centre Z coincides with the mid-gear E: that fixes zr
 // as |R2 E| and b as a right angle corrected by the elevation of A->R2.
-void backset(const locodata& d, GearState& g) {
+void backset(const data::locodata& d, GearState& g) {
   double ar = std::sqrt(d.ro * d.ro - d.ao * d.ao);
   MidGearE e = mid_gear_e(d);
   Point r2 = link_foot(d, {d.db, 0}, ar);
@@ -83,9 +85,11 @@ void backset(const locodata& d, GearState& g) {
 }
 
 // R1 with the return crank towards R, R3 away from it, R2 at mid position.
-LinkSwing link_swing(const locodata& d) {
+LinkSwing link_swing(const data::locodata& d) {
   Point r2 = link_foot(d, {d.db, 0}, std::sqrt(d.ro * d.ro - d.ao * d.ao));
   Point r1 = link_foot(d, {d.db, 0}, d.ro + d.ao);
   Point r3 = link_foot(d, {d.db, 0}, d.ro - d.ao);
   return {swing(d, r1, r2), swing(d, r3, r2)};
 }
+
+}  // namespace gear

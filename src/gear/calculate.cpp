@@ -5,6 +5,8 @@
 #include "numerics/pi.h"
 #include "numerics/solvers.h"
 
+namespace gear {
+
 namespace {
 
 
@@ -22,9 +24,9 @@ int table_entry(int crank) {
 // Die residual for a trial valve position xg: S where the lever (es - piston eg about G)
 // meets the union link (cs about C), E on S->G at es from S, H on E->T at eh from E;
 // zero when H lies on the slot arc of radius eh about Z.
-double sub(const locodata& d, GearState& g, double xg) {
+double sub(const data::locodata& d, GearState& g, double xg) {
   double gs = d.es - d.piston * d.eg;
-  seeker(1, xg, d.yg, gs, g.xc, -d.d1c, d.cs, &g.xs, &g.ys);
+  numerics::seeker(1, xg, d.yg, gs, g.xc, -d.d1c, d.cs, &g.xs, &g.ys);
   double k = d.es / gs;
   g.xe = g.xs + (xg - g.xs) * k;
   g.ye = g.ys + (d.yg - g.ys) * k;
@@ -34,7 +36,7 @@ double sub(const locodata& d, GearState& g, double xg) {
   return std::sqrt((g.xh - g.xz) * (g.xh - g.xz) + (g.yz - g.yh) * (g.yz - g.yh)) - d.eh;
 }
 
-double calculate(const locodata& d, GearState& g, int run, double w, int crank, double* maxdie) {
+double calculate(const data::locodata& d, GearState& g, int run, double w, int crank, double* maxdie) {
   if (run == 0 && crank == 0) {
     g.xp = d.db - d.pk;
     g.yp = d.ka;
@@ -42,7 +44,7 @@ double calculate(const locodata& d, GearState& g, int run, double w, int crank, 
     g.yq = d.fa;
   }
   if (crank == 0) {
-    double phi = (w + g.wmid) * pi / 180;
+    double phi = (w + g.wmid) * numerics::pi / 180;
     g.xt = g.xq - d.qt * std::cos(phi);
     g.yt = g.yq - d.qt * std::sin(phi);
     *maxdie = 0;
@@ -50,25 +52,27 @@ double calculate(const locodata& d, GearState& g, int run, double w, int crank, 
 
   // B on the crank circle about A = (db, 0); D on the line of stroke, the connecting rod's
   // length in front of B.
-  double theta = crank * pi / 180;
+  double theta = crank * numerics::pi / 180;
   g.xb = d.db - d.ab * std::cos(theta);
   g.yb = -d.ab * std::sin(theta);
   double xd = g.xb - std::sqrt(d.db * d.db - g.yb * g.yb);
   g.posn_d[table_entry(crank)] = xd;
   g.xc = d.dd1 + xd;
 
-  double psi = (crank - g.b) * pi / 180;
+  double psi = (crank - g.b) * numerics::pi / 180;
   g.xo = d.db - d.ao * std::cos(psi);
   g.yo = -d.ao * std::sin(psi);
-  seeker(1, g.xp, g.yp, d.pr, g.xo, g.yo, d.ro, &g.xr, &g.yr);
-  seeker(0, g.xr, g.yr, g.zr, g.xp, g.yp, d.eh, &g.xz, &g.yz);
+  numerics::seeker(1, g.xp, g.yp, d.pr, g.xo, g.yo, d.ro, &g.xr, &g.yr);
+  numerics::seeker(0, g.xr, g.yr, g.zr, g.xp, g.yp, d.eh, &g.xz, &g.yz);
 
   // Start from E with the die at the trunnion and a level rod, plus the lever's share of
   // the crosshead's travel; 0.01 apart the secant settles in two or three steps.
   double g0 = (g.xp - d.eh) + d.piston * (d.eg / d.es) * xd;
-  double xg = rtsec([&d, &g](double trial) { return sub(d, g, trial); }, g0, g0 - 0.01, 0.001);
+  double xg = numerics::rtsec([&d, &g](double trial) { return sub(d, g, trial); }, g0, g0 - 0.01, 0.001);
 
   double die = std::sqrt((g.xp - g.xh) * (g.xp - g.xh) + (g.yp - g.yh) * (g.yp - g.yh));
   if (*maxdie < die) *maxdie = die;
   return xg;
 }
+
+}  // namespace gear

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+namespace gear {
+
 // The gear's program-wide state, gathered in one plain struct that the gear and diagram
 // functions take. Each variable has one writer:
 //   b, zr          backset          incl, wmid     incline
@@ -32,3 +34,5 @@ struct GearState {
   std::array<double, 361> posn_d{};   // crosshead position
   std::array<double, 361> valtrav{};  // valve travel from the mid-gear mean
 };
+
+}  // namespace gear

@@ -6,16 +6,20 @@
 #include "numerics/pi.h"
 #include "numerics/solvers.h"
 
+namespace gear {
+
 // Radius rod at mid gear, die at the trunnion P: its slope is the inclination, and where
 // the line E-P, carried on rearwards, meets the lift-arm circle about Q (the forward
 // crossing) is T, whose angle below Q is the lift-arm angle of mid gear.
-void incline(const locodata& d, GearState& g) {
+void incline(const data::locodata& d, GearState& g) {
   double xp = d.db - d.pk, yp = d.ka;
   double xq = d.db - d.qf, yq = d.fa;
   MidGearE e = mid_gear_e(d);
   g.xe = e.xe;
   g.ye = e.ye;
-  g.incl = std::asin((g.ye - yp) / d.eh) * 180 / pi;
-  circline(g.xe, g.ye, xp, yp, xq, yq, d.qt, 1, &g.xt, &g.yt);
-  g.wmid = std::asin((yq - g.yt) / d.qt) * 180 / pi;
+  g.incl = std::asin((g.ye - yp) / d.eh) * 180 / numerics::pi;
+  numerics::circline(g.xe, g.ye, xp, yp, xq, yq, d.qt, 1, &g.xt, &g.yt);
+  g.wmid = std::asin((yq - g.yt) / d.qt) * 180 / numerics::pi;
 }
+
+}  // namespace gear

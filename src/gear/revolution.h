@@ -2,11 +2,15 @@
 #include "data/locodata.h"
 #include "gear/gear_state.h"
 
+namespace gear {
+
 // The mean of the two mid-gear valve positions at crank 0 and 180: the reference pass
 // (run 0), which also fixes P and Q for every later call of calculate. Leaves the two
 // positions themselves in valtrav[0] and valtrav[180].
-double mid_gear_mean(const locodata& d, GearState& g);
+double mid_gear_mean(const data::locodata& d, GearState& g);
 
 // One revolution for lift-arm angle w, crank 0 to 360 (0 to -360 when w is negative): fills
 // posn_d and valtrav (valve position less mean_valve) and the greatest die displacement.
-void revolution(const locodata& d, GearState& g, int run, double w, double mean_valve, double* maxdie);
+void revolution(const data::locodata& d, GearState& g, int run, double w, double mean_valve, double* maxdie);
+
+}  // namespace gear

@@ -5,6 +5,8 @@
 #include "numerics/pi.h"
 #include "numerics/solvers.h"
 
+namespace gear {
+
 namespace {
 
 struct Point {
@@ -12,9 +14,9 @@ struct Point {
 };
 
 // R: pr from the trunnion P and `reach` from `centre`, below P.
-Point link_foot(const locodata& set, Point p, Point centre, double reach) {
+Point link_foot(const data::locodata& set, Point p, Point centre, double reach) {
   Point r;
-  seeker(1, p.x, p.y, set.pr, centre.x, centre.y, reach, &r.x, &r.y);
+  numerics::seeker(1, p.x, p.y, set.pr, centre.x, centre.y, reach, &r.x, &r.y);
   return r;
 }
 
@@ -22,7 +24,7 @@ Point link_foot(const locodata& set, Point p, Point centre, double reach) {
 double turn_about(Point p, Point r2, Point r) {
   double ux = r2.x - p.x, uy = r2.y - p.y;
   double vx = r.x - p.x, vy = r.y - p.y;
-  return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy) * 180 / pi;
+  return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy) * 180 / numerics::pi;
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ double turn_about(Point p, Point r2, Point r) {
 // (|AR| = sqrt(ro^2 - ao^2)); O = (db - ao cos(theta - b), -ao sin(theta - b)).
 // Of the two extreme turns of the link, the one whose foot lies further forward (smaller x)
 // is the front swing.
-RevolutionSwing revolution_swing(const locodata& set, double b) {
+RevolutionSwing revolution_swing(const data::locodata& set, double b) {
   Point p{set.db - set.pk, set.ka};
   Point a{set.db, 0};
   Point r2 = link_foot(set, p, a, std::sqrt(set.ro * set.ro - set.ao * set.ao));
@@ -39,7 +41,7 @@ RevolutionSwing revolution_swing(const locodata& set, double b) {
   double lowest = 0, highest = 0;
   Point r_lowest = r2, r_highest = r2;
   for (int crank = 0; crank < 360; ++crank) {
-    double psi = (crank - b) * pi / 180;
+    double psi = (crank - b) * numerics::pi / 180;
     Point o{set.db - set.ao * std::cos(psi), -set.ao * std::sin(psi)};
     Point r = link_foot(set, p, o, set.ro);
     double turn = turn_about(p, r2, r);
@@ -56,3 +58,5 @@ RevolutionSwing revolution_swing(const locodata& set, double b) {
   bool lowest_is_front = r_lowest.x < r_highest.x;
   return lowest_is_front ? RevolutionSwing{-lowest, highest} : RevolutionSwing{highest, -lowest};
 }
+
+}  // namespace gear

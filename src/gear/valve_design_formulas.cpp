@@ -5,10 +5,12 @@
 
 #include "numerics/pi.h"
 
+namespace gear {
+
 namespace {
 
 // The angle of the combination lever's short arm when eg is to be computed.
-constexpr double lever_angle = 25 * pi / 180;
+constexpr double lever_angle = 25 * numerics::pi / 180;
 
 constexpr const char* no_finite_gear = "no finite proportions follow from these requirements";
 
@@ -44,7 +46,7 @@ const char* lap_fault(const ValveRequirements& r) {
 // The valve moves as v(θ) = (lap + lead)·cos θ + (−B)·sin θ: the combination lever gives
 // the cosine term, the link the sine term. Full gear opens the port by W at most, gives
 // lap + lead at dead centre and closes it at cut-off, where (1 − cos θc)/2 = c.
-ValveDesignResult propose_valve_gear(const ValveRequirements& r, const locodata& loco) {
+ValveDesignResult propose_valve_gear(const ValveRequirements& r, const data::locodata& loco) {
   const double W = r.W, co = r.co, lead = r.lead, be = r.be;
   const double ab = loco.ab, ka = loco.ka;  // ka as the record holds it before the design
   const double piston = loco.piston;
@@ -67,7 +69,7 @@ ValveDesignResult propose_valve_gear(const ValveRequirements& r, const locodata&
 
   // A half swing of a whole number of turns leaves the link still.
   if (std::fmod(be, 360) == 0) return refused("the link swing must not be 0 or a whole number of turns");
-  const double half_swing = std::sin(be / 2 * pi / 180);
+  const double half_swing = std::sin(be / 2 * numerics::pi / 180);
   const double t = -p.B * p.es / (p.es - piston * p.eg);  // half travel at the radius rod pin E
   const double u = t / half_swing;                        // trunnion P to die H in full gear
   p.pr = 2.5 * u;
@@ -88,7 +90,7 @@ ValveDesignResult propose_valve_gear(const ValveRequirements& r, const locodata&
   return {p, nullptr};
 }
 
-void apply_valve_proposal(const ValveProposal& p, locodata& loco) {
+void apply_valve_proposal(const ValveProposal& p, data::locodata& loco) {
   loco.lap = p.lap;
   loco.eg = p.eg;
   loco.es = p.es;
@@ -99,3 +101,5 @@ void apply_valve_proposal(const ValveProposal& p, locodata& loco) {
   loco.ka = p.ka;
   loco.fa = p.fa;
 }
+
+}  // namespace gear

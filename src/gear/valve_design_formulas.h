@@ -1,6 +1,8 @@
 #pragma once
 #include "data/locodata.h"
 
+namespace gear {
+
 // The required valve events of the valve event design, as the user answers them.
 struct ValveRequirements {
   double W = 0;     // greatest port opening in full gear
@@ -32,7 +34,9 @@ const char* lap_fault(const ValveRequirements& r);
 // The lap and the proportions of the rest of the gear from the requirements and the
 // record's ab, db, pk, eh, dd1, yg, ka and piston; refused outside the range where the
 // formulas are defined, and whenever a result would not be a finite number.
-ValveDesignResult propose_valve_gear(const ValveRequirements& r, const locodata& loco);
+ValveDesignResult propose_valve_gear(const ValveRequirements& r, const data::locodata& loco);
 
 // Writes an accepted proposal into the record (ro is left alone).
-void apply_valve_proposal(const ValveProposal& p, locodata& loco);
+void apply_valve_proposal(const ValveProposal& p, data::locodata& loco);
+
+}  // namespace gear

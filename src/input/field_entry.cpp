@@ -6,6 +6,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 
+namespace input {
+
 namespace {
 
 constexpr int enter = 13;
@@ -34,9 +36,9 @@ bool accepted(field_kind kind, bool first, int key) {
 // The next key the field may take; special keys (0 and a scan code) are dropped whole.
 int field_key(field_kind kind, bool first) {
   for (;;) {
-    int key = getch();
+    int key = platform::getch();
     if (key == 0) {
-      getch();
+      platform::getch();
       continue;
     }
     if (accepted(kind, first, key)) return key;
@@ -51,8 +53,8 @@ struct field_result {
 // The field is drawn without a cursor; a character is erased by drawing the whole text
 // again in the background colour and then the shortened text in the field's colour.
 field_result enter_field(field_kind kind, int limit, int xpos, int ypos) {
-  int colour = getcolor();
-  discard_waiting_keys();
+  int colour = platform::getcolor();
+  platform::discard_waiting_keys();
   std::string field;
   bool first_enter = false;
   int i = 0;
@@ -64,21 +66,21 @@ field_result enter_field(field_kind kind, int limit, int xpos, int ypos) {
         break;
       }
       field.push_back(static_cast<char>(key));
-      outtextxy(xpos, ypos, field.c_str());
+      platform::outtextxy(xpos, ypos, field.c_str());
       i = 1;
     } else if (key == backspace) {
-      setcolor(getbkcolor());
-      outtextxy(xpos, ypos, field.c_str());
-      setcolor(colour);
+      platform::setcolor(platform::getbkcolor());
+      platform::outtextxy(xpos, ypos, field.c_str());
+      platform::setcolor(colour);
       field.pop_back();
       --i;
-      outtextxy(xpos, ypos, field.c_str());
+      platform::outtextxy(xpos, ypos, field.c_str());
       continue;
     } else if (key == enter) {
       break;
     } else {
       field.push_back(static_cast<char>(key));
-      outtextxy(xpos, ypos, field.c_str());
+      platform::outtextxy(xpos, ypos, field.c_str());
       ++i;
     }
     if (i >= limit) break;
@@ -119,13 +121,15 @@ void gint(int xpos, int ypos, int* number) {
 }
 
 void swapd(const char* nam, int xpos, int ypos, double* nm) {
-  outtextxy(0, ypos, value_line(nam, " %10.3f", *nm).c_str());
+  platform::outtextxy(0, ypos, value_line(nam, " %10.3f", *nm).c_str());
   gdouble(xpos, ypos, nm);
-  clearviewport();
+  platform::clearviewport();
 }
 
 void swapi(const char* nam, int xpos, int ypos, int* nm) {
-  outtextxy(0, ypos, value_line(nam, " %7d", *nm).c_str());
+  platform::outtextxy(0, ypos, value_line(nam, " %7d", *nm).c_str());
   gint(xpos, ypos, nm);
-  clearviewport();
+  platform::clearviewport();
 }
+
+}  // namespace input

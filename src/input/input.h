@@ -1,5 +1,7 @@
 #pragma once
 
+namespace input {
+
 // Waits for one of the characters of pos_ans (upper-case letters or digits), either case,
 // and returns it upper-cased.
 int choose(const char* pos_ans);
@@ -16,3 +18,5 @@ void gint(int xpos, int ypos, int* number);
 // Prompt and current value at (0, ypos), entry at (xpos, ypos), then the viewport cleared.
 void swapd(const char* nam, int xpos, int ypos, double* nm);
 void swapi(const char* nam, int xpos, int ypos, int* nm);
+
+}  // namespace input

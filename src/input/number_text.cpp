@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+namespace input {
+
 namespace {
 
 locale_t c_locale() {
@@ -53,3 +55,5 @@ int leading_int(std::string_view text) {
   if (error == std::errc::result_out_of_range) return !text.empty() && text[0] == '-' ? INT_MIN : INT_MAX;
   return error == std::errc() ? value : 0;
 }
+
+}  // namespace input

@@ -2,6 +2,8 @@
 
 #include "numerics/solvers.h"
 
+namespace numerics {
+
 // y = a x + b into (x - x3)^2 + (y - y3)^2 = rad^2 gives c x^2 + d x + e = 0.
 // A vertical line makes a infinite and a line that misses the circle a negative
 // discriminant: both give NaN coordinates, which the gear passes on unchecked.
@@ -18,3 +20,5 @@ void circline(double x1, double y1, double x2, double y2, double x3, double y3, 
   *x4 = min == 1 ? x4a : x4b;
   *y4 = a * *x4 + b;
 }
+
+}  // namespace numerics

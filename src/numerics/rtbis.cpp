@@ -2,6 +2,8 @@
 
 #include "numerics/solvers.h"
 
+namespace numerics {
+
 // Bisection from the end where func is negative; the value returned is the last point
 // found with func <= 0, not the middle of the final interval.
 double rtbis(const solver_function& func, double x1, double x2, double xacc) {
@@ -26,3 +28,5 @@ double rtbis(const solver_function& func, double x1, double x2, double xacc) {
   }
   throw SolverError("Maximum number of iterations exceeded in RTBIS\n");
 }
+
+}  // namespace numerics

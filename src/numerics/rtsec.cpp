@@ -3,6 +3,8 @@
 
 #include "numerics/solvers.h"
 
+namespace numerics {
+
 // Secant from the start point with the smaller residual. func is last evaluated at the
 // value returned, so whatever it leaves behind belongs to the root. Equal values at two
 // successive points make the step infinite or NaN; no such step is ever shorter than
@@ -30,3 +32,5 @@ double rtsec(const solver_function& func, double x1, double x2, double xacc) {
   }
   throw SolverError("Maximum number of iterations exceeded in RTSEC\n");
 }
+
+}  // namespace numerics

@@ -3,6 +3,8 @@
 #include "numerics/pi.h"
 #include "numerics/solvers.h"
 
+namespace numerics {
+
 namespace {
 
 
@@ -42,3 +44,5 @@ int seeker(int clock, double xl, double yl, double l, double xr, double yr, doub
   *yseek = yl + l * std::sin(phi + beta);
   return 0;
 }
+
+}  // namespace numerics

@@ -2,6 +2,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace numerics {
+
 // A solver that cannot go on throws this, carrying its exact message (with its own line
 // end where it has one); the program's top level makes the orderly stop.
 class SolverError : public std::runtime_error {
@@ -30,3 +32,5 @@ using solver_function = std::function<double(double)>;
 double rtbis(const solver_function& func, double x1, double x2, double xacc);
 // Root by the secant method from x1 and x2 to xacc.
 double rtsec(const solver_function& func, double x1, double x2, double xacc);
+
+}  // namespace numerics

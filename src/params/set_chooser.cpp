@@ -9,20 +9,22 @@
 #include "input/input.h"
 #include "platform/console.h"
 
+namespace params {
+
 namespace {
 
-locodata defaults_after_key() {
+data::locodata defaults_after_key() {
   std::printf("default values will be used\n");
   std::printf("any key to continue");
-  wait_for_key();
-  return defaults();
+  platform::wait_for_key();
+  return data::defaults();
 }
 
 // A line whose start is a decimal integer, after blanks and empty lines; the rest of the
 // line is not looked at. A number beyond any slot reads as 0, which no slot has.
 int read_selection() {
   for (;;) {
-    std::string line = console_read_line();
+    std::string line = platform::console_read_line();
     std::size_t i = line.find_first_not_of(" \t\v\f\r");
     if (i == std::string::npos) continue;
     bool negative = false;
@@ -48,34 +50,34 @@ int select_set(int max_i) {
   }
 }
 
-void delete_from_file(const char* filename, const std::vector<locodata>& deleted) {
+void delete_from_file(const char* filename, const std::vector<data::locodata>& deleted) {
   std::string why;
   if (delete_sets(filename, deleted, &why)) return;
   std::printf("%s\n", why.c_str());
   std::printf("any key to continue");
-  wait_for_key();
+  platform::wait_for_key();
 }
 
 // A valve type other than the gear's two, from a file made by hand: the user says which of
 // the two is meant for this run; the file keeps what it holds.
-void ask_valve_type(locodata& set) {
+void ask_valve_type(data::locodata& set) {
   std::printf("the valve type of %s is %d: 1 means piston valves, -1 slide valves\n",
-              visible_text(set.name).c_str(), static_cast<int>(set.piston));
+              data::visible_text(set.name).c_str(), static_cast<int>(set.piston));
   std::printf("piston or slide valves (P/S)?\t");
-  set.piston = choose("PS") == 'P' ? 1 : -1;
+  set.piston = input::choose("PS") == 'P' ? 1 : -1;
   std::printf("%s\n", set.piston == 1 ? "piston valves" : "slide valves");
 }
 
-locodata set_from_file(const char* filename) {
-  DataFileSets file;
+data::locodata set_from_file(const char* filename) {
+  data::DataFileSets file;
   std::string why;
-  DataFileFault fault = read_data_file(filename, file, &why);
-  if (fault != DataFileFault::none) {
+  data::DataFileFault fault = read_data_file(filename, file, &why);
+  if (fault != data::DataFileFault::none) {
     std::printf("cannot open file %s\n", filename);
-    if (fault == DataFileFault::not_a_file) std::printf("(%s)\n", why.c_str());
+    if (fault == data::DataFileFault::not_a_file) std::printf("(%s)\n", why.c_str());
     return defaults_after_key();
   }
-  std::vector<locodata>& sets = file.sets;
+  std::vector<data::locodata>& sets = file.sets;
   if (sets.empty()) {
     std::printf("no complete data set in file %s\n", filename);
     return defaults_after_key();
@@ -83,31 +85,33 @@ locodata set_from_file(const char* filename) {
   if (sets.size() == 1) return sets[0];
 
   char choice = 'D';
-  std::vector<locodata> deleted;
+  std::vector<data::locodata> deleted;
   int selection = 1;
   while (choice != 'L' && sets.size() > 1) {
     std::printf("Files available are:-\n\n");
     for (std::size_t i = 0; i < sets.size(); ++i)
-      std::printf("%d %s\n", static_cast<int>(i + 1), visible_text(sets[i].name).c_str());
+      std::printf("%d %s\n", static_cast<int>(i + 1), data::visible_text(sets[i].name).c_str());
     std::printf("\nselect loco\t");
     selection = select_set(static_cast<int>(sets.size()));
     std::printf("\nLoad or Delete?\n\n");
-    choice = static_cast<char>(choose("LD"));
+    choice = static_cast<char>(input::choose("LD"));
     if (choice == 'D') {
       deleted.push_back(sets[static_cast<std::size_t>(selection - 1)]);
       sets.erase(sets.begin() + (selection - 1));
-      clrscr();
+      platform::clrscr();
     }
   }
-  locodata chosen = choice == 'L' ? sets[static_cast<std::size_t>(selection - 1)] : sets[0];
+  data::locodata chosen = choice == 'L' ? sets[static_cast<std::size_t>(selection - 1)] : sets[0];
   if (!deleted.empty()) delete_from_file(filename, deleted);
   return chosen;
 }
 
 }  // namespace
 
-locodata choose_set(const char* filename) {
-  locodata chosen = set_from_file(filename);
+data::locodata choose_set(const char* filename) {
+  data::locodata chosen = set_from_file(filename);
   if (chosen.piston != 1 && chosen.piston != -1) ask_valve_type(chosen);
   return chosen;
 }
+
+}  // namespace params

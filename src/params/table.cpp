@@ -5,6 +5,8 @@
 #include "params/params.h"
 #include "platform/graphics.h"
 
+namespace params {
+
 namespace {
 
 // One line of the sheet, formatted into an 81-character buffer and written at (px, py).
@@ -12,13 +14,13 @@ template <typename... Values>
 void sheet_line(int px, int py, const char* format, Values... values) {
   char line[81] = {};
   std::snprintf(line, sizeof line, format, values...);
-  outtextxy(px, py, line);
+  platform::outtextxy(px, py, line);
 }
 
 }  // namespace
 
-void table(const locodata& d, const GearState& g) {
-  clearviewport();
+void table(const data::locodata& d, const gear::GearState& g) {
+  platform::clearviewport();
   sheet_line(50, 20, "%.19s", d.name);  // the title never runs past its 19 characters
   sheet_line(50, 35, "pk=%8.3f  fa=%8.3f  pr=%8.3f  ao=%7.3f  ro=%8.3f", d.pk, d.fa, d.pr, d.ao, d.ro);
   sheet_line(50, 50, "eh=%8.3f  qf=%8.3f  qt=%8.3f  cs=%8.3f  d1c=%8.3f", d.eh, d.qf, d.qt, d.cs, d.d1c);
@@ -29,10 +31,12 @@ void table(const locodata& d, const GearState& g) {
   sheet_line(50, 110, "Centre of curvature of exp link to r=%8.3f", g.zr);
   // The valve type alone decides the wording; b's sign is not consulted.
   const bool slide = d.piston == -1;
-  outtextxy(400, 95, slide ? "slide valves" : "piston valves");
+  platform::outtextxy(400, 95, slide ? "slide valves" : "piston valves");
   sheet_line(50, 125,
              slide ? "return crank leads main crank by %8.3f degrees"
                    : "return crank follows main crank by %8.3f degrees",
              std::fabs(g.b));
   sheet_line(50, 140, "port width=%8.3f", d.pw);
 }
+
+}  // namespace params

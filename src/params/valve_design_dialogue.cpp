@@ -10,20 +10,22 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 
+namespace params {
+
 namespace {
 
 // The requirements, one at a time on the top line of the lower panel; each entry clears
 // the panel when it ends. Port opening, cut-off and lead fix the lap.
-void ask_lap_requirements(ValveRequirements& r) {
-  swapd("Maximum port opening in full gear", 400, 0, &r.W);
-  swapd("Percentage cut-off in full gear", 400, 0, &r.co);
-  swapd("Required lead ", 400, 0, &r.lead);
+void ask_lap_requirements(gear::ValveRequirements& r) {
+  input::swapd("Maximum port opening in full gear", 400, 0, &r.W);
+  input::swapd("Percentage cut-off in full gear", 400, 0, &r.co);
+  input::swapd("Required lead ", 400, 0, &r.lead);
 }
 
-void ask_proportion_requirements(ValveRequirements& r) {
-  outtext("enter zero for computer calculation");
-  swapd("eg", 400, 15, &r.eg);
-  swapd("Total angle of swing of exp. link (40-50deg)", 500, 0, &r.be);
+void ask_proportion_requirements(gear::ValveRequirements& r) {
+  platform::outtext("enter zero for computer calculation");
+  input::swapd("eg", 400, 15, &r.eg);
+  input::swapd("Total angle of swing of exp. link (40-50deg)", 500, 0, &r.be);
 }
 
 // What cannot be met (and, for a proposal, which joint cannot be reached), then a key;
@@ -31,30 +33,30 @@ void ask_proportion_requirements(ValveRequirements& r) {
 void show_refusal(const char* why, const std::string& detail = "") {
   char line[81];
   std::snprintf(line, sizeof line, "cannot design the gear: %s", why);
-  clearviewport();
-  outtextxy(0, 0, line);
+  platform::clearviewport();
+  platform::outtextxy(0, 0, line);
   int y = detail.empty() ? 15 : draw_panel_lines(15, detail);
-  outtextxy(0, y, "any key to enter the requirements again");
-  wait_for_key();
-  clearviewport();
+  platform::outtextxy(0, y, "any key to enter the requirements again");
+  platform::wait_for_key();
+  platform::clearviewport();
 }
 
 // A proposal leaves ro to be worked out after it, by the criterion still to be chosen: it
 // is refused only when neither criterion gives a gear that assembles.
-AssemblyCheck proposal_assembly(const locodata& d, const ValveProposal& proposal) {
-  locodata proposed = d;
+gear::AssemblyCheck proposal_assembly(const data::locodata& d, const gear::ValveProposal& proposal) {
+  data::locodata proposed = d;
   apply_valve_proposal(proposal, proposed);
   proposed.ro = 0;
-  AssemblyCheck check = check_assembly(proposed, 1);
+  gear::AssemblyCheck check = gear::check_assembly(proposed, 1);
   if (check.assembles()) return check;
-  if (check_assembly(proposed, 2).assembles()) return {};
+  if (gear::check_assembly(proposed, 2).assembles()) return {};
   return check;
 }
 
 }  // namespace
 
-void valve_design(locodata& d, GearState& g) {
-  ValveRequirements r;
+void valve_design(data::locodata& d, gear::GearState& g) {
+  gear::ValveRequirements r;
   r.W = d.ab / 8;
   r.co = 75;
   r.be = 45;
@@ -69,12 +71,12 @@ void valve_design(locodata& d, GearState& g) {
       continue;
     }
     ask_proportion_requirements(r);
-    ValveDesignResult result = propose_valve_gear(r, d);
+    gear::ValveDesignResult result = propose_valve_gear(r, d);
     if (result.failed()) {
       show_refusal(result.refusal);
       continue;
     }
-    AssemblyCheck check = proposal_assembly(d, result.proposal);
+    gear::AssemblyCheck check = proposal_assembly(d, result.proposal);
     if (!check.assembles()) {
       show_refusal("the proposed gear cannot be assembled:", check.fault);
       continue;
@@ -83,3 +85,5 @@ void valve_design(locodata& d, GearState& g) {
     return;
   }
 }
+
+}  // namespace params

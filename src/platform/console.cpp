@@ -4,6 +4,8 @@
 
 #include "platform/host.h"
 
+namespace platform {
+
 namespace {
 
 int foreground = 7;
@@ -95,3 +97,5 @@ std::string console_read_line() {
     std::putchar(key);
   }
 }
+
+}  // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+
+namespace platform {
+
 // The text console and the keyboard. Text goes out through std::printf / std::puts on
 // standard output; these add colours, clearing, keys and the millisecond wait.
 
@@ -16,3 +19,5 @@ int toupper_key(int code);  // letters to upper case, other codes unchanged
 // The console's line input, echoed as typed, Backspace editing, ended by Enter
 // (which is echoed as a line end). Returns the line without its end.
 std::string console_read_line();
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace platform {
+
 bool lock_file(int fd, bool exclusive) {
   for (;;) {
     if (::flock(fd, exclusive ? LOCK_EX : LOCK_SH) == 0) return true;
@@ -11,3 +13,5 @@ bool lock_file(int fd, bool exclusive) {
     return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL;
   }
 }
+
+}  // namespace platform

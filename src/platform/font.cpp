@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace platform {
+
 namespace {
 
 constexpr int first_char = 32;
@@ -227,3 +229,5 @@ const std::uint8_t* glyph_rows(unsigned char c) {
   if (c < first_char || c > last_char) return nullptr;
   return font[c - first_char].data();
 }
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace platform {
+
 void Framebuffer::fill_rect(int left, int top, int right, int bottom, std::uint8_t index) {
   left = std::max(left, 0);
   top = std::max(top, 0);
@@ -18,3 +20,5 @@ std::uint32_t Framebuffer::rgb(int colour) {
   };
   return palette[colour & 15];
 }
+
+}  // namespace platform

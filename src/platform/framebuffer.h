@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+namespace platform {
+
 // 640 x 480 screen of 16 colour indices. Index 0 is the background: it shows in whatever
 // colour the background is set to, so setting the background recolours every background
 // pixel at once, as a palette change does.
@@ -33,3 +35,5 @@ class Framebuffer {
   std::array<std::uint8_t, width * height> pixels_{};
   int background_ = 0;
 };
+
+}  // namespace platform

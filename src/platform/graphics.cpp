@@ -10,6 +10,8 @@
 #include "platform/pixel.h"
 #include "platform/raster.h"
 
+namespace platform {
+
 const graphics_driver EGAVGA_driver{"EGAVGA"};
 
 namespace {
@@ -238,3 +240,5 @@ void outtext(const char* text) {
 }
 
 Framebuffer& graphics_screen() { return state().screen; }
+
+}  // namespace platform

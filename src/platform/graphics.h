@@ -1,4 +1,7 @@
 #pragma once
+
+namespace platform {
+
 // The graphics screen: 640 x 480 pixels in 16 colours, drawn by our own rasterizer into a
 // Framebuffer that the host shows. Coordinates are pixels relative to the current
 // viewport's top-left corner, x to the right, y downwards. Real coordinates are turned
@@ -54,3 +57,5 @@ void outtext(const char* text);  // at the current position, which moves right b
 
 // The screen as drawn so far (shown by the host at key waits and delays; read by tests).
 Framebuffer& graphics_screen();
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 #include "platform/png_writer.h"
 #include "platform/program_stop.h"
 
+namespace platform {
+
 HeadlessHost::HeadlessHost(const std::string& script, HeadlessOptions options)
     : keys_(script), options_(std::move(options)) {}
 
@@ -62,3 +64,5 @@ void HeadlessHost::shot(const std::string& name) {
   if (!write_png(graphics_screen(), path, &error))
     std::fprintf(stderr, "cannot write shot: %s\n", error.c_str());
 }
+
+}  // namespace platform

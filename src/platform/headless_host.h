@@ -5,6 +5,8 @@
 #include "platform/host.h"
 #include "platform/key_script.h"
 
+namespace platform {
+
 // The host of headless runs and of tests: keys from a key script, the graphics screen in
 // memory, delays that return at once, and optional PNG shots.
 struct HeadlessOptions {
@@ -39,3 +41,5 @@ class HeadlessHost : public Host {
   int delays_ = 0;
   int shots_ = 0;
 };
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace platform {
+
 namespace {
 Host* current_host = nullptr;
 }
@@ -18,3 +20,5 @@ Host& host() {
 }
 
 void set_host(Host* current) { current_host = current; }
+
+}  // namespace platform

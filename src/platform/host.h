@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace platform {
+
 class Framebuffer;
 
 // What the program runs on: the desktop (terminal and SDL window) or a headless run
@@ -32,3 +34,5 @@ class Host {
 
 Host& host();
 void set_host(Host* current);
+
+}  // namespace platform

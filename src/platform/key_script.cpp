@@ -2,6 +2,8 @@
 
 #include <climits>
 
+namespace platform {
+
 namespace {
 
 // Where a byte of the script sits, for messages: "line L, column C", both from 1.
@@ -144,3 +146,5 @@ int KeyScript::read() {
   asks_ = 0;
   return keys_[next_++].code;
 }
+
+}  // namespace platform

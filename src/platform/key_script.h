@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 // A key script of headless runs: every byte is one key except that a line feed is skipped
 // and `\` starts an escape: \r Enter, \b Backspace, \e Escape, \\ backslash, \xHH a code,
 // \kHH a special key (0, then scan code HH), \wN; the next key is pressed once the program
@@ -36,3 +38,5 @@ class KeyScript {
   std::size_t next_ = 0;
   int asks_ = 0;  // kbhit asks since the previous key was read
 };
+
+}  // namespace platform

@@ -13,6 +13,8 @@
 
 #include "platform/file_lock.h"
 
+namespace platform {
+
 namespace {
 
 constexpr std::size_t buffer_size = 64 * 1024;
@@ -255,3 +257,5 @@ bool write_output_file(const std::string& path, std::string_view contents, std::
   if (!done && error) *error = file.error();
   return done;
 }
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 // A file the program writes at a path the user named, written a piece at a time:
 // - "-" is standard output;
 // - a path that names something other than a regular file (a terminal, /dev/null, a FIFO, a
@@ -60,3 +62,5 @@ bool write_output_file(const std::string& path, std::string_view contents, std::
 // not exist yet; `through_proc` tells that a link of the system's process table was on the
 // way (such as /dev/stdout), whose target cannot be replaced by name.
 std::string link_target(const std::string& path, bool* through_proc = nullptr);
+
+}  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace platform {
+
 // The sixteen colours of the screen's palette, by index.
 constexpr int black = 0;
 constexpr int blue = 1;
@@ -17,3 +19,5 @@ constexpr int light_red = 12;
 constexpr int light_magenta = 13;
 constexpr int yellow = 14;
 constexpr int white = 15;
+
+}  // namespace platform

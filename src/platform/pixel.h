@@ -1,5 +1,7 @@
 #pragma once
 
+namespace platform {
+
 // The one conversion of a real screen coordinate to a pixel: truncation toward zero.
 // Defined for every double: NaN gives 0, values beyond +-pixel_limit (infinities included)
 // are held at +-pixel_limit, so no conversion is ever undefined behaviour and clipping
@@ -12,3 +14,5 @@ constexpr int to_pixel(double value) {
   if (value <= -pixel_limit) return -pixel_limit;
   return static_cast<int>(value);
 }
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include "platform/framebuffer.h"
 #include "platform/output_file.h"
 
+namespace platform {
+
 namespace {
 
 struct Encoding {
@@ -95,3 +97,5 @@ bool write_png(const Framebuffer& screen, const std::string& path, std::string* 
   }
   return write_output_file(path, bytes, error);
 }
+
+}  // namespace platform

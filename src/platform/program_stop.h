@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace platform {
+
 // Thrown to end the program from deep inside a dialogue: the main of each executable
 // catches it, restores the terminal, prints `message` (when not empty) on standard error
 // and returns `status`. Used for the window being closed, the end of standard input,
@@ -9,3 +11,5 @@ struct ProgramStop {
   int status;
   std::string message;
 };
+
+}  // namespace platform

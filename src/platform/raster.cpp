@@ -7,6 +7,8 @@
 
 #include "platform/framebuffer.h"
 
+namespace platform {
+
 namespace {
 
 using i64 = std::int64_t;
@@ -207,3 +209,5 @@ void raster_arc(Framebuffer& screen, const ClipRect& clip, i64 xc, i64 yc, i64 r
     if (from_start <= sweep + 1e-9) screen.set(static_cast<int>(px), static_cast<int>(py), colour);
   });
 }
+
+}  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace platform {
+
 class Framebuffer;
 
 // Screen-space rasterizing: every coordinate here is an absolute pixel of the screen,
@@ -37,3 +39,5 @@ void raster_circle(Framebuffer& screen, const ClipRect& clip, std::int64_t xc, s
 // with start in [0, 360) and sweep in [0, 360].
 void raster_arc(Framebuffer& screen, const ClipRect& clip, std::int64_t xc, std::int64_t yc,
                 std::int64_t radius, int start, int sweep, std::uint8_t colour);
+
+}  // namespace platform

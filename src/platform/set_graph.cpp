@@ -6,6 +6,8 @@
 #include "platform/graphics.h"
 #include "platform/program_stop.h"
 
+namespace platform {
+
 int set_graph() {
   if (registerbgidriver(EGAVGA_driver) < 0) {
     std::printf("This program requires EGA or VGA graphics driver in graphics lib");
@@ -27,3 +29,5 @@ int set_graph() {
   }
   return 1;
 }
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 
 #include "data/locodata.h"
 
+namespace report {
+
 // The events of one end of the cylinder; lengths in the set's unit, the rest in percent of
 // stroke. An empty value: the search found no such event in the revolution.
 struct StrokeEvents {
@@ -40,8 +42,10 @@ struct SetupFigures {
 };
 
 struct Report {
-  locodata set{};
+  data::locodata set{};
   SetupFigures setup;
   std::vector<AngleReport> angles;
   std::vector<Revolution> revolutions;  // one per angle, kept only for the pictures
 };
+
+}  // namespace report

@@ -6,6 +6,8 @@
 
 #include "report/shortest_number.h"
 
+namespace report {
+
 namespace {
 
 // Plain decimals, never an exponent, in the shortest form that reads back as the same double.
@@ -155,3 +157,5 @@ void DxfDrawing::write(std::ostream& out) const {
   group(out, 0, "ENDSEC");
   group(out, 0, "EOF");
 }
+
+}  // namespace report

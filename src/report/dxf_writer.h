@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace report {
+
 // A drawing in the DXF R12 form (AutoCAD release 12, read by every CAD program): named
 // layers, each with a colour, and lines, circles and arcs in the plane z = 0. Entities sit on
 // layers declared before them; angles are degrees, anticlockwise from +x.
@@ -42,3 +44,5 @@ class DxfDrawing {
   bool any_ = false;
   double min_x_ = 0, min_y_ = 0, max_x_ = 0, max_y_ = 0;
 };
+
+}  // namespace report

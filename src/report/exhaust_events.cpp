@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace report {
+
 namespace {
 
 constexpr int revolution = 360;
@@ -58,3 +60,5 @@ ExhaustEvents exhaust_events(const double* pistrav, const double* valtrav, doubl
   if (compression) events.compression = compression->percent;
   return events;
 }
+
+}  // namespace report

@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 
+namespace report {
+
 // Release and compression of one end of the cylinder, read from a revolution's tables.
 //
 // The end is the one admitted in the stroke that begins at dead centre `stroke_start`
@@ -20,3 +22,5 @@ struct ExhaustEvents {
 
 ExhaustEvents exhaust_events(const double* pistrav, const double* valtrav, double os,
                              int stroke_start, int cutoff_index, double exhaust_lap);
+
+}  // namespace report

@@ -7,6 +7,8 @@
 
 #include "data/visible_text.h"
 
+namespace report {
+
 namespace {
 
 using Field = std::optional<double> StrokeEvents::*;
@@ -24,17 +26,17 @@ constexpr Column stroke_columns[] = {
 
 struct LengthField {
   const char* name;
-  double locodata::*field;
+  double data::locodata::*field;
 };
 
 constexpr LengthField lengths[] = {
-    {"yg", &locodata::yg}, {"pk", &locodata::pk},   {"eh", &locodata::eh},
-    {"qf", &locodata::qf}, {"qt", &locodata::qt},   {"ab", &locodata::ab},
-    {"db", &locodata::db}, {"dd1", &locodata::dd1}, {"pr", &locodata::pr},
-    {"ao", &locodata::ao}, {"pw", &locodata::pw},   {"lap", &locodata::lap},
-    {"eg", &locodata::eg}, {"es", &locodata::es},   {"cs", &locodata::cs},
-    {"d1c", &locodata::d1c}, {"fa", &locodata::fa}, {"ka", &locodata::ka},
-    {"ro", &locodata::ro},
+    {"yg", &data::locodata::yg}, {"pk", &data::locodata::pk},   {"eh", &data::locodata::eh},
+    {"qf", &data::locodata::qf}, {"qt", &data::locodata::qt},   {"ab", &data::locodata::ab},
+    {"db", &data::locodata::db}, {"dd1", &data::locodata::dd1}, {"pr", &data::locodata::pr},
+    {"ao", &data::locodata::ao}, {"pw", &data::locodata::pw},   {"lap", &data::locodata::lap},
+    {"eg", &data::locodata::eg}, {"es", &data::locodata::es},   {"cs", &data::locodata::cs},
+    {"d1c", &data::locodata::d1c}, {"fa", &data::locodata::fa}, {"ka", &data::locodata::ka},
+    {"ro", &data::locodata::ro},
 };
 
 std::string fixed(std::optional<double> value, int width, int decimals) {
@@ -66,11 +68,11 @@ std::string json_text(const nlohmann::ordered_json& value) {
   return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::string text_head(const locodata& set, const SetupFigures& setup) {
+std::string text_head(const data::locodata& set, const SetupFigures& setup) {
   std::string out;
   char line[256];
   out += "Walschaerts valve gear: ";
-  out += visible_text(set.name);
+  out += data::visible_text(set.name);
   out += ", ";
   out += set.piston == -1 ? "slide valves" : "piston valves";
   out += "\n";
@@ -129,7 +131,7 @@ std::string csv_row(const AngleReport& angle) {
 
 // The document is {"set": ..., "setup": ..., "angles": [...]}, laid out as a whole
 // document dumped with an indent of 2 would be, written a piece at a time.
-std::string json_head(const locodata& set, const SetupFigures& setup) {
+std::string json_head(const data::locodata& set, const SetupFigures& setup) {
   nlohmann::ordered_json document;
   nlohmann::ordered_json json_set = {{"name", set.name}, {"piston", set.piston}};
   for (const LengthField& length : lengths) json_set[length.name] = set.*length.field;
@@ -159,7 +161,7 @@ std::string json_row(const AngleReport& angle, std::size_t index) {
 
 }  // namespace
 
-std::string format_head(ReportFormat format, const locodata& set, const SetupFigures& setup) {
+std::string format_head(ReportFormat format, const data::locodata& set, const SetupFigures& setup) {
   switch (format) {
     case ReportFormat::csv: return csv_head();
     case ReportFormat::json: return json_head(set, setup);
@@ -188,3 +190,5 @@ std::string format_report(ReportFormat format, const Report& report) {
     out += format_row(format, report.angles[i], i);
   return out + format_tail(format, report.angles.size());
 }
+
+}  // namespace report

@@ -6,18 +6,20 @@
 #include "gear/revolution.h"
 #include "numerics/pi.h"
 
+namespace report {
+
 namespace {
 
 double direction(Point from, Point to) {
-  return std::atan2(to.y - from.y, to.x - from.x) * 180 / pi;
+  return std::atan2(to.y - from.y, to.x - from.x) * 180 / numerics::pi;
 }
 
 }  // namespace
 
-double radius_rod_tail(const locodata& set) { return set.eh + set.pk - set.qf; }
+double radius_rod_tail(const data::locodata& set) { return set.eh + set.pk - set.qf; }
 
 // J on the line from E through the die H, radius_rod_tail from E.
-GearPose pose_of(const locodata& set, const GearState& g, double lift_arm_angle, int crank,
+GearPose pose_of(const data::locodata& set, const gear::GearState& g, double lift_arm_angle, int crank,
                  double xg, double mean_valve) {
   GearPose p;
   p.lift_arm_angle = lift_arm_angle;
@@ -49,7 +51,7 @@ GearPose pose_of(const locodata& set, const GearState& g, double lift_arm_angle,
   return p;
 }
 
-PosedGear::PosedGear(const locodata& set) : set_(set) {
+PosedGear::PosedGear(const data::locodata& set) : set_(set) {
   backset(set_, g_);
   incline(set_, g_);
   mean_valve_ = mid_gear_mean(set_, g_);
@@ -68,3 +70,5 @@ GearPose PosedGear::pose(double lift_arm_angle, int crank) {
 }
 
 int revolution_sense(double lift_arm_angle) { return lift_arm_angle < 0 ? -1 : 1; }
+
+}  // namespace report

@@ -3,6 +3,8 @@
 #include "diagrams/movie.h"
 #include "gear/gear_state.h"
 
+namespace report {
+
 // Every joint of the gear at one crank angle and lift-arm angle, in the set's unit and the
 // gear's own frame: x along the line of stroke, rearwards (from the cylinder towards the
 // axle), y upwards; the origin is the middle of the crosshead's travel, on the line of
@@ -52,10 +54,10 @@ inline constexpr RodField pose_rods[] = {
 
 // The distance from E to the radius rod's tail J as the moving picture draws the rod: as far
 // behind the die as the weighshaft stands behind the trunnion.
-double radius_rod_tail(const locodata& set);
+double radius_rod_tail(const data::locodata& set);
 
 // The pose that the gear state `g` holds right after calculate returned `xg` for `crank`.
-GearPose pose_of(const locodata& set, const GearState& g, double lift_arm_angle, int crank,
+GearPose pose_of(const data::locodata& set, const gear::GearState& g, double lift_arm_angle, int crank,
                  double xg, double mean_valve);
 
 // A gear set up as the report sets it up (return crank, link, mid gear and the mid-gear
@@ -63,21 +65,21 @@ GearPose pose_of(const locodata& set, const GearState& g, double lift_arm_angle,
 // Throws SolverError when the gear cannot be assembled.
 class PosedGear {
  public:
-  explicit PosedGear(const locodata& set);
+  explicit PosedGear(const data::locodata& set);
 
-  const locodata& set() const { return set_; }
+  const data::locodata& set() const { return set_; }
   double mean_valve() const { return mean_valve_; }
   // The moving picture's scales and the link arc it draws, for this set.
-  const MovieScale& movie_scale() const { return movie_scale_; }
+  const diagrams::MovieScale& movie_scale() const { return movie_scale_; }
 
   // The gear at one crank angle (-360..360) for a lift-arm angle.
   GearPose pose(double lift_arm_angle, int crank);
 
  private:
-  locodata set_;
-  GearState g_;
+  data::locodata set_;
+  gear::GearState g_;
   double mean_valve_ = 0;
-  MovieScale movie_scale_;
+  diagrams::MovieScale movie_scale_;
   bool arm_placed_ = false;
   double placed_angle_ = 0;
   double maxdie_ = 0;
@@ -86,3 +88,5 @@ class PosedGear {
 // The sense in which the solution runs a revolution: +1 (crank 0 to 360) for a lift-arm
 // angle of 0 or more, -1 (0 to -360) for a negative one.
 int revolution_sense(double lift_arm_angle);
+
+}  // namespace report

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-OutputFileBuffer::OutputFileBuffer(OutputFile& file) : file_(file) {
+namespace report {
+
+OutputFileBuffer::OutputFileBuffer(platform::OutputFile& file) : file_(file) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -21,3 +23,5 @@ OutputFileBuffer::int_type OutputFileBuffer::overflow(int_type c) {
 }
 
 int OutputFileBuffer::sync() { return drain() ? 0 : -1; }
+
+}  // namespace report

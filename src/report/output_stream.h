@@ -5,12 +5,14 @@
 
 #include "platform/output_file.h"
 
+namespace report {
+
 // An output stream that writes into an OutputFile through a buffer of its own, so that a
 // long text can be written a row at a time. A failed write of the file sets badbit; the
 // file's error() then says why.
 class OutputFileBuffer : public std::streambuf {
  public:
-  explicit OutputFileBuffer(OutputFile& file);
+  explicit OutputFileBuffer(platform::OutputFile& file);
 
  protected:
   int_type overflow(int_type c) override;
@@ -19,16 +21,18 @@ class OutputFileBuffer : public std::streambuf {
  private:
   bool drain();
 
-  OutputFile& file_;
+  platform::OutputFile& file_;
   std::array<char, 1 << 16> buffer_;
 };
 
 class OutputFileStream : public std::ostream {
  public:
-  explicit OutputFileStream(OutputFile& file) : std::ostream(nullptr), buffer_(file) {
+  explicit OutputFileStream(platform::OutputFile& file) : std::ostream(nullptr), buffer_(file) {
     rdbuf(&buffer_);
   }
 
  private:
   OutputFileBuffer buffer_;
 };
+
+}  // namespace report

@@ -4,6 +4,8 @@
 
 #include "numerics/pi.h"
 
+namespace report {
+
 namespace {
 
 constexpr double fallback_slot_half_angle = 15;
@@ -37,19 +39,19 @@ double in_one_turn(double degrees) {
 
 }  // namespace
 
-double pin_radius(const locodata& set) { return set.ab / 20; }
+double pin_radius(const data::locodata& set) { return set.ab / 20; }
 
 // The slot is the arc of radius eh about Z through the trunnion P, spanning the half angle
 // either side of the direction Z->P; the link's tail runs from R to the slot's lower end.
 // The lever runs from its foot S to the farther of E and G: E for piston valves, G for slide
 // valves.
-DxfDrawing pose_drawing(const locodata& set, const GearPose& pose, double slot_half_angle) {
+DxfDrawing pose_drawing(const data::locodata& set, const GearPose& pose, double slot_half_angle) {
   DxfDrawing drawing;
   for (const LayerColour& layer : layers) drawing.add_layer(layer.name, layer.colour);
 
   double beta = std::isfinite(slot_half_angle) ? slot_half_angle : fallback_slot_half_angle;
-  double alpha = std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / pi;
-  double lower = (alpha - beta) * pi / 180;
+  double alpha = std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / numerics::pi;
+  double lower = (alpha - beta) * numerics::pi / 180;
   Point slot_end{pose.Z.x + set.eh * std::cos(lower), pose.Z.y + set.eh * std::sin(lower)};
 
   drawing.line("LINE_OF_STROKE", -(2 * set.ab + set.cs), 0, set.db + 2 * set.ab, 0);
@@ -74,3 +76,5 @@ DxfDrawing pose_drawing(const locodata& set, const GearPose& pose, double slot_h
     drawing.circle("PINS", pin.x, pin.y, radius);
   return drawing;
 }
+
+}  // namespace report

@@ -13,6 +13,8 @@
 
 #include "report/shortest_number.h"
 
+namespace report {
+
 namespace {
 
 // One row's text, built in place and handed to the stream whole.
@@ -76,7 +78,7 @@ std::string json_text(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void put_header(std::ostream& out, const locodata& set, int step, PosesFormat format) {
+void put_header(std::ostream& out, const data::locodata& set, int step, PosesFormat format) {
   std::vector<std::string> columns = pose_columns();
   if (format == PosesFormat::csv) {
     for (std::size_t k = 0; k < columns.size(); ++k) out << (k ? "," : "") << columns[k];
@@ -116,3 +118,5 @@ void write_poses(std::ostream& out, PosedGear& gear, const std::vector<double>& 
   }
   if (format == PosesFormat::json) out << "\n ]}\n";
 }
+
+}  // namespace report

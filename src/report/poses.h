@@ -6,6 +6,8 @@
 #include "report/gear_pose.h"
 #include "report/report_options.h"
 
+namespace report {
+
 // The names of the columns, in order: lift-arm angle, crank, x and y of every joint, valve
 // travel, the direction of every rod.
 std::vector<std::string> pose_columns();
@@ -16,3 +18,5 @@ std::vector<std::string> pose_columns();
 // gear and std::ios_base::failure when the stream fails (if it is set to throw).
 void write_poses(std::ostream& out, PosedGear& gear, const std::vector<double>& angles, int step,
                  PosesFormat format);
+
+}  // namespace report

@@ -26,6 +26,8 @@
 #include "report/svg_chart.h"
 #include "report/svg_motion.h"
 
+namespace report {
+
 namespace {
 
 constexpr int bad_input = 2;
@@ -42,10 +44,10 @@ struct InputFault {
 // which are written once all are known.
 class StreamedReport : public ReportSink {
  public:
-  StreamedReport(OutputFile* out, ReportFormat format, bool keep_revolutions)
+  StreamedReport(platform::OutputFile* out, ReportFormat format, bool keep_revolutions)
       : out_(out), format_(format), keep_revolutions_(keep_revolutions) {}
 
-  void setup(const locodata& set, const SetupFigures& setup) override {
+  void setup(const data::locodata& set, const SetupFigures& setup) override {
     kept.set = set;
     kept.setup = setup;
     write(format_head(format_, set, setup));
@@ -68,23 +70,23 @@ class StreamedReport : public ReportSink {
     if (out_ && !out_->write(text)) throw_write_fault();
   }
   void throw_write_fault() { throw InputFault{"cannot write standard output: " + reason(*out_)}; }
-  static std::string reason(const OutputFile& file) {
+  static std::string reason(const platform::OutputFile& file) {
     const std::string& error = file.error();
     std::size_t colon = error.find(": ");
     return colon == std::string::npos ? error : error.substr(colon + 2);
   }
 
-  OutputFile* out_;
+  platform::OutputFile* out_;
   ReportFormat format_;
   bool keep_revolutions_;
   std::size_t rows_ = 0;
 };
 
-void open_output(OutputFile& file, const std::string& path) {
+void open_output(platform::OutputFile& file, const std::string& path) {
   if (!file.open(path)) throw InputFault{"cannot write " + file.error()};
 }
 
-void finish_output(OutputFile& file, const std::string& contents) {
+void finish_output(platform::OutputFile& file, const std::string& contents) {
   if (!file.write(contents) || !file.finish()) throw InputFault{"cannot write " + file.error()};
 }
 
@@ -98,7 +100,7 @@ class MotionOutputs {
     if (!options.svg_motion.empty()) open_output(svg_motion_, options.svg_motion);
   }
 
-  void write(const locodata& set) {
+  void write(const data::locodata& set) {
     const ReportOptions& o = options_;
     if (o.poses.empty() && o.dxf.empty() && o.svg_motion.empty()) return;
     try {
@@ -119,13 +121,13 @@ class MotionOutputs {
         stream_into(svg_motion_, [&](std::ostream& out) {
           write_svg_motion(out, gear, o.angles.front());
         });
-    } catch (const SolverError& failure) {
+    } catch (const numerics::SolverError& failure) {
       throw GearFailure{"while posing the gear", failure.what()};
     }
   }
 
  private:
-  static void stream_into(OutputFile& file, const std::function<void(std::ostream&)>& write) {
+  static void stream_into(platform::OutputFile& file, const std::function<void(std::ostream&)>& write) {
     OutputFileStream out(file);
     write(out);
     out.flush();
@@ -133,7 +135,7 @@ class MotionOutputs {
   }
 
   const ReportOptions& options_;
-  OutputFile poses_, dxf_, svg_motion_;
+  platform::OutputFile poses_, dxf_, svg_motion_;
 };
 
 bool takes_standard_output(const ReportOptions& options) {
@@ -147,21 +149,21 @@ bool takes_standard_output(const ReportOptions& options) {
 
 int run_report(const ReportOptions& options) {
   try {
-    locodata set = set_to_use(options.datafile, options.set);
+    data::locodata set = set_to_use(options.datafile, options.set);
     if (set.piston != 1 && set.piston != -1)
-      throw InputFault{"set \"" + visible_text(set.name) + "\" has valve type " +
+      throw InputFault{"set \"" + data::visible_text(set.name) + "\" has valve type " +
                        std::to_string(set.piston) + "; it must be 1 (piston valves) or -1 (slide valves)"};
     if (set.ro == 0 && !options.ro_criterion)
-      throw InputFault{"set \"" + visible_text(set.name) +
+      throw InputFault{"set \"" + data::visible_text(set.name) +
                        "\" has ro 0; say how to compute it with --ro-criterion total|half"};
     // The pictures' files are opened first, so a path that cannot be written is told before
     // the sweep is run.
-    OutputFile svg, png;
+    platform::OutputFile svg, png;
     if (!options.svg.empty()) open_output(svg, options.svg);
     if (!options.png.empty()) open_output(png, options.png);
     MotionOutputs motion(options);
     // An output sent to standard output takes the place of the table.
-    OutputFile table;
+    platform::OutputFile table;
     bool table_printed = !takes_standard_output(options);
     if (table_printed) open_output(table, "-");
     bool keep_revolutions = !options.svg.empty() || !options.png.empty();
@@ -173,7 +175,7 @@ int run_report(const ReportOptions& options) {
     if (!options.png.empty()) {
       draw_screen_picture(streamed.kept);
       std::string bytes, error;
-      if (!encode_png(graphics_screen(), &bytes, &error))
+      if (!encode_png(platform::graphics_screen(), &bytes, &error))
         throw InputFault{"cannot write " + options.png + ": " + error};
       finish_output(png, bytes);
     }
@@ -192,3 +194,5 @@ int run_report(const ReportOptions& options) {
     return gear_fails;
   }
 }
+
+}  // namespace report

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace report {
+
 namespace {
 
 // One of the words given; --help shows them once, as the option's type name.
@@ -206,3 +208,5 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   parsed.err = err.str();
   return parsed;
 }
+
+}  // namespace report

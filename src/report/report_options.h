@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace report {
+
 // What one run of the batch report is asked to do.
 enum class RoCriterion { total, half };  // equal total swing (1), equal swing at half stroke (2)
 enum class ReportFormat { text, csv, json };
@@ -42,3 +44,5 @@ PosesFormat poses_format_of(const std::string& path);
 
 // "FROM:TO:STEP" to the angles FROM, FROM + STEP, ... up to TO; throws std::invalid_argument.
 std::vector<double> sweep_angles(const std::string& text);
+
+}  // namespace report

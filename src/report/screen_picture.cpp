@@ -8,22 +8,26 @@
 #include "platform/palette.h"
 #include "report/formats.h"
 
+namespace report {
+
 void draw_screen_picture(const Report& report) {
-  const locodata& set = report.set;
-  graphdefaults();
-  cleardevice();
-  setcolor(blue);
-  setbkcolor(light_grey);
-  grid(set.lap, set.pw);
+  const data::locodata& set = report.set;
+  platform::graphdefaults();
+  platform::cleardevice();
+  platform::setcolor(platform::blue);
+  platform::setbkcolor(platform::light_grey);
+  diagrams::grid(set.lap, set.pw);
   std::size_t count = std::min<std::size_t>({report.angles.size(), report.revolutions.size(), 5});
   for (std::size_t k = 0; k < count; ++k) {
     int run = static_cast<int>(k) + 1;
     const Revolution& revolution = report.revolutions[k];
     // The interactive screen shows the angle as it was typed at the head of its row.
-    setcolor(blue);
-    outtextxy(50, 320 + 15 * run, shortest(report.angles[k].angle).c_str());
-    plot(revolution.posn_d.data(), revolution.valtrav.data(), set.ab, set.lap, set.pw);
-    summary(revolution.posn_d.data(), revolution.valtrav.data(), report.angles[k].maxdie, set.ab,
+    platform::setcolor(platform::blue);
+    platform::outtextxy(50, 320 + 15 * run, shortest(report.angles[k].angle).c_str());
+    diagrams::plot(revolution.posn_d.data(), revolution.valtrav.data(), set.ab, set.lap, set.pw);
+    diagrams::summary(revolution.posn_d.data(), revolution.valtrav.data(), report.angles[k].maxdie, set.ab,
             set.lap, run);
   }
 }
+
+}  // namespace report

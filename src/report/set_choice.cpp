@@ -7,6 +7,8 @@
 #include "data/datafile.h"
 #include "data/visible_text.h"
 
+namespace report {
+
 namespace {
 
 constexpr std::size_t most_titles_listed = 20;
@@ -22,9 +24,9 @@ class SetSearch {
     if (!wanted.empty() && *end == '\0' && number >= 1) number_ = static_cast<std::size_t>(number);
   }
 
-  bool take(const locodata& set) {
+  bool take(const data::locodata& set) {
     ++count_;
-    if (titles_.size() < most_titles_listed) titles_.push_back(visible_text(set.name));
+    if (titles_.size() < most_titles_listed) titles_.push_back(data::visible_text(set.name));
     if (count_ == 1 || count_ == number_) by_number_ = set;
     if (!wanted_.empty() && wanted_ == set.name) {
       by_title_ = set;
@@ -33,7 +35,7 @@ class SetSearch {
     return true;
   }
 
-  locodata chosen(const std::string& path) const {
+  data::locodata chosen(const std::string& path) const {
     if (count_ == 0) throw SetChoiceFault{path + " holds no complete gear set"};
     if (by_title_) return *by_title_;
     if (wanted_.empty()) {
@@ -42,7 +44,7 @@ class SetSearch {
                        " sets; choose one with --set N or --set TITLE:" + titles()};
     }
     if (number_ != 0 && number_ <= count_) return by_number_;
-    throw SetChoiceFault{"no set \"" + visible_text(wanted_) + "\" in " + path + "; its sets are:" +
+    throw SetChoiceFault{"no set \"" + data::visible_text(wanted_) + "\" in " + path + "; its sets are:" +
                      titles()};
   }
 
@@ -60,22 +62,24 @@ class SetSearch {
   std::size_t number_ = 0;
   std::size_t count_ = 0;
   std::vector<std::string> titles_;
-  locodata by_number_{};
-  std::optional<locodata> by_title_;
+  data::locodata by_number_{};
+  std::optional<data::locodata> by_title_;
 };
 
-locodata set_of_file(const std::string& path, const std::string& wanted) {
+data::locodata set_of_file(const std::string& path, const std::string& wanted) {
   SetSearch search(wanted);
   std::string why;
-  if (for_each_set(path, [&](const locodata& set) { return search.take(set); }, &why) !=
-      DataFileFault::none)
+  if (data::for_each_set(path, [&](const data::locodata& set) { return search.take(set); }, &why) !=
+      data::DataFileFault::none)
     throw SetChoiceFault{"cannot read " + path + ": " + why};
   return search.chosen(path);
 }
 
 }  // namespace
 
-locodata set_to_use(const std::string& datafile, const std::string& wanted) {
-  if (datafile.empty()) return defaults();
+data::locodata set_to_use(const std::string& datafile, const std::string& wanted) {
+  if (datafile.empty()) return data::defaults();
   return set_of_file(datafile, wanted);
 }
+
+}  // namespace report

@@ -4,6 +4,8 @@
 
 #include "data/locodata.h"
 
+namespace report {
+
 // A set that cannot be had: the file cannot be read or holds no set, or the choice names
 // none of its sets.
 struct SetChoiceFault {
@@ -13,4 +15,6 @@ struct SetChoiceFault {
 // The set a batch program works on: with no data file the built-in default set; otherwise
 // --set N (1-based) or --set TITLE, and with neither the file's only set. Throws
 // SetChoiceFault.
-locodata set_to_use(const std::string& datafile, const std::string& wanted);
+data::locodata set_to_use(const std::string& datafile, const std::string& wanted);
+
+}  // namespace report

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+namespace report {
+
 namespace {
 
 // "1.2500e+01" to "1.25e+01", "1.000e+01" to "1e+01".
@@ -91,3 +93,5 @@ std::string shortest_fixed(double value) {
   std::string fixed = fixed_layout(digits, value);
   return digits.negative ? "-" + fixed : fixed;
 }
+
+}  // namespace report

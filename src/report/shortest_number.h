@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace report {
+
 // Numbers in their shortest form that reads back to the same double, the same text on every
 // host (the C library's correctly rounded conversions underneath).
 
@@ -10,3 +12,5 @@ std::string shortest(double value);
 // Fixed form only, never an exponent ("0.000001", "100000000000000000000"); the value must
 // be finite.
 std::string shortest_fixed(double value);
+
+}  // namespace report

@@ -8,6 +8,8 @@
 #include "data/visible_text.h"
 #include "report/formats.h"
 
+namespace report {
+
 namespace {
 
 // Page and plot area, in SVG user units.
@@ -137,7 +139,7 @@ std::string xml_escaped(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     char c = text[i];
     char32_t code = 0;
-    std::size_t length = utf8_sequence(std::string_view(text).substr(i), &code);
+    std::size_t length = data::utf8_sequence(std::string_view(text).substr(i), &code);
     switch (c) {
       case '&': escaped += "&amp;"; break;
       case '<': escaped += "&lt;"; break;
@@ -184,3 +186,5 @@ std::string svg_chart(const Report& report) {
   svg << "</svg>\n";
   return svg.str();
 }
+
+}  // namespace report

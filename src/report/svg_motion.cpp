@@ -8,6 +8,8 @@
 #include "numerics/pi.h"
 #include "report/svg_chart.h"
 
+namespace report {
+
 namespace {
 
 constexpr int frame_step = 2;
@@ -28,7 +30,7 @@ std::string number(double value) {
 
 // Gear frame to screen, as the moving picture maps it: rows grow downwards.
 struct Screen {
-  const MovieScale& m;
+  const diagrams::MovieScale& m;
   Point operator()(Point p) const {
     return {(p.x + m.offset) * m.scale, stroke_row - p.y * m.scale};
   }
@@ -53,7 +55,7 @@ std::string slot_path(const Screen& screen, const GearPose& pose, double alpha, 
                       double eh) {
   Point z = screen(pose.Z);
   double r = eh * screen.m.scale;
-  double from = (alpha - beta) * pi / 180, to = (alpha + beta) * pi / 180;
+  double from = (alpha - beta) * numerics::pi / 180, to = (alpha + beta) * numerics::pi / 180;
   return "M" + number(z.x + r * std::cos(from)) + "," + number(z.y - r * std::sin(from)) + " A" +
          number(r) + "," + number(r) + " 0 0 0 " + number(z.x + r * std::cos(to)) + "," +
          number(z.y - r * std::sin(to));
@@ -62,11 +64,11 @@ std::string slot_path(const Screen& screen, const GearPose& pose, double alpha, 
 // alpha, the direction from Z to P in degrees as the picture takes it: the one-argument
 // arctangent of the quotient.
 double slot_direction(const GearPose& pose) {
-  return std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / pi;
+  return std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / numerics::pi;
 }
 
 // The valve's outline at travel 0 in screen units, walked as the picture draws it.
-std::vector<Point> valve_outline(const locodata& set, double s) {
+std::vector<Point> valve_outline(const data::locodata& set, double s) {
   double W = set.pw, L = set.lap;
   std::vector<Point> points;
   auto walk = [&points](Point start, std::initializer_list<Point> steps) {
@@ -98,7 +100,7 @@ std::vector<Point> valve_outline(const locodata& set, double s) {
   return points;
 }
 
-std::string port_face(const locodata& set) {
+std::string port_face(const data::locodata& set) {
   bool piston = set.piston == 1;
   double left = piston ? 80 : 140, middle = piston ? 240 : 120;
   double first = left + 90, second = first + 30 + middle;
@@ -140,8 +142,8 @@ void put_translated(std::ostream& out, const Part& part, const std::string& shap
 }  // namespace
 
 void write_svg_motion(std::ostream& out, PosedGear& gear, double lift_arm_angle) {
-  const locodata& set = gear.set();
-  const MovieScale& m = gear.movie_scale();
+  const data::locodata& set = gear.set();
+  const diagrams::MovieScale& m = gear.movie_scale();
   Screen screen{m};
   bool link_arc = std::isfinite(m.beta);
   double beta = link_arc ? m.beta : 0;
@@ -169,7 +171,7 @@ void write_svg_motion(std::ostream& out, PosedGear& gear, double lift_arm_angle)
     GearPose p = gear.pose(lift_arm_angle, sense * turned);
     if (turned == 0) first = p;
     double alpha = slot_direction(p);
-    double tail = (alpha - beta) * pi / 180;
+    double tail = (alpha - beta) * numerics::pi / 180;
     Point slot_end{p.Z.x + set.eh * std::cos(tail), p.Z.y + set.eh * std::sin(tail)};
     std::vector<std::vector<Point>> shapes{{p.A, p.B},      {p.D, p.B},      {p.A, p.O},
                                            {p.O, p.R},      {p.R, slot_end}, {p.J, p.E},
@@ -218,3 +220,5 @@ void write_svg_motion(std::ostream& out, PosedGear& gear, double lift_arm_angle)
                    "<polyline points=\"" + points_text(valve_outline(set, m.scale2)) + "\"/>");
   out << "  </g>\n</svg>\n";
 }
+
+}  // namespace report

@@ -3,6 +3,8 @@
 
 #include "report/gear_pose.h"
 
+namespace report {
+
 // The length of one revolution of the animation, in seconds.
 inline constexpr double motion_revolution_seconds = 4;
 
@@ -13,3 +15,5 @@ inline constexpr double motion_revolution_seconds = 4;
 // animation through those frames; the first frame is crank 0. No script is needed.
 // Throws SolverError from the gear.
 void write_svg_motion(std::ostream& out, PosedGear& gear, double lift_arm_angle);
+
+}  // namespace report

@@ -2,13 +2,15 @@
 
 #include "report/formats.h"
 
-double mean_cutoff(const AngleReport& notch) { return (*notch.front.cutoff + *notch.back.cutoff) / 2; }
+namespace tune {
 
-std::vector<double> limit_excess(const Limits& limits, const Report& report) {
+double mean_cutoff(const report::AngleReport& notch) { return (*notch.front.cutoff + *notch.back.cutoff) / 2; }
+
+std::vector<double> limit_excess(const Limits& limits, const report::Report& report) {
   std::vector<double> excess{report.setup.swing_front - limits.max_swing,
                              report.setup.swing_back - limits.max_swing};
   for (std::size_t i = 0; i < report.angles.size(); ++i) {
-    const AngleReport& notch = report.angles[i];
+    const report::AngleReport& notch = report.angles[i];
     if (limits.max_die)
       excess.push_back((notch.maxdie - *limits.max_die) / report.set.ab * 100);
     if (limits.cutoff_target[i]) {
@@ -23,7 +25,7 @@ std::vector<double> limit_excess(const Limits& limits, const Report& report) {
 std::vector<std::string> limit_names(const Limits& limits, const std::vector<double>& notches) {
   std::vector<std::string> names{"front swing", "back swing"};
   for (std::size_t i = 0; i < notches.size(); ++i) {
-    std::string notch = " at " + shortest(notches[i]);
+    std::string notch = " at " + report::shortest(notches[i]);
     if (limits.max_die) names.push_back("die displacement" + notch);
     if (limits.cutoff_target[i]) {
       names.push_back("cut-off above its target" + notch);
@@ -38,3 +40,5 @@ bool within(const std::vector<double>& excess) {
     if (!(value <= 0)) return false;
   return true;
 }
+
+}  // namespace tune

@@ -5,6 +5,8 @@
 
 #include "report/angle_report.h"
 
+namespace tune {
+
 // The limits a tuned set must keep. A held or targeted cut-off is the mean of the two
 // strokes' cut-offs at that notch, kept within `cutoff_tolerance` points of its target.
 inline constexpr double cutoff_tolerance = 0.5;
@@ -16,12 +18,14 @@ struct Limits {
 };
 
 // The mean cut-off of a notch whose two cut-offs are known.
-double mean_cutoff(const AngleReport& notch);
+double mean_cutoff(const report::AngleReport& notch);
 
 // One figure per limit, in the order of limit_names: how far the report lies beyond it
 // (positive) or within it (zero or negative). Swing in degrees, die displacement in percent
 // of the crank radius, cut-off in points.
-std::vector<double> limit_excess(const Limits& limits, const Report& report);
+std::vector<double> limit_excess(const Limits& limits, const report::Report& report);
 std::vector<std::string> limit_names(const Limits& limits, const std::vector<double>& notches);
 
 bool within(const std::vector<double>& excess);
+
+}  // namespace tune

@@ -19,7 +19,7 @@ int close_standard_output(int status) {
 }
 
 int run(int argc, char** argv) {
-  ParsedTuneCommandLine parsed = parse_tune_command_line(argc, argv);
+  tune::ParsedTuneCommandLine parsed = tune::parse_tune_command_line(argc, argv);
   std::fputs(parsed.out.c_str(), stdout);
   std::fputs(parsed.err.c_str(), stderr);
   if (!parsed.options) return parsed.status;

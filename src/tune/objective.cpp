@@ -1,15 +1,17 @@
 #include "tune/objective.h"
 
+namespace tune {
+
 namespace {
 
 double squared(double value) { return value * value; }
 
 }  // namespace
 
-ObjectiveTerms objective_terms(const Report& report) {
-  const locodata& set = report.set;
+ObjectiveTerms objective_terms(const report::Report& report) {
+  const data::locodata& set = report.set;
   ObjectiveTerms terms;
-  for (const AngleReport& notch : report.angles) {
+  for (const report::AngleReport& notch : report.angles) {
     terms.cut += squared(*notch.front.cutoff - *notch.back.cutoff);
     terms.lead += squared((*notch.front.lead - *notch.back.lead) / set.lap * 100);
     terms.die += squared(notch.maxdie / set.ab * 100);
@@ -20,3 +22,5 @@ ObjectiveTerms objective_terms(const Report& report) {
 double weighted(const Weights& weights, const ObjectiveTerms& terms) {
   return weights.cut * terms.cut + weights.lead * terms.lead + weights.die * terms.die;
 }
+
+}  // namespace tune

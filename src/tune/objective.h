@@ -2,6 +2,8 @@
 #include "report/angle_report.h"
 #include "tune/tune_options.h"
 
+namespace tune {
+
 // The terms of the objective, each a sum over the notches of a squared figure:
 //   cut   (front - back cut-off, points of percent)^2
 //   lead  (front - back lead, percent of the lap)^2
@@ -13,6 +15,8 @@ struct ObjectiveTerms {
 };
 
 // The terms of a report whose every notch has its leads and cut-offs.
-ObjectiveTerms objective_terms(const Report& report);
+ObjectiveTerms objective_terms(const report::Report& report);
 
 double weighted(const Weights& weights, const ObjectiveTerms& terms);
+
+}  // namespace tune

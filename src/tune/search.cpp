@@ -8,6 +8,8 @@
 #include <exception>
 #include <thread>
 
+namespace tune {
+
 namespace {
 
 constexpr int most_starts = 8;
@@ -180,3 +182,5 @@ SearchResult search(const TuneProblem& problem, const SearchSettings& settings) 
                    [](const Candidate& a, const Candidate& b) { return a.objective < b.objective; });
   return result;
 }
+
+}  // namespace tune

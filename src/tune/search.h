@@ -4,6 +4,8 @@
 
 #include "tune/variant.h"
 
+namespace tune {
+
 struct SearchSettings {
   long max_evals = 2000;  // variants in total over all starts
   std::uint64_t seed = 1;
@@ -34,3 +36,5 @@ std::vector<std::vector<double>> start_points(const TuneProblem& problem, int co
 // (COBYLA), the starts run side by side on `jobs` threads. The result depends on the seed
 // and the budget only, never on the number of threads.
 SearchResult search(const TuneProblem& problem, const SearchSettings& settings);
+
+}  // namespace tune

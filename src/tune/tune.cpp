@@ -12,6 +12,8 @@
 #include "tune/search.h"
 #include "tune/tune_output.h"
 
+namespace tune {
+
 namespace {
 
 constexpr int bad_input = 2;
@@ -19,7 +21,7 @@ constexpr int gear_fails = 3;
 constexpr double default_reach = 0.10;  // of a dimension's value either way
 
 // The dimensions of --vary with their bounds, into the problem's varied and fixed ones.
-void vary_dimensions(const TuneOptions& options, const locodata& start, TuneProblem& problem) {
+void vary_dimensions(const TuneOptions& options, const data::locodata& start, TuneProblem& problem) {
   for (const std::string& name : options.vary) {
     const Dimension* dimension = dimension_named(name);
     double value = start.*dimension->field;
@@ -39,11 +41,11 @@ void vary_dimensions(const TuneOptions& options, const locodata& start, TuneProb
   }
 }
 
-Limits limits_of(const TuneOptions& options, const Report& start) {
+Limits limits_of(const TuneOptions& options, const report::Report& start) {
   Limits limits;
   limits.max_swing = options.max_swing;
   limits.max_die = options.max_die;
-  for (const AngleReport& notch : start.angles) {
+  for (const report::AngleReport& notch : start.angles) {
     auto target = options.cutoff_targets.find(notch.angle);
     if (target != options.cutoff_targets.end())
       limits.cutoff_target.push_back(target->second);
@@ -57,8 +59,8 @@ Limits limits_of(const TuneOptions& options, const Report& start) {
 
 // The tuned set as it will be saved and read back: a computed ro kept as found (never 0),
 // every length through the file's six decimals.
-locodata tuned_set(const TuneProblem& problem, const std::vector<double>& values) {
-  locodata set = variant_of(problem, values);
+data::locodata tuned_set(const TuneProblem& problem, const std::vector<double>& values) {
+  data::locodata set = variant_of(problem, values);
   if (set.ro == 0) {
     Evaluation computed = evaluate(problem, set);
     if (!computed.feasible) return set;
@@ -74,7 +76,7 @@ bool better(const Evaluation& tuned, const Evaluation& start) {
 
 }  // namespace
 
-TuneStart prepare_tuning(const TuneOptions& options, const locodata& start) {
+TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start) {
   TuneStart prepared;
   TuneProblem& problem = prepared.problem;
   problem.start = start;
@@ -106,7 +108,7 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
     outcome.variants = found.variants;
   }
   for (const Candidate& candidate : candidates) {
-    locodata set = tuned_set(problem, candidate.values);
+    data::locodata set = tuned_set(problem, candidate.values);
     Evaluation tuned = evaluate(problem, set);
     ++outcome.variants;
     if (better(tuned, start)) {
@@ -120,21 +122,21 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
 
 int run_tune(const TuneOptions& options) {
   try {
-    locodata start = set_to_use(options.datafile, options.set);
+    data::locodata start = report::set_to_use(options.datafile, options.set);
     if (start.ro == 0 && !options.ro_criterion)
-      throw TuneInputFault{"set \"" + visible_text(start.name) +
+      throw TuneInputFault{"set \"" + data::visible_text(start.name) +
                        "\" has ro 0; say how to compute it with --ro-criterion total|half"};
     TuneStart prepared = prepare_tuning(options, start);
     if (!prepared.start.feasible) {
       std::fprintf(stderr, "walschaerts-tune: the starting set \"%s\" cannot be tuned: %s\n",
-                   visible_text(start.name).c_str(), prepared.start.fault.c_str());
+                   data::visible_text(start.name).c_str(), prepared.start.fault.c_str());
       return gear_fails;
     }
     TuneOutcome outcome = tune(prepared.problem, prepared.start, options);
     std::string saved_why;
     bool saved = false;
     if (outcome.tuned && !options.save_title.empty()) {
-      locodata kept = outcome.tuned->report.set;
+      data::locodata kept = outcome.tuned->report.set;
       std::memset(kept.name, 0, sizeof kept.name);
       std::memcpy(kept.name, options.save_title.c_str(), options.save_title.size());
       saved = append(kept, options.datafile.c_str(), &saved_why);
@@ -150,8 +152,10 @@ int run_tune(const TuneOptions& options) {
   } catch (const TuneInputFault& fault) {
     std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
     return bad_input;
-  } catch (const SetChoiceFault& fault) {
+  } catch (const report::SetChoiceFault& fault) {
     std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
     return bad_input;
   }
 }
+
+}  // namespace tune

@@ -5,6 +5,8 @@
 #include "tune/tune_options.h"
 #include "tune/variant.h"
 
+namespace tune {
+
 // What a tuning found: the starting set judged, and the tuned set when one feasible and
 // better than the start was found.
 struct TuneOutcome {
@@ -27,7 +29,7 @@ struct TuneStart {
   TuneProblem problem;
   Evaluation start;
 };
-TuneStart prepare_tuning(const TuneOptions& options, const locodata& start);
+TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start);
 
 // Reads the set, tunes it and writes the outcome to standard output (and the tuned set to
 // the data file with --save). Returns the exit status: 0, 2 for bad input or a save that
@@ -36,3 +38,5 @@ int run_tune(const TuneOptions& options);
 
 // The tuning itself, for a problem whose start has been judged acceptable to start from.
 TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const TuneOptions& options);
+
+}  // namespace tune

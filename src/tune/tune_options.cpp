@@ -12,6 +12,8 @@
 
 #include "tune/dimensions.h"
 
+namespace tune {
+
 namespace {
 
 constexpr int usage_status = 2;
@@ -225,7 +227,7 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
     if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
     if (options.max_evals < 1) throw std::invalid_argument("--max-evals must be at least 1");
     if (!criterion.empty())
-      options.ro_criterion = criterion == "total" ? RoCriterion::total : RoCriterion::half;
+      options.ro_criterion = criterion == "total" ? report::RoCriterion::total : report::RoCriterion::half;
     if (options.ro_criterion && options.vary_named &&
         std::find(options.vary.begin(), options.vary.end(), "ro") != options.vary.end())
       throw std::invalid_argument("ro cannot be both varied (--vary) and recomputed (--ro-criterion)");
@@ -246,3 +248,5 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   parsed.err = err.str();
   return parsed;
 }
+
+}  // namespace tune

@@ -7,6 +7,8 @@
 
 #include "report/report_options.h"
 
+namespace tune {
+
 // What one run of the tuner is asked to do.
 enum class TuneFormat { text, json };
 
@@ -36,7 +38,7 @@ struct TuneOptions {
   double max_swing = 25;                       // degrees either side
   std::optional<double> max_die;               // greatest die displacement, set's unit
   Weights weights;
-  std::optional<RoCriterion> ro_criterion;     // ro recomputed by it instead of varied
+  std::optional<report::RoCriterion> ro_criterion;     // ro recomputed by it instead of varied
   std::string save_title;                      // empty: no save
   TuneFormat format = TuneFormat::text;
   unsigned jobs = 1;
@@ -60,3 +62,5 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv);
 
 // The cores this process may run on (at least 1).
 unsigned usable_cores();
+
+}  // namespace tune

@@ -11,6 +11,8 @@
 #include "report/formats.h"
 #include "tune/dimensions.h"
 
+namespace tune {
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -23,7 +25,7 @@ struct Change {
   double new_value;
 };
 
-std::vector<Change> changes_of(const locodata& from, const locodata& to) {
+std::vector<Change> changes_of(const data::locodata& from, const data::locodata& to) {
   std::vector<Change> changes;
   for (const Dimension& d : dimensions)
     if (from.*d.field != to.*d.field) changes.push_back({d.name, from.*d.field, to.*d.field});
@@ -44,7 +46,7 @@ std::string printed(const char* format, ...) {
   return text;
 }
 
-std::string notch_row(const char* label, const AngleReport& notch) {
+std::string notch_row(const char* label, const report::AngleReport& notch) {
   return printed("%-6s %9.3f%9.3f%9.1f %9.3f%9.3f%9.1f %9.3f", label, *notch.front.lead,
                  *notch.front.port, *notch.front.cutoff, *notch.back.lead, *notch.back.port,
                  *notch.back.cutoff, notch.maxdie);
@@ -59,13 +61,13 @@ std::string limits_line(const TuneOutcome& outcome, const TuneOptions& options) 
   for (std::size_t i = 0; i < notches.size(); ++i)
     if (limits.cutoff_target[i])
       targets += printed("%s %s: %.2f %%", targets.empty() ? "" : ",",
-                         shortest(notches[i]).c_str(), *limits.cutoff_target[i]);
+                         report::shortest(notches[i]).c_str(), *limits.cutoff_target[i]);
   if (!targets.empty())
     line += printed(";\n        mean cut-off within %g points of%s", cutoff_tolerance, targets.c_str());
   return line + "\n";
 }
 
-json json_set(const locodata& set) {
+json json_set(const data::locodata& set) {
   json object = {{"name", set.name}, {"piston", set.piston}};
   for (const Dimension& d : dimensions) object[d.name] = set.*d.field;
   return object;
@@ -74,9 +76,9 @@ json json_set(const locodata& set) {
 json json_value(const std::optional<double>& value) { return value ? json(*value) : json(nullptr); }
 
 json json_evaluation(const Evaluation& evaluation) {
-  const Report& report = evaluation.report;
+  const report::Report& report = evaluation.report;
   json notches = json::array();
-  for (const AngleReport& notch : report.angles) {
+  for (const report::AngleReport& notch : report.angles) {
     json row = {{"angle", notch.angle}, {"maxdie", notch.maxdie}};
     for (auto [end, stroke] : {std::pair{"front", &notch.front}, std::pair{"back", &notch.back}})
       row[end] = {{"lead", json_value(stroke->lead)},
@@ -99,11 +101,11 @@ json json_evaluation(const Evaluation& evaluation) {
 
 std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bool saved) {
   const Evaluation& start = outcome.start;
-  const locodata& set = start.report.set;
+  const data::locodata& set = start.report.set;
   std::ostringstream out;
-  out << "Tuning " << visible_text(set.name) << ", " << (set.piston == -1 ? "slide valves" : "piston valves")
+  out << "Tuning " << data::visible_text(set.name) << ", " << (set.piston == -1 ? "slide valves" : "piston valves")
       << "; notches";
-  for (const AngleReport& notch : start.report.angles) out << ' ' << shortest(notch.angle);
+  for (const report::AngleReport& notch : start.report.angles) out << ' ' << report::shortest(notch.angle);
   out << "\n" << limits_line(outcome, options);
   if (!start.acceptable()) out << "the starting set breaks these limits\n";
   out << "\n";
@@ -125,7 +127,7 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   out << "                  |--------- front ---------| |---------- back ---------|\n";
   out << "   notch              lead     port  cut-off      lead     port  cut-off    maxdie\n";
   for (std::size_t i = 0; i < start.report.angles.size(); ++i) {
-    out << printed("%8s  ", shortest(start.report.angles[i].angle).c_str())
+    out << printed("%8s  ", report::shortest(start.report.angles[i].angle).c_str())
         << notch_row("start", start.report.angles[i]) << "\n";
     if (tuned) out << "          " << notch_row("tuned", tuned->report.angles[i]) << "\n";
   }
@@ -144,7 +146,7 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
                  outcome.variants == 1 ? "" : "s", outcome.seconds, outcome.jobs,
                  outcome.jobs == 1 ? "" : "s");
   if (tuned && saved)
-    out << "saved as \"" << options.save_title << "\" in " << visible_text(options.datafile) << "\n";
+    out << "saved as \"" << options.save_title << "\" in " << data::visible_text(options.datafile) << "\n";
   else if (!options.save_title.empty() && !tuned)
     out << "nothing saved\n";
   return out.str();
@@ -182,3 +184,5 @@ std::string tune_json(const TuneOutcome& outcome, const TuneOptions& options, bo
   // A title that is not UTF-8 gets its bad bytes replaced rather than stopping the dump.
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
+
+}  // namespace tune

@@ -8,10 +8,12 @@
 #include "report/formats.h"
 #include "report/report_builder.h"
 
+namespace tune {
+
 namespace {
 
 // The figure of an event, or the name of the one missing.
-bool complete(const StrokeEvents& stroke, const char* end, std::string* missing) {
+bool complete(const report::StrokeEvents& stroke, const char* end, std::string* missing) {
   struct Named {
     const char* name;
     const std::optional<double>& value;
@@ -24,14 +26,14 @@ bool complete(const StrokeEvents& stroke, const char* end, std::string* missing)
   return true;
 }
 
-std::string figures_fault(const Report& report) {
+std::string figures_fault(const report::Report& report) {
   if (!std::isfinite(report.setup.swing_front) || !std::isfinite(report.setup.swing_back))
     return "the link's swing cannot be measured";
-  for (const AngleReport& notch : report.angles) {
+  for (const report::AngleReport& notch : report.angles) {
     std::string missing;
     if (!complete(notch.front, "front", &missing) || !complete(notch.back, "back", &missing) ||
         (!std::isfinite(notch.maxdie) && (missing = "no die displacement", true)))
-      return missing + " at lift-arm angle " + shortest(notch.angle);
+      return missing + " at lift-arm angle " + report::shortest(notch.angle);
   }
   return "";
 }
@@ -39,15 +41,15 @@ std::string figures_fault(const Report& report) {
 // The gear of every notch put together once more with every pair of circles checked: a
 // circle intersection hands back a point even when its circles do not meet, so figures
 // that came out finite prove nothing by themselves.
-std::string assembly_fault(const locodata& set, const std::vector<double>& notches) {
-  GearState g;
-  AssemblyCheck check = checked_setup(set, g);
+std::string assembly_fault(const data::locodata& set, const std::vector<double>& notches) {
+  gear::GearState g;
+  gear::AssemblyCheck check = checked_setup(set, g);
   double mean_valve = 0;
   if (check.assembles()) check = checked_mid_gear(set, g, &mean_valve);
   for (std::size_t i = 0; i < notches.size() && check.assembles(); ++i) {
     double maxdie = 0;
     check = checked_revolution(set, g, 1, notches[i], mean_valve, &maxdie);
-    if (!check.assembles()) check.fault = "at lift-arm angle " + shortest(notches[i]) + " " + check.fault;
+    if (!check.assembles()) check.fault = "at lift-arm angle " + report::shortest(notches[i]) + " " + check.fault;
   }
   std::string fault = check.fault;
   for (char& c : fault)
@@ -57,28 +59,28 @@ std::string assembly_fault(const locodata& set, const std::vector<double>& notch
 
 }  // namespace
 
-locodata variant_of(const TuneProblem& problem, const std::vector<double>& values) {
-  locodata set = problem.start;
+data::locodata variant_of(const TuneProblem& problem, const std::vector<double>& values) {
+  data::locodata set = problem.start;
   for (const VariedDimension& d : problem.fixed) set.*d.field = d.bounds.low;
   for (std::size_t i = 0; i < problem.varied.size(); ++i) set.*problem.varied[i].field = values[i];
   if (problem.report.ro_criterion) set.ro = 0;
   return set;
 }
 
-locodata as_file_keeps(const locodata& set) {
-  std::vector<locodata> read = read_sets(format_set(set), 1).sets;
+data::locodata as_file_keeps(const data::locodata& set) {
+  std::vector<data::locodata> read = data::read_sets(format_set(set), 1).sets;
   if (read.empty()) return set;
-  locodata kept = read.front();
+  data::locodata kept = read.front();
   std::copy(std::begin(set.name), std::end(set.name), std::begin(kept.name));
   kept.piston = set.piston;
   return kept;
 }
 
-Evaluation evaluate(const TuneProblem& problem, const locodata& set) {
+Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
   Evaluation evaluation;
   try {
     evaluation.report = build_report(set, problem.report, false);
-  } catch (const GearFailure& failure) {
+  } catch (const report::GearFailure& failure) {
     evaluation.fault = "the gear cannot be assembled " + failure.where + ": " + failure.message;
     while (!evaluation.fault.empty() && evaluation.fault.back() == '\n') evaluation.fault.pop_back();
   }
@@ -105,3 +107,5 @@ Evaluation evaluate(const TuneProblem& problem, const locodata& set) {
   evaluation.objective = objective;
   return evaluation;
 }
+
+}  // namespace tune

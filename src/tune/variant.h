@@ -9,19 +9,21 @@
 #include "tune/objective.h"
 #include "tune/tune_options.h"
 
+namespace tune {
+
 // A dimension the search may move, and how far (bounds of zero width fix it at that value).
 struct VariedDimension {
   std::string name;
-  double locodata::*field;
+  double data::locodata::*field;
   Bounds bounds;
 };
 
 // What every variant of one tuning shares.
 struct TuneProblem {
-  locodata start{};
+  data::locodata start{};
   std::vector<VariedDimension> varied;  // those with bounds of some width, in --vary order
   std::vector<VariedDimension> fixed;   // those whose bounds have no width
-  ReportOptions report;                 // the notches, and ro's criterion when recomputed
+  report::ReportOptions report;                 // the notches, and ro's criterion when recomputed
   Limits limits;
   Weights weights;
 };
@@ -36,7 +38,7 @@ inline constexpr double infeasible_excess = 1e3;
 struct Evaluation {
   bool feasible = false;
   std::string fault;  // why not, when not
-  Report report;
+  report::Report report;
   ObjectiveTerms terms;
   double objective = infeasible_objective;
   std::vector<double> excess;  // per limit; all at infeasible_excess when not feasible
@@ -47,11 +49,13 @@ struct Evaluation {
 // The set with the fixed dimensions at their bounds and the varied ones at `values` (in the
 // order of problem.varied); ro is cleared for recomputing when the problem has a criterion
 // for it.
-locodata variant_of(const TuneProblem& problem, const std::vector<double>& values);
+data::locodata variant_of(const TuneProblem& problem, const std::vector<double>& values);
 
 // The set as the data file keeps it: every length through the file's six decimals.
-locodata as_file_keeps(const locodata& set);
+data::locodata as_file_keeps(const data::locodata& set);
 
 // Builds the report of `set` for the problem's notches and judges it. Never throws for a
 // gear that cannot be assembled; that is an infeasible evaluation.
-Evaluation evaluate(const TuneProblem& problem, const locodata& set);
+Evaluation evaluate(const TuneProblem& problem, const data::locodata& set);
+
+}  // namespace tune

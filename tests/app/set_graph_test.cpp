@@ -14,7 +14,7 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
 // A machine with no display to open.
-class NoDisplayHost : public HeadlessHost {
+class NoDisplayHost : public platform::HeadlessHost {
  public:
   explicit NoDisplayHost(const std::string& script) : HeadlessHost(script) {}
   bool open_graphics(std::string& why) override {
@@ -28,9 +28,9 @@ TEST(SetGraph, NoScreenShowsTheErrorWaitsForAKeyAndStops) {
   set_host(&no_display);
   CaptureStdout();
   try {
-    set_graph();
+    platform::set_graph();
     ADD_FAILURE() << "set_graph went on without a screen";
-  } catch (const ProgramStop& stop) {
+  } catch (const platform::ProgramStop& stop) {
     EXPECT_EQ(stop.status, 1);
   }
   std::string shown = GetCapturedStdout();
@@ -41,19 +41,19 @@ TEST(SetGraph, NoScreenShowsTheErrorWaitsForAKeyAndStops) {
       << "no text for the error";
   EXPECT_FALSE(no_display.graphics_open());
   EXPECT_TRUE(no_display.keys_left()) << "more than one key was taken";
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 TEST(SetGraph, OpensTheScreen) {
-  HeadlessHost headless("");
+  platform::HeadlessHost headless("");
   set_host(&headless);
-  EXPECT_EQ(set_graph(), 1);
+  EXPECT_EQ(platform::set_graph(), 1);
   EXPECT_TRUE(headless.graphics_open());
-  EXPECT_EQ(getmaxx(), 639);
-  EXPECT_EQ(getmaxy(), 479);
-  closegraph();
+  EXPECT_EQ(platform::getmaxx(), 639);
+  EXPECT_EQ(platform::getmaxy(), 479);
+  platform::closegraph();
   EXPECT_FALSE(headless.graphics_open());
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 }  // namespace

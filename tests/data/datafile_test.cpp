@@ -45,11 +45,11 @@ class DataFile : public testing::Test {
     return text.str();
   }
   fs::path folder;
-  locodata record{};
+  data::locodata record{};
 };
 
 std::string set_text(const std::string& title) {
-  locodata set{};
+  data::locodata set{};
   std::snprintf(set.name, sizeof set.name, "%s", title.c_str());
   set.piston = 1;
   set.yg = title.size();
@@ -63,10 +63,10 @@ TEST_F(DataFile, BothNamesReachOneFileWhateverItsCase) {
   EXPECT_FALSE(fs::exists(folder / "WALDATA"));
 
   fs::rename(folder / "waldata", folder / "WalData");
-  EXPECT_EQ(data_file_path(path("waldata").c_str()), path("WalData"));
+  EXPECT_EQ(data::data_file_path(path("waldata").c_str()), path("WalData"));
   std::snprintf(record.name, sizeof record.name, "%s", "Second");
   append(record, path("WALDATA").c_str());
-  set_reading reading = read_sets(read("WalData"), 9);
+  data::set_reading reading = data::read_sets(read("WalData"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_STREQ(reading.sets[1].name, "Second");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
@@ -78,7 +78,7 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
   write("waldata", first);
   std::snprintf(record.name, sizeof record.name, "%s", "9lives");  // a title that looks like digits
   append(record, path("WALDATA").c_str());
-  set_reading reading = read_sets(read("waldata"), 9);
+  data::set_reading reading = data::read_sets(read("waldata"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_DOUBLE_EQ(reading.sets[0].ro, 0);
   EXPECT_STREQ(reading.sets[1].name, "9lives");
@@ -97,26 +97,26 @@ namespace {
 
 std::vector<std::string> titles_in(const std::string& text) {
   std::vector<std::string> titles;
-  for (const locodata& set : read_sets(text, 100).sets) titles.push_back(set.name);
+  for (const data::locodata& set : data::read_sets(text, 100).sets) titles.push_back(set.name);
   return titles;
 }
 
-locodata set_named(const std::string& title) {
-  return read_sets(set_text(title), 1).sets.at(0);
+data::locodata set_named(const std::string& title) {
+  return data::read_sets(set_text(title), 1).sets.at(0);
 }
 
 TEST_F(DataFile, DeletionRereadsTheFileAndKeepsASetSavedMeanwhile) {
   write("waldata", set_text("A") + set_text("B") + set_text("C"));
-  DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+  data::DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
   ASSERT_TRUE(append(set_named("D"), path("WALDATA").c_str()));  // another copy saves
   std::string why;
-  ASSERT_TRUE(delete_sets(path("waldata").c_str(), {listed.sets[1]}, &why)) << why;
+  ASSERT_TRUE(data::delete_sets(path("waldata").c_str(), {listed.sets[1]}, &why)) << why;
   EXPECT_EQ(titles_in(read("waldata")), (std::vector<std::string>{"A", "C", "D"}));
 
   // Another copy deleted C meanwhile: this copy's deletion of C is refused, nothing changes.
   std::string before = read("waldata");
-  EXPECT_FALSE(delete_sets(path("waldata").c_str(), {set_named("B")}, &why));
+  EXPECT_FALSE(data::delete_sets(path("waldata").c_str(), {set_named("B")}, &why));
   EXPECT_NE(why.find("set B is no longer in file"), std::string::npos) << why;
   EXPECT_EQ(read("waldata"), before);
 }
@@ -147,12 +147,12 @@ TEST_F(DataFile, DeletionKeepsTheUnreadRestWhetherReplacedOrRewrittenInPlace) {
     if (hard_linked) fs::create_hard_link(folder / "waldata", folder / "other-name");
     struct stat before;
     stat(path("waldata").c_str(), &before);
-    DataFileSets listed;
-    ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+    data::DataFileSets listed;
+    ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
     std::string why;
-    ASSERT_TRUE(delete_sets(path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
+    ASSERT_TRUE(data::delete_sets(path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
     std::string text = read("waldata");
-    set_reading reading = read_sets(text, 9);
+    data::set_reading reading = data::read_sets(text, 9);
     EXPECT_EQ(reading.sets.size(), 9u);  // B .. I, and J from the rest
     EXPECT_STREQ(reading.sets[0].name, "B");
     EXPECT_GT(text.size(), compact.size() + rest.size());  // the head grew
@@ -165,9 +165,9 @@ TEST_F(DataFile, DeletionKeepsTheUnreadRestWhetherReplacedOrRewrittenInPlace) {
     }
   }
   // And shrinking in place: delete all but one of the rewritten sets.
-  DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
-  std::vector<locodata> all_but_last(listed.sets.begin(), listed.sets.end() - 1);
+  data::DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
+  std::vector<data::locodata> all_but_last(listed.sets.begin(), listed.sets.end() - 1);
   ASSERT_TRUE(delete_sets(path("waldata").c_str(), all_but_last, nullptr));
   std::string text = read("waldata");
   EXPECT_EQ(text, format_set(listed.sets.back()) + std::string(300000, 'r') + "\n");
@@ -178,10 +178,10 @@ TEST_F(DataFile, ASymlinkedDataFileKeepsItsLink) {
   fs::create_directory(folder / "sets");
   write("sets/engines", set_text("A") + set_text("B"));
   fs::create_symlink("sets/engines", folder / "waldata");
-  DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+  data::DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
   std::string why;
-  ASSERT_TRUE(delete_sets(path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
+  ASSERT_TRUE(data::delete_sets(path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
   EXPECT_TRUE(fs::is_symlink(folder / "waldata"));
   EXPECT_EQ(read("sets/engines"), set_text("B"));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "sets"), fs::directory_iterator()), 1);
@@ -191,13 +191,13 @@ TEST_F(DataFile, AWritableFileInAWriteProtectedFolderIsRewrittenInPlace) {
   write("waldata", set_text("A") + set_text("B"));
   chmod(path("waldata").c_str(), 0666);
   chmod(folder.c_str(), 0555);
-  DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+  data::DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
   // As nobody when run as root, who may write in any folder.
   pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    _exit(delete_sets(path("waldata").c_str(), {listed.sets[0]}, nullptr) ? 0 : 1);
+    _exit(data::delete_sets(path("waldata").c_str(), {listed.sets[0]}, nullptr) ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -214,13 +214,13 @@ TEST_F(DataFile, HostileTitlesRoundTripThroughADeletion) {
   for (const std::string& title : hostile) text += title + "\n1\n8.250000\n" + set_text("x").substr(13);
   text += set_text("Last");
   write("waldata", text);
-  DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), DataFileFault::none);
+  data::DataFileSets listed;
+  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
   ASSERT_EQ(listed.sets.size(), 5u);
   EXPECT_STREQ(listed.sets[0].name, "?lead");
-  ASSERT_TRUE(delete_sets(path("waldata").c_str(), {listed.sets[4]}, nullptr));
+  ASSERT_TRUE(data::delete_sets(path("waldata").c_str(), {listed.sets[4]}, nullptr));
   EXPECT_EQ(read("waldata").substr(0, 6), "?lead\n");
-  set_reading after = read_sets(read("waldata"), 9);
+  data::set_reading after = data::read_sets(read("waldata"), 9);
   ASSERT_EQ(after.sets.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_TRUE(same_set(after.sets[i], listed.sets[i])) << i;
@@ -234,14 +234,14 @@ TEST_F(DataFile, SomethingOtherThanARegularFileIsRefusedAtOnce) {
   fs::create_directory(folder / "sets");
   for (const char* name : {"waldata", "sets"}) {
     SCOPED_TRACE(name);
-    DataFileSets listed;
+    data::DataFileSets listed;
     std::string why;
-    EXPECT_EQ(read_data_file(path(name).c_str(), listed, &why), DataFileFault::not_a_file);
+    EXPECT_EQ(read_data_file(path(name).c_str(), listed, &why), data::DataFileFault::not_a_file);
     EXPECT_NE(why.find(", not a regular file"), std::string::npos) << why;
     EXPECT_FALSE(append(set_named("A"), path(name).c_str(), &why));
-    EXPECT_FALSE(delete_sets(path(name).c_str(), {set_named("A")}, &why));
+    EXPECT_FALSE(data::delete_sets(path(name).c_str(), {set_named("A")}, &why));
   }
-  DataFileSets listed;
+  data::DataFileSets listed;
   std::string why;
   read_data_file(path("waldata").c_str(), listed, &why);
   EXPECT_EQ(why, "it is a FIFO, not a regular file");

@@ -24,19 +24,19 @@ class Movie : public testing::Test {
  protected:
   void SetUp() override {
     set_host(&host_);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    cleardevice();
-    setbkcolor(grey);
-    setcolor(blue);
+    int driver = platform::DETECT, mode = 0;
+    platform::initgraph(&driver, &mode, "");
+    platform::cleardevice();
+    platform::setbkcolor(grey);
+    platform::setcolor(blue);
     backset(record_, g_);
     incline(record_, g_);
     double maxdie;
     calculate(record_, g_, 0, 0, 0, &maxdie);
   }
   void TearDown() override {
-    closegraph();
-    set_host(nullptr);
+    platform::closegraph();
+    platform::set_host(nullptr);
   }
 
   // Solves the gear at lift-arm angle w, draws the frame with valve travel v, keeps the
@@ -46,12 +46,12 @@ class Movie : public testing::Test {
     if (crank != 0) calculate(record_, g_, run, w, 0, &maxdie);
     double xg = calculate(record_, g_, run, w, crank, &maxdie);
     g_.valtrav[std::abs(crank)] = v;
-    MovieFrame drawn = movie(record_, g_, scale_, run, g_.valtrav.data(), xg, crank);
-    held_ = std::make_unique<Framebuffer>(graphics_screen());
+    diagrams::MovieFrame drawn = movie(record_, g_, scale_, run, g_.valtrav.data(), xg, crank);
+    held_ = std::make_unique<platform::Framebuffer>(platform::graphics_screen());
     wipe_frame(drawn);
   }
 
-  const Framebuffer& held() const { return *held_; }
+  const platform::Framebuffer& held() const { return *held_; }
   int at(int px, int py) const { return held().colour_at(px, py); }
   int run_of(int py, int from, int to, int colour) const {
     int n = 0;
@@ -60,8 +60,8 @@ class Movie : public testing::Test {
   }
 
   // The port face alone, drawn as the first thing of a frame.
-  static std::unique_ptr<Framebuffer> port_face_alone(bool piston) {
-    auto s = std::make_unique<Framebuffer>();
+  static std::unique_ptr<platform::Framebuffer> port_face_alone(bool piston) {
+    auto s = std::make_unique<platform::Framebuffer>();
     s->set_background(grey);
     int left = piston ? 80 : 140, right = piston ? 560 : 500;
     int p1 = piston ? 170 : 230, p2 = piston ? 440 : 380;
@@ -72,18 +72,18 @@ class Movie : public testing::Test {
     return s;
   }
 
-  static int differences(const Framebuffer& a, const Framebuffer& b) {
+  static int differences(const platform::Framebuffer& a, const platform::Framebuffer& b) {
     int n = 0;
-    for (int py = 0; py < Framebuffer::height; ++py)
-      for (int px = 0; px < Framebuffer::width; ++px) n += a.colour_at(px, py) != b.colour_at(px, py);
+    for (int py = 0; py < platform::Framebuffer::height; ++py)
+      for (int px = 0; px < platform::Framebuffer::width; ++px) n += a.colour_at(px, py) != b.colour_at(px, py);
     return n;
   }
 
-  locodata record_ = defaults();
-  HeadlessHost host_{""};
-  std::unique_ptr<Framebuffer> held_;
-  GearState g_;
-  MovieScale scale_;
+  data::locodata record_ = data::defaults();
+  platform::HeadlessHost host_{""};
+  std::unique_ptr<platform::Framebuffer> held_;
+  gear::GearState g_;
+  diagrams::MovieScale scale_;
 };
 
 TEST_F(Movie, SetUpFiguresOfTheDefaultSet) {
@@ -147,13 +147,13 @@ TEST_F(Movie, CrossheadAtBackDeadCentre) {
 
 TEST_F(Movie, WipeLeavesOnlyThePortFace) {
   for (int crank : {0, 2, 90}) frame(1, 15, crank, 0.3);
-  EXPECT_EQ(differences(graphics_screen(), *port_face_alone(true)), 0);
+  EXPECT_EQ(differences(platform::graphics_screen(), *port_face_alone(true)), 0);
   EXPECT_GT(differences(held(), *port_face_alone(true)), 1000) << "the frame drew nothing";
 }
 
 TEST_F(Movie, ValveFollowsTheTravelAndTheValveType) {
   auto leftmost = [&](int py) {
-    for (int px = 0; px < Framebuffer::width; ++px)
+    for (int px = 0; px < platform::Framebuffer::width; ++px)
       if (at(px, py) == blue) return px;
     return -1;
   };
@@ -163,18 +163,18 @@ TEST_F(Movie, ValveFollowsTheTravelAndTheValveType) {
 
   // Slide valve: faces 3W + L from its centre at 320 - v s.
   record_.piston = -1;
-  cleardevice();
+  platform::cleardevice();
   frame(2, 0, 0, 0);
   EXPECT_EQ(leftmost(360), 195);
   EXPECT_EQ(run_of(350, 0, 639, blue), static_cast<int>((6 * 0.594 + 2 * 0.68) * scale_.scale2) + 1);
   frame(2, 0, 0, 0.2);
   EXPECT_EQ(leftmost(360), 185);
-  EXPECT_EQ(differences(graphics_screen(), *port_face_alone(false)), 0);
+  EXPECT_EQ(differences(platform::graphics_screen(), *port_face_alone(false)), 0);
 }
 
 TEST_F(Movie, SetUpOnlyAtRunOneCrankZero) {
   frame(1, 0, 0, 0);
-  MovieScale first = scale_;
+  diagrams::MovieScale first = scale_;
   record_.pw = 1.0;
   frame(2, 0, 0, 0);
   frame(1, 0, 2, 0);
@@ -187,12 +187,12 @@ TEST_F(Movie, DataWithoutARealLinkArcOrValveScaleStillDrawAndWipe) {
   record_.lap = 0.1;  // 2 lap below ab eg / es: the link arc has no real half-angle
   frame(1, 0, 0, 0);
   EXPECT_TRUE(std::isnan(scale_.beta));
-  EXPECT_EQ(differences(graphics_screen(), *port_face_alone(true)), 0);
+  EXPECT_EQ(differences(platform::graphics_screen(), *port_face_alone(true)), 0);
 
   record_.pw = 0;  // no valve scale: no valve
   frame(1, 0, 0, 0);
   EXPECT_EQ(run_of(340, 0, 639, blue), 0);
-  EXPECT_EQ(differences(graphics_screen(), *port_face_alone(true)), 0);
+  EXPECT_EQ(differences(platform::graphics_screen(), *port_face_alone(true)), 0);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ constexpr double lap = 0.5;
 struct Tables {
   std::vector<double> p = std::vector<double>(361, 0.0);
   std::vector<double> v = std::vector<double>(361, 0.0);
-  ValveEvents events(double half_stroke = os, double lp = lap) const {
-    return valve_events(p.data(), v.data(), half_stroke, lp);
+  diagrams::ValveEvents events(double half_stroke = os, double lp = lap) const {
+    return diagrams::valve_events(p.data(), v.data(), half_stroke, lp);
   }
 };
 
@@ -32,7 +32,7 @@ TEST(ValveEvents, FrontStrokeOpensPeaksAndClosesOnAnEntry) {
   Tables t = stepped_piston();
   double front[] = {1.0, 2.0, 3.0, 2.5, 0.5};  // closes exactly on entry 4: |v| = lap
   for (int i = 0; i < 5; ++i) t.v[i] = front[i];
-  ValveEvents e = t.events();
+  diagrams::ValveEvents e = t.events();
   EXPECT_DOUBLE_EQ(e.front.lead.value, 0.5);
   EXPECT_EQ(e.front.peak_index, 2);
   EXPECT_DOUBLE_EQ(e.front.port.value, 2.5);
@@ -46,7 +46,7 @@ TEST(ValveEvents, ValvePastItsPeakAtDeadCentreGivesThePortEqualToTheLead) {
   t.v[180] = -1.0;
   t.v[181] = -0.75;
   t.v[182] = -0.25;  // crosses the lap between 181 and 182
-  ValveEvents e = t.events();
+  diagrams::ValveEvents e = t.events();
   EXPECT_DOUBLE_EQ(e.back.lead.value, 0.5);
   EXPECT_TRUE(e.back.port.found());
   EXPECT_DOUBLE_EQ(e.back.port.value, e.back.lead.value);
@@ -60,9 +60,9 @@ TEST(ValveEvents, SearchesThatReachEntry360AreNotReached) {
   // Back stroke: |v| still growing at entry 360.
   Tables growing = stepped_piston();
   for (int i = 180; i <= 360; ++i) growing.v[i] = 1 + 0.01 * (i - 180);
-  ValveEvents e = growing.events();
-  EXPECT_EQ(e.back.port.status, EventStatus::not_reached);
-  EXPECT_EQ(e.back.cutoff.status, EventStatus::not_reached);
+  diagrams::ValveEvents e = growing.events();
+  EXPECT_EQ(e.back.port.status, diagrams::EventStatus::not_reached);
+  EXPECT_EQ(e.back.cutoff.status, diagrams::EventStatus::not_reached);
   EXPECT_EQ(e.back.closing_index, 360);
 
   // Front stroke: a zero lap that |v| never falls to (the valve never crosses its mean).
@@ -71,7 +71,7 @@ TEST(ValveEvents, SearchesThatReachEntry360AreNotReached) {
   e = above.events(os, 0);
   EXPECT_TRUE(e.front.port.found());
   EXPECT_EQ(e.front.peak_index, 90);
-  EXPECT_EQ(e.front.cutoff.status, EventStatus::not_reached);
+  EXPECT_EQ(e.front.cutoff.status, diagrams::EventStatus::not_reached);
 }
 
 TEST(ValveEvents, ZeroDivisorsAreFlagged) {
@@ -79,14 +79,14 @@ TEST(ValveEvents, ZeroDivisorsAreFlagged) {
   t.v[0] = t.v[1] = 0.25;  // never opens; the closing pair has equal travel
   t.v[180] = 1;
   t.v[181] = 0;
-  ValveEvents e = t.events();
+  diagrams::ValveEvents e = t.events();
   EXPECT_DOUBLE_EQ(e.front.lead.value, -0.25);
   EXPECT_DOUBLE_EQ(e.front.port.value, -0.25);
-  EXPECT_EQ(e.front.cutoff.status, EventStatus::zero_divisor);
+  EXPECT_EQ(e.front.cutoff.status, diagrams::EventStatus::zero_divisor);
   EXPECT_TRUE(e.back.cutoff.found());
 
   e = t.events(0);  // no half stroke
-  EXPECT_EQ(e.back.cutoff.status, EventStatus::zero_divisor);
+  EXPECT_EQ(e.back.cutoff.status, diagrams::EventStatus::zero_divisor);
 }
 
 TEST(EventsRow, FiguresWordsAndColumns) {

@@ -50,13 +50,13 @@ struct Text {
 };
 
 // What the lower panel should show: these texts alone in blue on light grey.
-std::unique_ptr<Framebuffer> panel_with(const std::vector<Text>& texts) {
-  cleardevice();
-  graphdefaults();
-  setviewport(0, 300, getmaxx(), getmaxy(), 1);
-  setcolor(1);
-  for (const Text& t : texts) outtextxy(t.x, t.y, t.text.c_str());
-  return std::make_unique<Framebuffer>(graphics_screen());
+std::unique_ptr<platform::Framebuffer> panel_with(const std::vector<Text>& texts) {
+  platform::cleardevice();
+  platform::graphdefaults();
+  platform::setviewport(0, 300, platform::getmaxx(), platform::getmaxy(), 1);
+  platform::setcolor(1);
+  for (const Text& t : texts) platform::outtextxy(t.x, t.y, t.text.c_str());
+  return std::make_unique<platform::Framebuffer>(platform::graphics_screen());
 }
 
 // Compares panel rows top..bottom (screen rows) of a shot with the expected texts.
@@ -64,7 +64,7 @@ void expect_panel(const Shot& shot, const std::vector<Text>& texts, int top = 30
   auto want = panel_with(texts);
   int differing = 0;
   for (int py = top; py <= bottom; ++py)
-    for (int px = 0; px < Framebuffer::width; ++px) {
+    for (int px = 0; px < platform::Framebuffer::width; ++px) {
       int expected = want->index_at(px, py) ? 1 : 7;
       if (shot.at(px, py) != expected && differing++ < 3)
         ADD_FAILURE() << "pixel (" << px << ", " << py << ") shows " << shot.at(px, py)

@@ -75,7 +75,7 @@ TEST(Report, DefaultSetAgreesWithTheInteractiveRowAndResults) {
     p.push_back(pair.at(0));
     v.push_back(pair.at(1));
   }
-  ValveEvents events = valve_events(p.data(), v.data(), 4.25, 0.68);
+  diagrams::ValveEvents events = diagrams::valve_events(p.data(), v.data(), 4.25, 0.68);
   EXPECT_NEAR(events.front.lead.value, angle["front"]["lead"].get<double>(), 1e-5);
   EXPECT_NEAR(events.front.cutoff.value, angle["front"]["cutoff"].get<double>(), 1e-3);
   EXPECT_NEAR(events.back.port.value, angle["back"]["port"].get<double>(), 1e-5);
@@ -91,7 +91,7 @@ TEST(Report, PngDiagramEqualsTheInteractiveScreen) {
   Shot got = read_shot(batch.folder / "diagram.png");
   int differing = 0;
   for (int y = 0; y < 440; ++y)  // the grid, the ovals, the header and the rows
-    for (int x = 0; x < Framebuffer::width; ++x)
+    for (int x = 0; x < platform::Framebuffer::width; ++x)
       if (want.at(x, y) != got.at(x, y) && differing++ < 3)
         ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
   EXPECT_EQ(differing, 0);

@@ -152,7 +152,7 @@ TEST_F(RunLoop, PictureStopsAtTheFrameAfterTheKey) {
   EXPECT_EQ(text_at(last, 50, 450, 47), "any key to quit");
   EXPECT_EQ(text_at(last, 50, 465, 47), "") << "\"any key to stop\" erased";
   for (int py = 0; py < 400; ++py)
-    for (int px = 0; px < Framebuffer::width; ++px)
+    for (int px = 0; px < platform::Framebuffer::width; ++px)
       if (last.at(px, py) != 7) {
         ADD_FAILURE() << "gear left on screen at (" << px << ", " << py << ")";
         return;

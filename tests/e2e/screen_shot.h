@@ -8,7 +8,7 @@
 
 struct Shot {
   std::vector<int> colour;  // palette colour of each pixel, -1 where none matches
-  int at(int px, int py) const { return colour[py * Framebuffer::width + px]; }
+  int at(int px, int py) const { return colour[py * platform::Framebuffer::width + px]; }
 };
 
 // Reads a 640 x 480 PNG; a missing or odd-sized file is a test failure (all pixels -1).

@@ -26,8 +26,8 @@ class Gear : public ::testing::Test {
     if (at180) *at180 = v180;
   }
 
-  locodata d_ = defaults();
-  GearState g_;
+  data::locodata d_ = data::defaults();
+  gear::GearState g_;
 };
 
 TEST_F(Gear, DefaultSetupAsksNothing) {
@@ -79,7 +79,7 @@ TEST_F(Gear, JointsBelongToTheReturnedValvePosition) {
   for (int crank = 0; crank <= 360; crank += 45) {
     SCOPED_TRACE(crank);
     double xg = calculate(d_, g_, 1, 10, crank, &maxdie);
-    GearState copy = g_;
+    gear::GearState copy = g_;
     double residual = sub(d_, copy, xg);
     EXPECT_EQ(copy.xh, g_.xh);
     EXPECT_EQ(copy.ye, g_.ye);
@@ -184,51 +184,51 @@ TEST_F(Gear, RodLengthAndSwingByEachCriterion) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.criterion);
     d_.ro = 0;
-    d_.ro = eccentric_rod_length(d_, k.criterion);
+    d_.ro = gear::eccentric_rod_length(d_, k.criterion);
     EXPECT_NEAR(d_.ro, k.ro, three_decimals);
     backset(d_, g_);
     EXPECT_NEAR(g_.b, k.b, three_decimals);
     EXPECT_NEAR(g_.zr, k.zr, three_decimals);
-    LinkSwing swing = link_swing(d_);
+    gear::LinkSwing swing = gear::link_swing(d_);
     EXPECT_NEAR(swing.front, k.front, 0.05);
     EXPECT_NEAR(swing.back, k.back, 0.05);
   }
 }
 
 TEST_F(Gear, SwingResidualsBalanceAtTheComputedLengths) {
-  EXPECT_NEAR(errt(d_, 16.359), 0, 1e-3);
-  EXPECT_NEAR(errn(d_, 16.270), 0, 1e-3);
-  EXPECT_LT(errt(d_, 15.5) * errt(d_, 17.5), 0);
-  EXPECT_LT(errn(d_, 15.5) * errn(d_, 17.5), 0);
+  EXPECT_NEAR(gear::errt(d_, 16.359), 0, 1e-3);
+  EXPECT_NEAR(gear::errn(d_, 16.270), 0, 1e-3);
+  EXPECT_LT(gear::errt(d_, 15.5) * gear::errt(d_, 17.5), 0);
+  EXPECT_LT(gear::errn(d_, 15.5) * gear::errn(d_, 17.5), 0);
 }
 
 TEST_F(Gear, FailuresCarryTheSolversMessages) {
   struct Case {
     const char* what;
-    void (*spoil)(locodata&);
+    void (*spoil)(data::locodata&);
     const char* message;
   } cases[] = {
-      {"link tail too short to reach", [](locodata& d) { d.pr = 0.5; }, "set points too far apart in SEEKER\n"},
+      {"link tail too short to reach", [](data::locodata& d) { d.pr = 0.5; }, "set points too far apart in SEEKER\n"},
       {"return crank too long for the link: one sign at both guesses",
-       [](locodata& d) {
+       [](data::locodata& d) {
          d.ro = 0;
          d.ao = 5;
        },
        "Root must be bracketed for bisection in RTBIS"},
-      {"link tail too short for the guesses", [](locodata& d) { d.ro = 0; d.pr = 2; },
+      {"link tail too short for the guesses", [](data::locodata& d) { d.ro = 0; d.pr = 2; },
        "set points too far apart in SEEKER\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    d_ = defaults();
+    d_ = data::defaults();
     k.spoil(d_);
     try {
-      if (d_.ro == 0) d_.ro = eccentric_rod_length(d_, 1);
+      if (d_.ro == 0) d_.ro = gear::eccentric_rod_length(d_, 1);
       setup_and_reference();
       double maxdie;
       for (int crank = 0; crank <= 360; ++crank) calculate(d_, g_, 1, 0, crank, &maxdie);
       ADD_FAILURE() << "no failure";
-    } catch (const SolverError& e) {
+    } catch (const numerics::SolverError& e) {
       EXPECT_STREQ(e.what(), k.message);
     }
   }

@@ -20,32 +20,32 @@ constexpr int ink = 1;
 constexpr int paper = 7;
 
 // Keys from a script, with a copy of the screen as it stood when the first key was awaited.
-class ScreenAtFirstKey : public HeadlessHost {
+class ScreenAtFirstKey : public platform::HeadlessHost {
  public:
   using HeadlessHost::HeadlessHost;
   int read_key() override {
-    if (!first) first = graphics_screen();
+    if (!first) first = platform::graphics_screen();
     return HeadlessHost::read_key();
   }
-  std::optional<Framebuffer> first;
+  std::optional<platform::Framebuffer> first;
 };
 
 void fresh_screen() {
-  graphdefaults();
-  setbkcolor(paper);
-  cleardevice();
-  setcolor(ink);
+  platform::graphdefaults();
+  platform::setbkcolor(paper);
+  platform::cleardevice();
+  platform::setcolor(ink);
 }
 
 // Every pixel of the screen shows the colour it would show with only `text` drawn.
-void expect_screen_shows(const Framebuffer& actual, int x, int y, const std::string& text,
+void expect_screen_shows(const platform::Framebuffer& actual, int x, int y, const std::string& text,
                          const std::string& what) {
   fresh_screen();
-  outtextxy(x, y, text.c_str());
-  const Framebuffer& expected = graphics_screen();
+  platform::outtextxy(x, y, text.c_str());
+  const platform::Framebuffer& expected = platform::graphics_screen();
   int wrong = 0;
-  for (int py = 0; py < Framebuffer::height; ++py)
-    for (int px = 0; px < Framebuffer::width; ++px)
+  for (int py = 0; py < platform::Framebuffer::height; ++py)
+    for (int px = 0; px < platform::Framebuffer::width; ++px)
       if (actual.colour_at(px, py) != expected.colour_at(px, py)) ++wrong;
   EXPECT_EQ(wrong, 0) << what << ": screen should show only \"" << text << "\"";
 }
@@ -77,19 +77,19 @@ TEST(RealEntry, KeysGiveValueAndScreen) {
       {{"1234567890\\r", "1234567890"}, 0, 1234567890},  // the tenth key ends the entry
   };
   for (const auto& c : cases) {
-    HeadlessHost host(c.entry.script);
+    platform::HeadlessHost host(c.entry.script);
     set_host(&host);
     fresh_screen();
     double value = c.start;
-    gdouble(field_x, field_y, &value);
+    input::gdouble(field_x, field_y, &value);
     EXPECT_DOUBLE_EQ(value, c.result) << c.entry.script;
-    EXPECT_EQ(getcolor(), ink) << c.entry.script;
-    Framebuffer actual = graphics_screen();
+    EXPECT_EQ(platform::getcolor(), ink) << c.entry.script;
+    platform::Framebuffer actual = platform::graphics_screen();
     expect_screen_shows(actual, field_x, field_y, c.entry.shown, c.entry.script);
     bool tenth = std::strlen(c.entry.shown) == 10;
     EXPECT_EQ(host.keys_left(), tenth) << c.entry.script;  // the Enter after it is not read
   }
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 TEST(IntegerEntry, KeysGiveValue) {
@@ -104,14 +104,14 @@ TEST(IntegerEntry, KeysGiveValue) {
       {"9999999999", 1, INT_MAX},  // beyond an int: held at the end of the range
   };
   for (const auto& c : cases) {
-    HeadlessHost host(c.script);
+    platform::HeadlessHost host(c.script);
     set_host(&host);
     fresh_screen();
     int value = c.start;
-    gint(field_x, field_y, &value);
+    input::gint(field_x, field_y, &value);
     EXPECT_EQ(value, c.result) << c.script;
   }
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 TEST(TitleEntry, KeysGiveTextAndScreen) {
@@ -128,17 +128,17 @@ TEST(TitleEntry, KeysGiveTextAndScreen) {
       {{"x\\b\\r", ""}, "old", false},
   };
   for (const auto& c : cases) {
-    HeadlessHost host(c.entry.script);
+    platform::HeadlessHost host(c.entry.script);
     set_host(&host);
     fresh_screen();
     char text[6] = "old";
-    gtext(5, field_x, field_y, text);
+    input::gtext(5, field_x, field_y, text);
     EXPECT_STREQ(text, c.result) << c.entry.script;
-    Framebuffer actual = graphics_screen();
+    platform::Framebuffer actual = platform::graphics_screen();
     expect_screen_shows(actual, field_x, field_y, c.entry.shown, c.entry.script);
     EXPECT_EQ(host.keys_left(), c.keys_left) << c.entry.script;
   }
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 TEST(ReplaceEntry, ShowsPromptAndValueThenClears) {
@@ -161,16 +161,16 @@ TEST(ReplaceEntry, ShowsPromptAndValueThenClears) {
     double real = c.value;
     int integer = static_cast<int>(c.value);
     if (c.real)
-      swapd("eh", 200, field_y, &real);
+      input::swapd("eh", 200, field_y, &real);
     else
-      swapi("eh", 200, field_y, &integer);
+      input::swapi("eh", 200, field_y, &integer);
     EXPECT_DOUBLE_EQ(c.real ? real : integer, c.result) << c.line;
-    Framebuffer after = graphics_screen();
+    platform::Framebuffer after = platform::graphics_screen();
     expect_screen_shows(after, 0, 0, "", std::string("after ") + c.line);
     ASSERT_TRUE(host.first.has_value());
     expect_screen_shows(*host.first, 0, field_y, c.line, c.line);
   }
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 TEST(Choose, TakesEitherCaseAndMatchesSpecialKeysByTheirCode) {
@@ -186,20 +186,20 @@ TEST(Choose, TakesEitherCaseAndMatchesSpecialKeysByTheirCode) {
       {"12", "a2", '2'},
   };
   for (const auto& c : cases) {
-    HeadlessHost host(c.script);
+    platform::HeadlessHost host(c.script);
     set_host(&host);
-    EXPECT_EQ(choose(c.allowed), c.result) << c.script;
+    EXPECT_EQ(input::choose(c.allowed), c.result) << c.script;
     EXPECT_FALSE(host.keys_left()) << c.script;
   }
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 TEST(NumberText, ReadsAsFarAsTheTextFormsANumber) {
-  EXPECT_DOUBLE_EQ(leading_double("12.5x"), 12.5);
-  EXPECT_DOUBLE_EQ(leading_double(""), 0);
-  EXPECT_DOUBLE_EQ(leading_double("5."), 5);
-  EXPECT_EQ(leading_int("12-3"), 12);
-  EXPECT_EQ(leading_int("-"), 0);
+  EXPECT_DOUBLE_EQ(input::leading_double("12.5x"), 12.5);
+  EXPECT_DOUBLE_EQ(input::leading_double(""), 0);
+  EXPECT_DOUBLE_EQ(input::leading_double("5."), 5);
+  EXPECT_EQ(input::leading_int("12-3"), 12);
+  EXPECT_EQ(input::leading_int("-"), 0);
 }
 
 }  // namespace

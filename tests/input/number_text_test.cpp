@@ -19,9 +19,9 @@ TEST(NumberText, ReadsTheFixedSyntaxOnly) {
       {"0.30000000000000004", 0.30000000000000004},
       {"2.2250738585072011e", 2.2250738585072011},
   };
-  for (const Case& c : cases) EXPECT_EQ(leading_double(c.text), c.value) << c.text;
-  EXPECT_EQ(leading_double(std::string(400, '9')), 0);  // beyond any double
-  EXPECT_TRUE(std::signbit(leading_double("-0")));
+  for (const Case& c : cases) EXPECT_EQ(input::leading_double(c.text), c.value) << c.text;
+  EXPECT_EQ(input::leading_double(std::string(400, '9')), 0);  // beyond any double
+  EXPECT_TRUE(std::signbit(input::leading_double("-0")));
 }
 
 // Our reading has to give the very double the C++ library gives, on every host; checked here
@@ -40,7 +40,7 @@ TEST(NumberText, ReadsEveryDecimalAsTheLibraryDoes) {
     }
     double expected = 0;
     std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed);
-    ASSERT_EQ(leading_double(text), expected) << text;
+    ASSERT_EQ(input::leading_double(text), expected) << text;
   }
 }
 

@@ -32,7 +32,7 @@ TEST(Seeker, PicksTheSideGivenByClock) {
   for (const Circles& k : cases) {
     SCOPED_TRACE(k.what);
     double xs = nan, ys = nan;
-    EXPECT_EQ(seeker(k.clock, k.xl, k.yl, k.l, k.xr, k.yr, k.r, &xs, &ys), 0);
+    EXPECT_EQ(numerics::seeker(k.clock, k.xl, k.yl, k.l, k.xr, k.yr, k.r, &xs, &ys), 0);
     EXPECT_NEAR(xs, k.x, 1e-7);
     EXPECT_NEAR(ys, k.y, 1e-7);
   }
@@ -55,7 +55,7 @@ TEST(Seeker, CircleInsideTheOtherFallsBackToAPointOnTheFirst) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     double xs, ys;
-    seeker(0, 0, 0, k.l, 4, 0, k.r, &xs, &ys);
+    numerics::seeker(0, 0, 0, k.l, 4, 0, k.r, &xs, &ys);
     EXPECT_NEAR(std::hypot(xs, ys), k.l, 1e-9);
     EXPECT_NEAR(std::atan2(ys, xs), k.beta, 1e-9);
   }
@@ -63,22 +63,22 @@ TEST(Seeker, CircleInsideTheOtherFallsBackToAPointOnTheFirst) {
 
 TEST(Seeker, DegenerateCirclesGiveNaNWithoutFailing) {
   double xs = 0, ys = 0;
-  seeker(1, 2, 3, 1, 2, 3, 1, &xs, &ys);  // same centre: no direction, no angle
+  numerics::seeker(1, 2, 3, 1, 2, 3, 1, &xs, &ys);  // same centre: no direction, no angle
   EXPECT_TRUE(std::isnan(xs) && std::isnan(ys));
   // nearly concentric: ccosb about 5e11, far beyond any int, still a point on the first circle
-  seeker(1, 0, 0, 1e6, 1e-6, 0, 1, &xs, &ys);
+  numerics::seeker(1, 0, 0, 1e6, 1e-6, 0, 1, &xs, &ys);
   EXPECT_NEAR(xs, 1e6, 1e-3);
   EXPECT_NEAR(ys, 0, 1e-3);
-  seeker(1, 0, 0, 5, nan, 0, 5, &xs, &ys);
+  numerics::seeker(1, 0, 0, 5, nan, 0, 5, &xs, &ys);
   EXPECT_TRUE(std::isnan(xs) && std::isnan(ys));
 }
 
 TEST(Seeker, CirclesTooFarApartFail) {
   double xs, ys;
   try {
-    seeker(1, 0, 0, 2, 10, 0, 3, &xs, &ys);
+    numerics::seeker(1, 0, 0, 2, 10, 0, 3, &xs, &ys);
     FAIL() << "no failure";
-  } catch (const SolverError& e) {
+  } catch (const numerics::SolverError& e) {
     EXPECT_STREQ(e.what(), "set points too far apart in SEEKER\n");
   }
 }
@@ -101,35 +101,35 @@ TEST(CirclesMeet, OnlyWhenTheCentresAreWithinTheSumAndAboveTheDifference) {
       {"an infinite centre", 0, 0, 5, std::numeric_limits<double>::infinity(), 0, 5, false},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(circles_meet(k.xl, k.yl, k.l, k.xr, k.yr, k.r), k.meet) << k.what;
+    EXPECT_EQ(numerics::circles_meet(k.xl, k.yl, k.l, k.xr, k.yr, k.r), k.meet) << k.what;
 }
 
 TEST(Circline, TakesTheCrossingWithTheSmallerOrLargerX) {
   double x4, y4;
-  circline(0, 0, 10, 0, 20, 3, 5, 1, &x4, &y4);
+  numerics::circline(0, 0, 10, 0, 20, 3, 5, 1, &x4, &y4);
   EXPECT_NEAR(x4, 16, 1e-12);
   EXPECT_NEAR(y4, 0, 1e-12);
-  circline(0, 0, 10, 0, 20, 3, 5, 0, &x4, &y4);
+  numerics::circline(0, 0, 10, 0, 20, 3, 5, 0, &x4, &y4);
   EXPECT_NEAR(x4, 24, 1e-12);
   EXPECT_NEAR(y4, 0, 1e-12);
   // a sloping line through the centre: crossings at 45 degrees either side
-  circline(0, 0, 1, 1, 0, 0, std::sqrt(2.0), 1, &x4, &y4);
+  numerics::circline(0, 0, 1, 1, 0, 0, std::sqrt(2.0), 1, &x4, &y4);
   EXPECT_NEAR(x4, -1, 1e-12);
   EXPECT_NEAR(y4, -1, 1e-12);
 }
 
 TEST(Circline, VerticalOrMissingLineGivesNaN) {
   double x4 = 0, y4 = 0;
-  circline(3, 0, 3, 10, 0, 0, 5, 1, &x4, &y4);
+  numerics::circline(3, 0, 3, 10, 0, 0, 5, 1, &x4, &y4);
   EXPECT_TRUE(std::isnan(x4) || std::isnan(y4));
-  circline(0, 10, 1, 10, 0, 0, 5, 1, &x4, &y4);  // passes above the circle
+  numerics::circline(0, 10, 1, 10, 0, 0, 5, 1, &x4, &y4);  // passes above the circle
   EXPECT_TRUE(std::isnan(x4) && std::isnan(y4));
 }
 
 // Counts the calls of a function and records where it was evaluated.
 struct Probe {
   std::vector<double> at;
-  solver_function of(double (*f)(double)) {
+  numerics::solver_function of(double (*f)(double)) {
     return [this, f](double v) {
       at.push_back(v);
       return f(v);
@@ -152,7 +152,7 @@ TEST(Rtbis, HalvesFromTheNegativeEndAndReturnsANonPositivePoint) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     Probe probe;
-    double root = rtbis(probe.of(k.f), k.x1, k.x2, 0.001);
+    double root = numerics::rtbis(probe.of(k.f), k.x1, k.x2, 0.001);
     EXPECT_EQ(static_cast<int>(probe.at.size()), 2 + k.halvings);
     EXPECT_LE(k.f(root), 0);
     EXPECT_LT(std::fabs(k.f(root)), 0.002 * 3);
@@ -161,11 +161,11 @@ TEST(Rtbis, HalvesFromTheNegativeEndAndReturnsANonPositivePoint) {
 
 TEST(Rtbis, ReturnsTheLastNonPositivePointNotTheIntervalMiddle) {
   Probe probe;
-  double root = rtbis(probe.of([](double v) { return v - 5; }), 0, 10, 1e-9);
+  double root = numerics::rtbis(probe.of([](double v) { return v - 5; }), 0, 10, 1e-9);
   EXPECT_EQ(root, 5);  // an exact zero at the first midpoint ends it there
   EXPECT_EQ(probe.at.size(), 3u);
   // every midpoint lies above the root 0.0001: the negative starting end comes back
-  EXPECT_EQ(rtbis([](double v) { return v - 0.0001; }, 0, 10, 0.001), 0);
+  EXPECT_EQ(numerics::rtbis([](double v) { return v - 0.0001; }, 0, 10, 0.001), 0);
 }
 
 TEST(Rtbis, Failures) {
@@ -187,9 +187,9 @@ TEST(Rtbis, Failures) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     try {
-      rtbis(k.f, k.x1, k.x2, k.xacc);
+      numerics::rtbis(k.f, k.x1, k.x2, k.xacc);
       ADD_FAILURE() << "no failure";
-    } catch (const SolverError& e) {
+    } catch (const numerics::SolverError& e) {
       EXPECT_EQ(std::string(e.what()), k.message);
     }
   }
@@ -209,7 +209,7 @@ TEST(Rtsec, StartsFromTheSmallerResidualAndEndsEvaluatedAtTheRoot) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     Probe probe;
-    double root = rtsec(probe.of(k.f), k.x1, k.x2, 0.001);
+    double root = numerics::rtsec(probe.of(k.f), k.x1, k.x2, 0.001);
     EXPECT_LT(std::fabs(k.f(root)), 1e-3);
     EXPECT_EQ(probe.at.back(), root);
   }
@@ -219,7 +219,7 @@ TEST(Rtsec, StartsFromTheSmallerResidualAndEndsEvaluatedAtTheRoot) {
 // the only one, and its end is returned.
 TEST(Rtsec, ReturnsAfterOneStepWhenItIsShorterThanTheAccuracy) {
   Probe probe;
-  double root = rtsec(probe.of([](double v) { return v * v - 2; }), 1.41421, 1.4142, 0.001);
+  double root = numerics::rtsec(probe.of([](double v) { return v * v - 2; }), 1.41421, 1.4142, 0.001);
   ASSERT_EQ(probe.at.size(), 3u);
   EXPECT_EQ(root, probe.at[2]);
   EXPECT_NEAR(root, std::sqrt(2.0), 1e-9);
@@ -227,7 +227,7 @@ TEST(Rtsec, ReturnsAfterOneStepWhenItIsShorterThanTheAccuracy) {
 
 TEST(Rtsec, ExchangesTheStartsSoTheFirstStepLeavesTheBetterOne) {
   Probe probe;
-  rtsec(probe.of([](double v) { return v - 1; }), 1.5, 5, 0.001);
+  numerics::rtsec(probe.of([](double v) { return v - 1; }), 1.5, 5, 0.001);
   // from rts = 1.5 (residual 0.5) toward xl = 5: the step lands on 1 exactly
   ASSERT_GE(probe.at.size(), 3u);
   EXPECT_EQ(probe.at[2], 1);
@@ -245,9 +245,9 @@ TEST(Rtsec, FailsWhenItDoesNotSettle) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     try {
-      rtsec(k.f, 0, 1, 0.001);
+      numerics::rtsec(k.f, 0, 1, 0.001);
       ADD_FAILURE() << "no failure";
-    } catch (const SolverError& e) {
+    } catch (const numerics::SolverError& e) {
       EXPECT_STREQ(e.what(), "Maximum number of iterations exceeded in RTSEC\n");
     }
   }

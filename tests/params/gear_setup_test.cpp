@@ -18,23 +18,23 @@ constexpr double three_decimals = 0.0005;
 class GearSetup : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (host_ && host_->graphics_open()) closegraph();
-    set_host(nullptr);
+    if (host_ && host_->graphics_open()) platform::closegraph();
+    platform::set_host(nullptr);
   }
   void use_keys(const std::string& script) {
-    host_ = std::make_unique<HeadlessHost>(script);
+    host_ = std::make_unique<platform::HeadlessHost>(script);
     set_host(host_.get());
   }
 
-  locodata d_ = defaults();
-  std::unique_ptr<HeadlessHost> host_;
-  GearState g_;
+  data::locodata d_ = data::defaults();
+  std::unique_ptr<platform::HeadlessHost> host_;
+  gear::GearState g_;
 };
 
 TEST_F(GearSetup, SetWithItsRodAsksNothing) {
   use_keys("");
   testing::internal::CaptureStdout();
-  set_up_gear(d_, g_);
+  params::set_up_gear(d_, g_);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(d_.ro, 16.8454);
   EXPECT_NEAR(g_.b, 92.835, three_decimals);
@@ -54,11 +54,11 @@ const Criterion criteria[] = {
 TEST_F(GearSetup, RoComputedOnTheConsoleBeforeGraphics) {
   for (const Criterion& k : criteria) {
     SCOPED_TRACE(k.keys);
-    d_ = defaults();
+    d_ = data::defaults();
     d_.ro = 0;
     use_keys(k.keys);
     testing::internal::CaptureStdout();
-    set_up_gear(d_, g_);
+    params::set_up_gear(d_, g_);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NEAR(d_.ro, k.ro, three_decimals);
     EXPECT_NEAR(g_.b, k.b, three_decimals);
@@ -73,26 +73,26 @@ TEST_F(GearSetup, RoComputedOnTheConsoleBeforeGraphics) {
 // Rows of the lower panel (screen row 300 on) that carry any text.
 bool row_has_text(int top) {
   for (int y = top; y < top + 8; ++y)
-    for (int x = 0; x < Framebuffer::width; ++x)
-      if (graphics_screen().colour_at(x, y) == 1) return true;
+    for (int x = 0; x < platform::Framebuffer::width; ++x)
+      if (platform::graphics_screen().colour_at(x, y) == 1) return true;
   return false;
 }
 
 TEST_F(GearSetup, RoAskedInTheLowerPanelWhenGraphicsIsOpen) {
   for (const Criterion& k : criteria) {
     SCOPED_TRACE(k.keys);
-    d_ = defaults();
+    d_ = data::defaults();
     d_.ro = 0;
     use_keys(k.keys);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_TRUE(host().graphics_open());
-    setbkcolor(7);
-    setcolor(1);
-    setviewport(0, 300, 639, 479, 1);
-    moveto(0, 0);
+    int driver = platform::DETECT, mode = 0;
+    platform::initgraph(&driver, &mode, "");
+    ASSERT_TRUE(platform::host().graphics_open());
+    platform::setbkcolor(7);
+    platform::setcolor(1);
+    platform::setviewport(0, 300, 639, 479, 1);
+    platform::moveto(0, 0);
     testing::internal::CaptureStdout();
-    set_up_gear(d_, g_);
+    params::set_up_gear(d_, g_);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_NEAR(d_.ro, k.ro, three_decimals);
     EXPECT_NEAR(g_.b, k.b, three_decimals);
@@ -102,13 +102,13 @@ TEST_F(GearSetup, RoAskedInTheLowerPanelWhenGraphicsIsOpen) {
     EXPECT_FALSE(row_has_text(360));
 
     // the same texts drawn again in the background colour wipe every pixel
-    setcolor(7);
-    outtextxy(0, 0, "to equalise total swing of expansion link     1");
-    outtextxy(0, 15, "to equalise swing at half stroke              2");
-    outtextxy(0, 30, k.swing_line);
-    outtextxy(0, 45, "any key to proceed");
+    platform::setcolor(7);
+    platform::outtextxy(0, 0, "to equalise total swing of expansion link     1");
+    platform::outtextxy(0, 15, "to equalise swing at half stroke              2");
+    platform::outtextxy(0, 30, k.swing_line);
+    platform::outtextxy(0, 45, "any key to proceed");
     for (int top : {300, 315, 330, 345}) EXPECT_FALSE(row_has_text(top)) << top;
-    closegraph();
+    platform::closegraph();
   }
 }
 

@@ -24,44 +24,44 @@ class ParameterScreen : public testing::Test {
  protected:
   void SetUp() override {
     set_host(&host_);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    cleardevice();
+    int driver = platform::DETECT, mode = 0;
+    platform::initgraph(&driver, &mode, "");
+    platform::cleardevice();
   }
   void TearDown() override {
-    closegraph();
-    set_host(nullptr);
+    platform::closegraph();
+    platform::set_host(nullptr);
   }
 
-  static std::unique_ptr<Framebuffer> snapshot() { return std::make_unique<Framebuffer>(graphics_screen()); }
+  static std::unique_ptr<platform::Framebuffer> snapshot() { return std::make_unique<platform::Framebuffer>(platform::graphics_screen()); }
 
   // The given texts alone, in blue on light grey, relative to the panel from row 300.
-  static std::unique_ptr<Framebuffer> panel_with(const std::vector<Text>& texts) {
-    cleardevice();
-    graphdefaults();
-    setbkcolor(7);
-    setviewport(0, 300, getmaxx(), getmaxy(), 1);
-    setcolor(1);
-    for (const Text& t : texts) outtextxy(t.x, t.y, t.text.c_str());
+  static std::unique_ptr<platform::Framebuffer> panel_with(const std::vector<Text>& texts) {
+    platform::cleardevice();
+    platform::graphdefaults();
+    platform::setbkcolor(7);
+    platform::setviewport(0, 300, platform::getmaxx(), platform::getmaxy(), 1);
+    platform::setcolor(1);
+    for (const Text& t : texts) platform::outtextxy(t.x, t.y, t.text.c_str());
     return snapshot();
   }
 
-  static void expect_same_rows(const Framebuffer& got, const Framebuffer& want, int top, int bottom) {
+  static void expect_same_rows(const platform::Framebuffer& got, const platform::Framebuffer& want, int top, int bottom) {
     int differing = 0;
     for (int py = top; py <= bottom; ++py)
-      for (int px = 0; px < Framebuffer::width; ++px)
+      for (int px = 0; px < platform::Framebuffer::width; ++px)
         if (got.colour_at(px, py) != want.colour_at(px, py) && differing++ < 5)
           ADD_FAILURE() << "pixel (" << px << ", " << py << ") shows " << got.colour_at(px, py)
                         << ", expected " << want.colour_at(px, py);
     EXPECT_EQ(differing, 0);
   }
 
-  HeadlessHost host_{""};
-  locodata record_ = defaults();
+  platform::HeadlessHost host_{""};
+  data::locodata record_ = data::defaults();
 };
 
 TEST_F(ParameterScreen, SchematicLinesLabelsAndPrompt) {
-  picture();
+  params::picture();
   auto drawn = snapshot();
 
   // Solid blue gear: joints at the ends and corners of the three polylines.
@@ -87,11 +87,11 @@ TEST_F(ParameterScreen, SchematicLinesLabelsAndPrompt) {
                              {105, 105, "g"}, {265, 85, "p"},  {265, 130, "h"},  {470, 90, "k"},
                              {470, 115, "f"}, {50, 260, "RETURN to accept, else enter new value"}};
   for (const Text& t : texts) {
-    cleardevice();
-    graphdefaults();
-    setcolor(1);
-    outtextxy(t.x, t.y, t.text.c_str());
-    const Framebuffer& alone = graphics_screen();
+    platform::cleardevice();
+    platform::graphdefaults();
+    platform::setcolor(1);
+    platform::outtextxy(t.x, t.y, t.text.c_str());
+    const platform::Framebuffer& alone = platform::graphics_screen();
     for (int py = t.y; py < t.y + 8; ++py)
       for (int px = t.x; px < t.x + 8 * static_cast<int>(t.text.size()); ++px)
         if (alone.index_at(px, py) == 1) {
@@ -100,21 +100,21 @@ TEST_F(ParameterScreen, SchematicLinesLabelsAndPrompt) {
   }
 
   // The prompt is the lowest thing drawn: rows 268 down are untouched background.
-  for (int py = 268; py < Framebuffer::height; ++py)
-    for (int px = 0; px < Framebuffer::width; ++px) ASSERT_EQ(drawn->index_at(px, py), 0) << px << ", " << py;
+  for (int py = 268; py < platform::Framebuffer::height; ++py)
+    for (int px = 0; px < platform::Framebuffer::width; ++px) ASSERT_EQ(drawn->index_at(px, py), 0) << px << ", " << py;
   EXPECT_EQ(drawn->background(), 7);
 }
 
 TEST_F(ParameterScreen, SchematicLeavesTheLowerPanelAsViewport) {
-  picture();
+  params::picture();
   auto drawn = snapshot();
-  EXPECT_EQ(getcolor(), 1);
-  EXPECT_EQ(getbkcolor(), 7);
-  clearviewport();
-  line(0, 0, 639, 0);      // panel row 0 is screen row 300, drawn solid
-  line(0, -50, 639, -50);  // above the panel: clipped
-  expect_same_rows(graphics_screen(), *drawn, 0, 299);
-  for (int px = 0; px < Framebuffer::width; ++px) ASSERT_EQ(graphics_screen().colour_at(px, 300), 1);
+  EXPECT_EQ(platform::getcolor(), 1);
+  EXPECT_EQ(platform::getbkcolor(), 7);
+  platform::clearviewport();
+  platform::line(0, 0, 639, 0);      // panel row 0 is screen row 300, drawn solid
+  platform::line(0, -50, 639, -50);  // above the panel: clipped
+  expect_same_rows(platform::graphics_screen(), *drawn, 0, 299);
+  for (int px = 0; px < platform::Framebuffer::width; ++px) ASSERT_EQ(platform::graphics_screen().colour_at(px, 300), 1);
 }
 
 struct SheetCase {
@@ -133,22 +133,22 @@ TEST_F(ParameterScreen, SheetLinesAtTheirPlaces) {
   };
   for (const SheetCase& k : cases) {
     SCOPED_TRACE(k.name);
-    graphdefaults();
-    cleardevice();
-    picture();
+    platform::graphdefaults();
+    platform::cleardevice();
+    params::picture();
     auto schematic = snapshot();
 
     // Something else on the sheet first: the next sheet must clear it away.
-    GearState g;
+    gear::GearState g;
     g.incl = 123.456;
-    table(record_, g);
+    params::table(record_, g);
 
     std::strcpy(record_.name, k.name);
     record_.piston = static_cast<std::int16_t>(k.piston);
     g.b = k.b;
     g.zr = 24.824;
     g.incl = -0.039;
-    table(record_, g);
+    params::table(record_, g);
     auto drawn = snapshot();
 
     auto want = panel_with({

@@ -28,7 +28,7 @@ class SetChooser : public testing::Test {
     folder = pattern;
   }
   void TearDown() override {
-    set_host(nullptr);
+    platform::set_host(nullptr);
     fs::remove_all(folder);
   }
 
@@ -44,11 +44,11 @@ class SetChooser : public testing::Test {
   }
   // The chooser on the folder's data file with `script` as the keys; the console transcript.
   std::string run_input(const std::string& script) {
-    HeadlessHost host(script);
+    platform::HeadlessHost host(script);
     set_host(&host);
     CaptureStdout();
     try {
-      record = choose_set(path("waldata").c_str());
+      record = params::choose_set(path("waldata").c_str());
     } catch (...) {
       GetCapturedStdout();
       throw;
@@ -57,11 +57,11 @@ class SetChooser : public testing::Test {
   }
 
   fs::path folder;
-  locodata record{};
+  data::locodata record{};
 };
 
 std::string set_text(const std::string& title) {
-  locodata set{};
+  data::locodata set{};
   std::snprintf(set.name, sizeof set.name, "%s", title.c_str());
   set.piston = 1;
   set.yg = title.size();
@@ -105,7 +105,7 @@ TEST_F(SetChooser, SelectionLineIsADecimalIntegerAtItsStart) {
 TEST_F(SetChooser, EndOfInputDuringTheDialogueRewritesNothing) {
   const std::string file = set_text("A") + set_text("B") + set_text("C");
   write("waldata", file);
-  EXPECT_THROW(run_input("1\\rd"), ProgramStop);  // one set deleted, then the keys run out
+  EXPECT_THROW(run_input("1\\rd"), platform::ProgramStop);  // one set deleted, then the keys run out
   EXPECT_EQ(read("waldata"), file);
 }
 

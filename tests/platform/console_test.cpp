@@ -26,45 +26,45 @@ TEST(ConsoleLineInput, EchoesAndEditsAsTyped) {
       {"\\r", "", "\n"},
   };
   for (const auto& c : cases) {
-    HeadlessHost headless(std::string(c.script) + "rest");
+    platform::HeadlessHost headless(std::string(c.script) + "rest");
     set_host(&headless);
     CaptureStdout();
-    std::string line = console_read_line();
+    std::string line = platform::console_read_line();
     EXPECT_EQ(GetCapturedStdout(), c.echoed) << c.script;
     EXPECT_EQ(line, c.line) << c.script;
-    EXPECT_EQ(getch(), 'r') << "line input read past its Enter: " << c.script;
+    EXPECT_EQ(platform::getch(), 'r') << "line input read past its Enter: " << c.script;
   }
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 TEST(PlainConsole, ClearingIsAFormFeedAndColoursWriteNothing) {
-  HeadlessHost headless("");
+  platform::HeadlessHost headless("");
   set_host(&headless);
   CaptureStdout();
-  textcolor(1);
-  textbackground(7);
-  clrscr();
+  platform::textcolor(1);
+  platform::textbackground(7);
+  platform::clrscr();
   EXPECT_EQ(GetCapturedStdout(), "\f");
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 TEST(Keys, UpperCaseOnlyForLetters) {
   const int cases[][2] = {{'a', 'A'}, {'z', 'Z'}, {'Q', 'Q'}, {'1', '1'}, {13, 13},
                           {0, 0},     {'{', '{'}, {233, 233}, {'`', '`'}};
-  for (const auto& c : cases) EXPECT_EQ(toupper_key(c[0]), c[1]) << c[0];
+  for (const auto& c : cases) EXPECT_EQ(platform::toupper_key(c[0]), c[1]) << c[0];
 }
 
 TEST(Keys, KbhitFollowsTheScript) {
-  HeadlessHost headless("\\w1;y");
+  platform::HeadlessHost headless("\\w1;y");
   set_host(&headless);
-  EXPECT_EQ(kbhit(), 0);
-  EXPECT_NE(kbhit(), 0);
-  EXPECT_EQ(getch(), 'y');
-  set_host(nullptr);
+  EXPECT_EQ(platform::kbhit(), 0);
+  EXPECT_NE(platform::kbhit(), 0);
+  EXPECT_EQ(platform::getch(), 'y');
+  platform::set_host(nullptr);
 }
 
 // A terminal host: colours and clearing as ANSI sequences.
-class StyledHost : public HeadlessHost {
+class StyledHost : public platform::HeadlessHost {
  public:
   explicit StyledHost(const std::string& script) : HeadlessHost(script) {}
   bool styled_console() const override { return true; }
@@ -73,34 +73,34 @@ class StyledHost : public HeadlessHost {
 TEST(StyledConsole, PcColoursBecomeAnsiColours) {
   StyledHost styled("xy\\b\\r");
   set_host(&styled);
-  textbackground(7);
+  platform::textbackground(7);
   CaptureStdout();
-  textcolor(1);
+  platform::textcolor(1);
   EXPECT_EQ(GetCapturedStdout(), "\x1b[0;34;47m");  // blue on light grey
 
   CaptureStdout();
-  textcolor(14);
-  textbackground(4);
+  platform::textcolor(14);
+  platform::textbackground(4);
   EXPECT_EQ(GetCapturedStdout(), "\x1b[0;93;47m\x1b[0;93;41m");  // yellow, then on red
 
   CaptureStdout();
-  clrscr();
+  platform::clrscr();
   EXPECT_EQ(GetCapturedStdout(), "\x1b[0;93;41m\x1b[2J\x1b[H");
 
   CaptureStdout();
-  EXPECT_EQ(console_read_line(), "x");
+  EXPECT_EQ(platform::console_read_line(), "x");
   EXPECT_EQ(GetCapturedStdout(), "xy\b \b\n");
-  set_host(nullptr);
+  platform::set_host(nullptr);
 }
 
 }  // namespace
 
 TEST(Console, AnyKeyTakesBothCodesOfASpecialKey) {
-  HeadlessHost headless("\\k3bx\\k48y");
+  platform::HeadlessHost headless("\\k3bx\\k48y");
   set_host(&headless);
-  wait_for_key();  // F1: 0 and its scan code
-  EXPECT_EQ(getch(), 'x');
-  wait_for_key();  // Up
-  EXPECT_EQ(getch(), 'y');
-  set_host(nullptr);
+  platform::wait_for_key();  // F1: 0 and its scan code
+  EXPECT_EQ(platform::getch(), 'x');
+  platform::wait_for_key();  // Up
+  EXPECT_EQ(platform::getch(), 'y');
+  platform::set_host(nullptr);
 }

@@ -11,19 +11,19 @@ namespace {
 
 struct ParseCase {
   const char* script;
-  std::vector<ScriptedKey> keys;
+  std::vector<platform::ScriptedKey> keys;
 };
 
-bool same(const std::vector<ScriptedKey>& a, const std::vector<ScriptedKey>& b) {
+bool same(const std::vector<platform::ScriptedKey>& a, const std::vector<platform::ScriptedKey>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i].code != b[i].code || a[i].asks_before != b[i].asks_before) return false;
   return true;
 }
 
-std::string show(const std::vector<ScriptedKey>& keys) {
+std::string show(const std::vector<platform::ScriptedKey>& keys) {
   std::string text;
-  for (const ScriptedKey& key : keys)
+  for (const platform::ScriptedKey& key : keys)
     text += std::to_string(key.code) + "/" + std::to_string(key.asks_before) + " ";
   return text;
 }
@@ -42,7 +42,7 @@ TEST(KeyScriptParse, EveryByteIsAKeyExceptLineFeedsAndEscapes) {
       {"", {}},
   };
   for (const ParseCase& c : cases) {
-    std::vector<ScriptedKey> keys = parse_key_script(c.script);
+    std::vector<platform::ScriptedKey> keys = platform::parse_key_script(c.script);
     EXPECT_TRUE(same(keys, c.keys)) << "script '" << c.script << "' gave " << show(keys);
   }
 }
@@ -60,9 +60,9 @@ TEST(KeyScriptParse, MalformedEscapesNameTheirPlace) {
   };
   for (const auto& c : cases) {
     try {
-      parse_key_script(c.script);
+      platform::parse_key_script(c.script);
       ADD_FAILURE() << "no error for '" << c.script << "'";
-    } catch (const KeyScriptError& error) {
+    } catch (const platform::KeyScriptError& error) {
       EXPECT_NE(std::string(error.what()).find(c.place), std::string::npos)
           << "'" << c.script << "': " << error.what();
     }
@@ -87,7 +87,7 @@ TEST(KeyScript, KeysAreWaitingOnlyAsTheirCountsSay) {
       {"\\w1;a\\w0;b", "nyayb"},
   };
   for (const AskCase& c : cases) {
-    KeyScript keys(c.script);
+    platform::KeyScript keys(c.script);
     for (const char* step = c.steps; *step; ++step) {
       std::string where = std::string("script '") + c.script + "' step " +
                           std::to_string(step - c.steps);
@@ -103,7 +103,7 @@ TEST(KeyScript, KeysAreWaitingOnlyAsTheirCountsSay) {
 }
 
 TEST(HeadlessHost, ScriptRunningOutStopsWithStatusThree) {
-  HeadlessHost host("\\w0;a");
+  platform::HeadlessHost host("\\w0;a");
   EXPECT_TRUE(host.key_waiting());
   EXPECT_EQ(host.read_key(), 'a');
   EXPECT_FALSE(host.keys_left());
@@ -111,7 +111,7 @@ TEST(HeadlessHost, ScriptRunningOutStopsWithStatusThree) {
   try {
     host.read_key();
     FAIL() << "no stop";
-  } catch (const ProgramStop& stop) {
+  } catch (const platform::ProgramStop& stop) {
     EXPECT_EQ(stop.status, 3);
     EXPECT_EQ(stop.message, "key script ended");
   }
@@ -128,30 +128,30 @@ TEST(HeadlessHost, EndlessPollingStopsWhenNoKeyCanCome) {
       {"\\w20000;a", nullptr},
   };
   for (const auto& c : cases) {
-    HeadlessHost host(c.script);
+    platform::HeadlessHost host(c.script);
     int asks = 0;
     try {
       while (!host.key_waiting()) ++asks;
       EXPECT_EQ(c.message, nullptr) << c.script;
       EXPECT_EQ(asks, 20000);
       EXPECT_EQ(host.read_key(), 'a');
-    } catch (const ProgramStop& stop) {
+    } catch (const platform::ProgramStop& stop) {
       ASSERT_NE(c.message, nullptr) << c.script << " stopped: " << stop.message;
       EXPECT_EQ(stop.status, 3);
       EXPECT_EQ(stop.message.rfind(c.message, 0), 0u) << stop.message;
-      EXPECT_EQ(asks, KeyScript::stall_asks - 1) << "asks answered before the stop";
+      EXPECT_EQ(asks, platform::KeyScript::stall_asks - 1) << "asks answered before the stop";
     }
   }
 }
 
 TEST(HeadlessHost, DelaysReturnAtOnceAndAreCounted) {
-  HeadlessHost host("");
+  platform::HeadlessHost host("");
   for (int i = 0; i < 3; ++i) host.wait(20);
   EXPECT_EQ(host.delays(), 3);
 }
 
 TEST(HeadlessHost, BadScriptIsRefusedBeforeAnythingRuns) {
-  EXPECT_THROW(HeadlessHost("ok\\z"), KeyScriptError);
+  EXPECT_THROW(platform::HeadlessHost("ok\\z"), platform::KeyScriptError);
 }
 
 }  // namespace

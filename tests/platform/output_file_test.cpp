@@ -68,7 +68,7 @@ TEST(OutputFile, ReplacesWholeAndKeepsTheFilesMode) {
   chmod(file.c_str(), 0640);
   ino_t before = status_of(file).st_ino;
   std::string error;
-  ASSERT_TRUE(write_output_file(file.string(), "new\n", &error)) << error;
+  ASSERT_TRUE(platform::write_output_file(file.string(), "new\n", &error)) << error;
   EXPECT_EQ(folder.read("data"), "new\n");
   EXPECT_EQ(status_of(file).st_mode & 07777, 0640u);
   EXPECT_NE(status_of(file).st_ino, before);  // a new file renamed over the old one
@@ -79,7 +79,7 @@ TEST(OutputFile, WrittenInPiecesLargerThanItsBuffer) {
   Folder folder;
   std::string row(1000, 'r');
   row += '\n';
-  OutputFile out;
+  platform::OutputFile out;
   ASSERT_TRUE(out.open((folder.path / "big").string())) << out.error();
   for (int i = 0; i < 500; ++i) ASSERT_TRUE(out.write(row));
   EXPECT_EQ(folder.read("big"), "");  // nothing under the name until it is finished
@@ -91,7 +91,7 @@ TEST(OutputFile, AnAbandonedFileLeavesTheOldOneAndNoTemporary) {
   Folder folder;
   std::ofstream(folder.path / "chart.svg") << "old\n";
   {
-    OutputFile out;
+    platform::OutputFile out;
     ASSERT_TRUE(out.open((folder.path / "chart.svg").string()));
     out.write(std::string(200000, 'x'));
   }
@@ -112,7 +112,7 @@ TEST(OutputFile, FailuresNameTheFileAndLeaveNothing) {
     if (c.skip_as_root && geteuid() == 0) continue;  // root may write any file
     std::string path = (folder.path / c.name).string();
     std::string error;
-    EXPECT_FALSE(write_output_file(path, "lost\n", &error)) << c.name;
+    EXPECT_FALSE(platform::write_output_file(path, "lost\n", &error)) << c.name;
     EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
   }
   EXPECT_EQ(folder.read("waldata"), "kept\n");
@@ -126,8 +126,8 @@ TEST(OutputFile, ASymlinkIsWrittenThroughAndStays) {
   fs::create_symlink("drawings/gear.svg", folder.path / "gear.svg");
   fs::create_symlink("nowhere.svg", folder.path / "drawings" / "dangling.svg");
   std::string error;
-  ASSERT_TRUE(write_output_file((folder.path / "gear.svg").string(), "new\n", &error)) << error;
-  ASSERT_TRUE(write_output_file((folder.path / "drawings" / "dangling.svg").string(), "made\n", &error))
+  ASSERT_TRUE(platform::write_output_file((folder.path / "gear.svg").string(), "new\n", &error)) << error;
+  ASSERT_TRUE(platform::write_output_file((folder.path / "drawings" / "dangling.svg").string(), "made\n", &error))
       << error;
   EXPECT_TRUE(fs::is_symlink(folder.path / "gear.svg"));
   EXPECT_EQ(folder.read("drawings/gear.svg"), "new\n");
@@ -148,7 +148,7 @@ TEST(OutputFile, AFifoIsWrittenToAndStaysAFifo) {
     received = text.str();
   });
   std::string error;
-  EXPECT_TRUE(write_output_file(fifo.string(), "through the pipe\n", &error)) << error;
+  EXPECT_TRUE(platform::write_output_file(fifo.string(), "through the pipe\n", &error)) << error;
   reader.join();
   EXPECT_EQ(received, "through the pipe\n");
   EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
@@ -165,9 +165,9 @@ TEST(OutputFile, ACharacterDeviceIsWrittenToNeverReplaced) {
       mknod(full_device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
     GTEST_SKIP() << "this file system takes no device nodes";
   std::string error;
-  EXPECT_TRUE(write_output_file(null_device.string(), "gone\n", &error)) << error;
+  EXPECT_TRUE(platform::write_output_file(null_device.string(), "gone\n", &error)) << error;
   EXPECT_TRUE(S_ISCHR(status_of(null_device).st_mode));
-  EXPECT_FALSE(write_output_file(full_device.string(), "no room\n", &error));
+  EXPECT_FALSE(platform::write_output_file(full_device.string(), "no room\n", &error));
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
   EXPECT_TRUE(S_ISCHR(status_of(full_device).st_mode));
   EXPECT_EQ(folder.files(), 2u);
@@ -180,10 +180,10 @@ TEST(OutputFile, AHardLinkedFileKeepsItsIdentityOnlyWhenAsked) {
   fs::create_hard_link(results, folder.path / "copy");
   std::string error;
   ASSERT_TRUE(write_output_file(results.string(), "new\n", &error,
-                                OutputFile::Identity::keep_when_needed))
+                                platform::OutputFile::Identity::keep_when_needed))
       << error;
   EXPECT_EQ(folder.read("copy"), "new\n");  // rewritten in place and cut to its new length
-  ASSERT_TRUE(write_output_file(results.string(), "newer\n", &error)) << error;
+  ASSERT_TRUE(platform::write_output_file(results.string(), "newer\n", &error)) << error;
   EXPECT_EQ(folder.read("results"), "newer\n");
   EXPECT_EQ(folder.read("copy"), "new\n");  // replaced: the other name keeps the old file
 }
@@ -194,9 +194,9 @@ TEST(OutputFile, AWritableFileInAReadOnlyFolderIsRewrittenInPlaceWhenAsked) {
   std::ofstream(results) << "old results\n";
   chmod(results.c_str(), 0666);
   chmod(folder.path.c_str(), 0555);
-  EXPECT_FALSE(as_plain_user([&] { return write_output_file(results, "new\n", nullptr); }));
+  EXPECT_FALSE(as_plain_user([&] { return platform::write_output_file(results, "new\n", nullptr); }));
   EXPECT_TRUE(as_plain_user([&] {
-    return write_output_file(results, "new\n", nullptr, OutputFile::Identity::keep_when_needed);
+    return write_output_file(results, "new\n", nullptr, platform::OutputFile::Identity::keep_when_needed);
   }));
   EXPECT_EQ(folder.read("results"), "new\n");
 }

@@ -45,12 +45,12 @@ class PngShot : public testing::Test {
             testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     set_host(&host_);
-    graphdefaults();
-    cleardevice();
+    platform::graphdefaults();
+    platform::cleardevice();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path dir_;
-  HeadlessHost host_{""};
+  platform::HeadlessHost host_{""};
 };
 
 TEST_F(PngShot, WritesTheColoursShownAndReplacesAnEarlierFile) {
@@ -60,12 +60,12 @@ TEST_F(PngShot, WritesTheColoursShownAndReplacesAnEarlierFile) {
     std::fputs("not a picture", old);
     std::fclose(old);
   }
-  setbkcolor(7);
-  setcolor(1);
-  line(0, 0, 639, 0);
-  for (int c = 0; c < 16; ++c) graphics_screen().fill_rect(c * 10, 100, c * 10 + 9, 109, c);
+  platform::setbkcolor(7);
+  platform::setcolor(1);
+  platform::line(0, 0, 639, 0);
+  for (int c = 0; c < 16; ++c) platform::graphics_screen().fill_rect(c * 10, 100, c * 10 + 9, 109, c);
   std::string error;
-  ASSERT_TRUE(write_png(graphics_screen(), path, &error)) << error;
+  ASSERT_TRUE(write_png(platform::graphics_screen(), path, &error)) << error;
 
   Image image = read_png(path);
   ASSERT_EQ(image.width, 640u);
@@ -74,9 +74,9 @@ TEST_F(PngShot, WritesTheColoursShownAndReplacesAnEarlierFile) {
   EXPECT_EQ(image.at(5, 0), 0x0000AAu);
   EXPECT_EQ(image.at(5, 50), 0xAAAAAAu);  // background shows in the background colour
   EXPECT_EQ(image.at(5, 105), 0xAAAAAAu);  // index 0 too
-  for (int c = 1; c < 16; ++c) EXPECT_EQ(image.at(c * 10 + 5, 105), Framebuffer::rgb(c)) << c;
-  EXPECT_EQ(Framebuffer::rgb(6), 0xAA5500u);
-  EXPECT_EQ(Framebuffer::rgb(12), 0xFF5555u);
+  for (int c = 1; c < 16; ++c) EXPECT_EQ(image.at(c * 10 + 5, 105), platform::Framebuffer::rgb(c)) << c;
+  EXPECT_EQ(platform::Framebuffer::rgb(6), 0xAA5500u);
+  EXPECT_EQ(platform::Framebuffer::rgb(12), 0xFF5555u);
 
   // Nothing but the picture is left in the folder.
   int files = 0;
@@ -87,7 +87,7 @@ TEST_F(PngShot, WritesTheColoursShownAndReplacesAnEarlierFile) {
 TEST_F(PngShot, UnwritablePlaceGivesFalseAndAReason) {
   std::string path = (dir_ / "missing" / "shot.png").string();
   std::string error;
-  EXPECT_FALSE(write_png(graphics_screen(), path, &error));
+  EXPECT_FALSE(write_png(platform::graphics_screen(), path, &error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -20,31 +20,31 @@ namespace {
 using Pixels = std::vector<std::uint8_t>;
 
 Pixels indices() {
-  const Framebuffer& fb = graphics_screen();
+  const platform::Framebuffer& fb = platform::graphics_screen();
   Pixels out;
-  out.reserve(Framebuffer::width * Framebuffer::height);
-  for (int y = 0; y < Framebuffer::height; ++y)
-    for (int x = 0; x < Framebuffer::width; ++x) out.push_back(fb.index_at(x, y));
+  out.reserve(platform::Framebuffer::width * platform::Framebuffer::height);
+  for (int y = 0; y < platform::Framebuffer::height; ++y)
+    for (int x = 0; x < platform::Framebuffer::width; ++x) out.push_back(fb.index_at(x, y));
   return out;
 }
 
 int count_colour(int colour) {
   int n = 0;
-  for (int y = 0; y < Framebuffer::height; ++y)
-    for (int x = 0; x < Framebuffer::width; ++x) n += graphics_screen().colour_at(x, y) == colour;
+  for (int y = 0; y < platform::Framebuffer::height; ++y)
+    for (int x = 0; x < platform::Framebuffer::width; ++x) n += platform::graphics_screen().colour_at(x, y) == colour;
   return n;
 }
 
-bool lit(int x, int y) { return graphics_screen().index_at(x, y) != 0; }
+bool lit(int x, int y) { return platform::graphics_screen().index_at(x, y) != 0; }
 
 class Screen : public testing::Test {
  protected:
   void SetUp() override {
     set_host(&host_);
-    graphdefaults();
-    cleardevice();
+    platform::graphdefaults();
+    platform::cleardevice();
   }
-  HeadlessHost host_{""};
+  platform::HeadlessHost host_{""};
 };
 
 // Deterministic random lines, a good share of them reaching far off the screen.
@@ -89,39 +89,39 @@ std::vector<Segment> edge_cases(int left, int top, int right, int bottom) {
 }
 
 TEST_F(Screen, PositionsAreRelativeToTheViewportAndClippedToIt) {
-  setviewport(100, 300, 200, 350, 1);
-  setcolor(1);
-  line(-50, 10, 500, 10);
-  for (int x = 0; x < Framebuffer::width; ++x) EXPECT_EQ(lit(x, 310), x >= 100 && x <= 200) << x;
-  line(0, -20, 0, 100);
-  for (int y = 0; y < Framebuffer::height; ++y) EXPECT_EQ(lit(100, y), y >= 300 && y <= 350) << y;
+  platform::setviewport(100, 300, 200, 350, 1);
+  platform::setcolor(1);
+  platform::line(-50, 10, 500, 10);
+  for (int x = 0; x < platform::Framebuffer::width; ++x) EXPECT_EQ(lit(x, 310), x >= 100 && x <= 200) << x;
+  platform::line(0, -20, 0, 100);
+  for (int y = 0; y < platform::Framebuffer::height; ++y) EXPECT_EQ(lit(100, y), y >= 300 && y <= 350) << y;
 
   // With clipping off, the origin stays the viewport's corner but drawing reaches the screen.
-  cleardevice();
-  setviewport(100, 300, 200, 350, 0);
-  line(-50, 10, 1000, 10);
-  for (int x = 0; x < Framebuffer::width; ++x) EXPECT_EQ(lit(x, 310), x >= 50) << x;
+  platform::cleardevice();
+  platform::setviewport(100, 300, 200, 350, 0);
+  platform::line(-50, 10, 1000, 10);
+  for (int x = 0; x < platform::Framebuffer::width; ++x) EXPECT_EQ(lit(x, 310), x >= 50) << x;
 }
 
 TEST_F(Screen, ClippedLineSetsExactlyTheVisiblePixelsOfTheWholeLine) {
   const std::array<std::array<int, 4>, 4> views = {
       {{0, 300, 639, 479}, {100, 50, 101, 400}, {250, 200, 390, 280}, {320, 240, 320, 240}}};
   for (int dashed = 0; dashed < 2; ++dashed) {
-    setlinestyle(dashed ? DASHED_LINE : SOLID_LINE, 1, 1);
+    setlinestyle(dashed ? platform::DASHED_LINE : platform::SOLID_LINE, 1, 1);
     for (const auto& v : views) {
       std::vector<Segment> segments = random_segments(120, 7);
       for (const Segment& t : edge_cases(v[0], v[1], v[2], v[3])) segments.push_back(t);
       for (const Segment& s : segments) {
-        setviewport(0, 0, 639, 479, 1);
-        cleardevice();
-        line(s.x1, s.y1, s.x2, s.y2);
-        const auto whole = std::make_unique<Framebuffer>(graphics_screen());
-        setviewport(v[0], v[1], v[2], v[3], 1);
-        cleardevice();
-        line(s.x1 - v[0], s.y1 - v[1], s.x2 - v[0], s.y2 - v[1]);
-        const Framebuffer& clipped = graphics_screen();
-        for (int y = 0; y < Framebuffer::height; ++y)
-          for (int x = 0; x < Framebuffer::width; ++x) {
+        platform::setviewport(0, 0, 639, 479, 1);
+        platform::cleardevice();
+        platform::line(s.x1, s.y1, s.x2, s.y2);
+        const auto whole = std::make_unique<platform::Framebuffer>(platform::graphics_screen());
+        platform::setviewport(v[0], v[1], v[2], v[3], 1);
+        platform::cleardevice();
+        platform::line(s.x1 - v[0], s.y1 - v[1], s.x2 - v[0], s.y2 - v[1]);
+        const platform::Framebuffer& clipped = platform::graphics_screen();
+        for (int y = 0; y < platform::Framebuffer::height; ++y)
+          for (int x = 0; x < platform::Framebuffer::width; ++x) {
             bool inside = x >= v[0] && x <= v[2] && y >= v[1] && y <= v[3];
             if (clipped.index_at(x, y) == (inside ? whole->index_at(x, y) : 0)) continue;
             FAIL() << "line " << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2
@@ -135,21 +135,21 @@ TEST_F(Screen, ClippedLineSetsExactlyTheVisiblePixelsOfTheWholeLine) {
 
 TEST_F(Screen, BothDirectionsSetTheSamePixels) {
   for (const Segment& s : random_segments(150, 11)) {
-    cleardevice();
-    line(s.x1, s.y1, s.x2, s.y2);
+    platform::cleardevice();
+    platform::line(s.x1, s.y1, s.x2, s.y2);
     Pixels forward = indices();
-    cleardevice();
-    line(s.x2, s.y2, s.x1, s.y1);
+    platform::cleardevice();
+    platform::line(s.x2, s.y2, s.x1, s.y1);
     ASSERT_EQ(indices(), forward) << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2;
   }
 }
 
 TEST_F(Screen, DashesCountFromTheGivenStartAndCoverTheSolidLine) {
-  setlinestyle(DASHED_LINE, 1, 1);
-  setcolor(4);
-  line(10, 10, 25, 10);  // drawn rightwards
-  line(25, 20, 10, 20);  // drawn leftwards
-  line(-3, 30, 20, 30);  // starting off the screen: the phase is the unclipped line's
+  setlinestyle(platform::DASHED_LINE, 1, 1);
+  platform::setcolor(4);
+  platform::line(10, 10, 25, 10);  // drawn rightwards
+  platform::line(25, 20, 10, 20);  // drawn leftwards
+  platform::line(-3, 30, 20, 30);  // starting off the screen: the phase is the unclipped line's
   for (int i = 0; i <= 15; ++i) {
     bool on = i % 8 < 5;
     EXPECT_EQ(lit(10 + i, 10), on) << i;
@@ -158,87 +158,87 @@ TEST_F(Screen, DashesCountFromTheGivenStartAndCoverTheSolidLine) {
   }
 
   // The same lines solid in the background colour leave no trace of the dashes.
-  cleardevice();
-  setbkcolor(7);
+  platform::cleardevice();
+  platform::setbkcolor(7);
   for (const Segment& s : random_segments(200, 3)) {
-    setlinestyle(DASHED_LINE, 1, 1);
-    setcolor(4);
-    line(s.x1, s.y1, s.x2, s.y2);
-    setlinestyle(SOLID_LINE, 1, 1);
-    setcolor(7);
-    line(s.x2, s.y2, s.x1, s.y1);
+    setlinestyle(platform::DASHED_LINE, 1, 1);
+    platform::setcolor(4);
+    platform::line(s.x1, s.y1, s.x2, s.y2);
+    setlinestyle(platform::SOLID_LINE, 1, 1);
+    platform::setcolor(7);
+    platform::line(s.x2, s.y2, s.x1, s.y1);
   }
   EXPECT_EQ(count_colour(4), 0);
 }
 
 TEST_F(Screen, RedrawingInTheBackgroundColourErasesEverything) {
-  setbkcolor(7);
+  platform::setbkcolor(7);
   auto draw = [] {
-    for (const Segment& s : random_segments(100, 5)) line(s.x1, s.y1, s.x2, s.y2);
-    moveto(50, 60);
-    lineto(300, 90);
-    linerel(-40, 200);
-    circle(320, 240, 150);
-    circle(600, 20, 90);
-    arc(200, 200, 30, 250, 77);
-    arc(400, 300, -60, 10, 33);
-    outtextxy(17, 33, "Valve travel 12.5 mm");
-    moveto(30, 400);
-    outtext("lead & cut-off");
+    for (const Segment& s : random_segments(100, 5)) platform::line(s.x1, s.y1, s.x2, s.y2);
+    platform::moveto(50, 60);
+    platform::lineto(300, 90);
+    platform::linerel(-40, 200);
+    platform::circle(320, 240, 150);
+    platform::circle(600, 20, 90);
+    platform::arc(200, 200, 30, 250, 77);
+    platform::arc(400, 300, -60, 10, 33);
+    platform::outtextxy(17, 33, "Valve travel 12.5 mm");
+    platform::moveto(30, 400);
+    platform::outtext("lead & cut-off");
   };
-  setcolor(1);
+  platform::setcolor(1);
   draw();
   ASSERT_GT(count_colour(1), 1000);
-  setcolor(getbkcolor());
+  platform::setcolor(platform::getbkcolor());
   draw();
   EXPECT_EQ(count_colour(1), 0);
-  EXPECT_EQ(count_colour(7), Framebuffer::width * Framebuffer::height);
+  EXPECT_EQ(count_colour(7), platform::Framebuffer::width * platform::Framebuffer::height);
 }
 
 TEST_F(Screen, FarOffAndNaNEndpointsDrawTheVisiblePart) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // To (2^28, 2^28): the diagonal, exactly.
-  line(100, 100, to_pixel(1e12), to_pixel(inf));
-  for (int x = 0; x < Framebuffer::width; ++x)
-    for (int y = 0; y < Framebuffer::height; ++y)
+  platform::line(100, 100, platform::to_pixel(1e12), platform::to_pixel(inf));
+  for (int x = 0; x < platform::Framebuffer::width; ++x)
+    for (int y = 0; y < platform::Framebuffer::height; ++y)
       ASSERT_EQ(lit(x, y), x == y && x >= 100) << x << "," << y;
 
   // To (2^28, 2^27): half a pixel down per pixel across, rounded half up.
-  cleardevice();
-  line(0, 0, pixel_limit, pixel_limit / 2);
-  for (int x = 0; x < Framebuffer::width; ++x)
-    for (int y = 0; y < Framebuffer::height; ++y)
+  platform::cleardevice();
+  platform::line(0, 0, platform::pixel_limit, platform::pixel_limit / 2);
+  for (int x = 0; x < platform::Framebuffer::width; ++x)
+    for (int y = 0; y < platform::Framebuffer::height; ++y)
       ASSERT_EQ(lit(x, y), y == (x + 1) / 2) << x << "," << y;
 
   // Both ends far off, crossing the screen steeply: x = 320 + round(y / 8) around row 0.
-  cleardevice();
-  line(320 - pixel_limit / 8, -pixel_limit, 320 + pixel_limit / 8, pixel_limit);
-  for (int y = 0; y < Framebuffer::height; ++y) {
+  platform::cleardevice();
+  platform::line(320 - platform::pixel_limit / 8, -platform::pixel_limit, 320 + platform::pixel_limit / 8, platform::pixel_limit);
+  for (int y = 0; y < platform::Framebuffer::height; ++y) {
     int x = 320 + static_cast<int>(std::floor((2.0 * y + 8) / 16.0));
     ASSERT_TRUE(lit(x, y)) << y;
     ASSERT_FALSE(lit(x + 1, y) || lit(x - 1, y)) << y;
   }
 
   // NaN is taken as 0.
-  cleardevice();
-  line(to_pixel(nan), to_pixel(nan), 10, 0);
+  platform::cleardevice();
+  platform::line(platform::to_pixel(nan), platform::to_pixel(nan), 10, 0);
   for (int x = 0; x <= 12; ++x) EXPECT_EQ(lit(x, 0), x <= 10) << x;
 
   // Relative moves far off do not overflow the position.
-  moveto(pixel_limit, -pixel_limit);
-  moverel(pixel_limit, -pixel_limit);
-  linerel(std::numeric_limits<int>::max(), std::numeric_limits<int>::min());
-  EXPECT_EQ(getx(), pixel_limit);
-  EXPECT_EQ(gety(), -pixel_limit);
+  platform::moveto(platform::pixel_limit, -platform::pixel_limit);
+  platform::moverel(platform::pixel_limit, -platform::pixel_limit);
+  platform::linerel(std::numeric_limits<int>::max(), std::numeric_limits<int>::min());
+  EXPECT_EQ(platform::getx(), platform::pixel_limit);
+  EXPECT_EQ(platform::gety(), -platform::pixel_limit);
 }
 
 TEST_F(Screen, CircleLiesOnItsRadiusAndHugeOnesAreClipped) {
-  setviewport(0, 0, 639, 479, 1);
-  circle(320, 240, 100);
+  platform::setviewport(0, 0, 639, 479, 1);
+  platform::circle(320, 240, 100);
   int count = 0;
-  for (int y = 0; y < Framebuffer::height; ++y)
-    for (int x = 0; x < Framebuffer::width; ++x)
+  for (int y = 0; y < platform::Framebuffer::height; ++y)
+    for (int x = 0; x < platform::Framebuffer::width; ++x)
       if (lit(x, y)) {
         ++count;
         EXPECT_NEAR(std::hypot(x - 320, y - 240), 100.0, 0.71) << x << "," << y;
@@ -248,14 +248,14 @@ TEST_F(Screen, CircleLiesOnItsRadiusAndHugeOnesAreClipped) {
     EXPECT_TRUE(lit(x, y)) << x << "," << y;
 
   // A circle of radius 2^27 whose top touches row 240 is a flat line across the screen.
-  cleardevice();
-  circle(320, 240 + (1 << 27), 1 << 27);
-  for (int x = 0; x < Framebuffer::width; ++x) EXPECT_TRUE(lit(x, 240)) << x;
-  EXPECT_EQ(count_colour(15), Framebuffer::width);
+  platform::cleardevice();
+  platform::circle(320, 240 + (1 << 27), 1 << 27);
+  for (int x = 0; x < platform::Framebuffer::width; ++x) EXPECT_TRUE(lit(x, 240)) << x;
+  EXPECT_EQ(count_colour(15), platform::Framebuffer::width);
 
   // A circle around the whole screen sets nothing on it.
-  cleardevice();
-  circle(320, 240, 2000);
+  platform::cleardevice();
+  platform::circle(320, 240, 2000);
   EXPECT_EQ(count_colour(15), 0);
 }
 
@@ -273,8 +273,8 @@ TEST_F(Screen, ArcsSweepCounterClockwiseAndAcrossZero) {
       {180, 360, true, false, true, true},
   };
   for (const Case& c : cases) {
-    cleardevice();
-    arc(cx, cy, c.start, c.end, r);
+    platform::cleardevice();
+    platform::arc(cx, cy, c.start, c.end, r);
     EXPECT_EQ(lit(cx + r, cy), c.right) << c.start << ".." << c.end;
     EXPECT_EQ(lit(cx, cy - r), c.top) << c.start << ".." << c.end;
     EXPECT_EQ(lit(cx - r, cy), c.left) << c.start << ".." << c.end;
@@ -282,39 +282,39 @@ TEST_F(Screen, ArcsSweepCounterClockwiseAndAcrossZero) {
   }
 
   // A negative start is that angle plus 360; the full sweep is the circle.
-  cleardevice();
-  arc(cx, cy, -45, 45, r);
+  platform::cleardevice();
+  platform::arc(cx, cy, -45, 45, r);
   Pixels negative = indices();
-  cleardevice();
-  arc(cx, cy, 315, 45, r);
+  platform::cleardevice();
+  platform::arc(cx, cy, 315, 45, r);
   EXPECT_EQ(indices(), negative);
-  cleardevice();
-  arc(cx, cy, 0, 360, r);
+  platform::cleardevice();
+  platform::arc(cx, cy, 0, 360, r);
   Pixels full = indices();
-  cleardevice();
-  circle(cx, cy, r);
+  platform::cleardevice();
+  platform::circle(cx, cy, r);
   EXPECT_EQ(indices(), full);
 
   // Every pixel of 315..45 lies to the right, within 45 degrees of the horizontal.
-  cleardevice();
-  arc(cx, cy, 315, 45, r);
-  for (int y = 0; y < Framebuffer::height; ++y)
-    for (int x = 0; x < Framebuffer::width; ++x)
+  platform::cleardevice();
+  platform::arc(cx, cy, 315, 45, r);
+  for (int y = 0; y < platform::Framebuffer::height; ++y)
+    for (int x = 0; x < platform::Framebuffer::width; ++x)
       if (lit(x, y)) {
         EXPECT_TRUE(x - cx > 0 && std::abs(y - cy) <= x - cx) << x << "," << y;
       }
 }
 
 TEST_F(Screen, TextSitsByItsTopLeftCornerAndSetsOnlyGlyphPixels) {
-  setviewport(50, 100, 639, 479, 1);
-  setbkcolor(7);
-  setcolor(4);
-  outtextxy(10, 20, "AB");
+  platform::setviewport(50, 100, 639, 479, 1);
+  platform::setbkcolor(7);
+  platform::setcolor(4);
+  platform::outtextxy(10, 20, "AB");
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 16; ++col) {
-      const std::uint8_t* glyph = glyph_rows(col < 8 ? 'A' : 'B');
+      const std::uint8_t* glyph = platform::glyph_rows(col < 8 ? 'A' : 'B');
       bool bit = (glyph[row] >> (7 - col % 8)) & 1;
-      EXPECT_EQ(graphics_screen().colour_at(60 + col, 120 + row), bit ? 4 : 7) << col << "," << row;
+      EXPECT_EQ(platform::graphics_screen().colour_at(60 + col, 120 + row), bit ? 4 : 7) << col << "," << row;
     }
   int inside = 0;
   for (int row = 0; row < 8; ++row)
@@ -323,32 +323,32 @@ TEST_F(Screen, TextSitsByItsTopLeftCornerAndSetsOnlyGlyphPixels) {
 
   // Drawing the string over itself changes nothing; over a filled block only glyph pixels change.
   Pixels once = indices();
-  outtextxy(10, 20, "AB");
+  platform::outtextxy(10, 20, "AB");
   EXPECT_EQ(indices(), once);
-  graphics_screen().fill_rect(200, 200, 215, 207, 2);
-  outtextxy(150, 100, "--");
-  EXPECT_EQ(graphics_screen().colour_at(200, 200), 2);
-  EXPECT_EQ(graphics_screen().colour_at(200, 203), 4);
+  platform::graphics_screen().fill_rect(200, 200, 215, 207, 2);
+  platform::outtextxy(150, 100, "--");
+  EXPECT_EQ(platform::graphics_screen().colour_at(200, 200), 2);
+  EXPECT_EQ(platform::graphics_screen().colour_at(200, 203), 4);
 }
 
 TEST_F(Screen, OuttextAdvancesEightPixelsPerCharacter) {
-  moveto(5, 7);
-  outtext("abc");
-  EXPECT_EQ(getx(), 29);
-  EXPECT_EQ(gety(), 7);
+  platform::moveto(5, 7);
+  platform::outtext("abc");
+  EXPECT_EQ(platform::getx(), 29);
+  EXPECT_EQ(platform::gety(), 7);
   int before = count_colour(15);
-  outtext("\x01\x7f\x80\xff");  // not in the font: nothing drawn, the space still taken
-  EXPECT_EQ(getx(), 61);
+  platform::outtext("\x01\x7f\x80\xff");  // not in the font: nothing drawn, the space still taken
+  EXPECT_EQ(platform::getx(), 61);
   EXPECT_EQ(count_colour(15), before);
-  outtextxy(300, 300, "x");  // leaves the position alone
-  EXPECT_EQ(getx(), 61);
-  outtext("");
-  EXPECT_EQ(getx(), 61);
+  platform::outtextxy(300, 300, "x");  // leaves the position alone
+  EXPECT_EQ(platform::getx(), 61);
+  platform::outtext("");
+  EXPECT_EQ(platform::getx(), 61);
 }
 
 TEST_F(Screen, TextIsClippedPerPixelAtTheViewportEdge) {
-  setviewport(100, 100, 103, 200, 1);
-  outtextxy(-4, 0, "HH");  // the cells span screen columns 96..111
+  platform::setviewport(100, 100, 103, 200, 1);
+  platform::outtextxy(-4, 0, "HH");  // the cells span screen columns 96..111
   for (int y = 95; y < 110; ++y)
     for (int x = 90; x < 115; ++x)
       if (lit(x, y)) {
@@ -359,33 +359,33 @@ TEST_F(Screen, TextIsClippedPerPixelAtTheViewportEdge) {
 }
 
 TEST_F(Screen, BackgroundColourRecoloursBackgroundPixelsAndClearingResets) {
-  setcolor(1);
-  line(0, 0, 639, 0);
-  setbkcolor(7);
-  EXPECT_EQ(getbkcolor(), 7);
-  EXPECT_EQ(graphics_screen().colour_at(10, 10), 7);
-  EXPECT_EQ(graphics_screen().colour_at(10, 0), 1);
+  platform::setcolor(1);
+  platform::line(0, 0, 639, 0);
+  platform::setbkcolor(7);
+  EXPECT_EQ(platform::getbkcolor(), 7);
+  EXPECT_EQ(platform::graphics_screen().colour_at(10, 10), 7);
+  EXPECT_EQ(platform::graphics_screen().colour_at(10, 0), 1);
 
-  setviewport(0, 300, 639, 479, 1);
-  setcolor(2);
-  line(0, 0, 639, 179);
-  moveto(40, 40);
-  clearviewport();
-  EXPECT_EQ(getx(), 0);
-  EXPECT_EQ(gety(), 0);
+  platform::setviewport(0, 300, 639, 479, 1);
+  platform::setcolor(2);
+  platform::line(0, 0, 639, 179);
+  platform::moveto(40, 40);
+  platform::clearviewport();
+  EXPECT_EQ(platform::getx(), 0);
+  EXPECT_EQ(platform::gety(), 0);
   EXPECT_EQ(count_colour(2), 0);
   EXPECT_EQ(count_colour(1), 640);  // above the viewport, untouched
 
-  graphdefaults();
-  EXPECT_EQ(getcolor(), 15);
-  EXPECT_EQ(getbkcolor(), 0);
-  EXPECT_EQ(getmaxx(), 639);
-  EXPECT_EQ(getmaxy(), 479);
-  line(0, 479, 639, 479);  // whole screen again
+  platform::graphdefaults();
+  EXPECT_EQ(platform::getcolor(), 15);
+  EXPECT_EQ(platform::getbkcolor(), 0);
+  EXPECT_EQ(platform::getmaxx(), 639);
+  EXPECT_EQ(platform::getmaxy(), 479);
+  platform::line(0, 479, 639, 479);  // whole screen again
   EXPECT_TRUE(lit(0, 479));
 }
 
-class NoDisplay : public HeadlessHost {
+class NoDisplay : public platform::HeadlessHost {
  public:
   NoDisplay() : HeadlessHost("") {}
   bool open_graphics(std::string& why) override {
@@ -395,30 +395,30 @@ class NoDisplay : public HeadlessHost {
 };
 
 TEST(GraphicsStart, ResultsAndMessages) {
-  HeadlessHost works("");
+  platform::HeadlessHost works("");
   set_host(&works);
-  EXPECT_EQ(registerbgidriver(EGAVGA_driver), 0);
-  setcolor(3);
-  line(0, 0, 10, 10);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  EXPECT_EQ(graphresult(), grOk);
+  EXPECT_EQ(registerbgidriver(platform::EGAVGA_driver), 0);
+  platform::setcolor(3);
+  platform::line(0, 0, 10, 10);
+  int driver = platform::DETECT, mode = 0;
+  platform::initgraph(&driver, &mode, "");
+  EXPECT_EQ(platform::graphresult(), platform::grOk);
   EXPECT_TRUE(works.graphics_open());
   EXPECT_EQ(count_colour(3), 0);  // opened on a cleared screen
-  EXPECT_EQ(getcolor(), 15);
-  closegraph();
+  EXPECT_EQ(platform::getcolor(), 15);
+  platform::closegraph();
   EXPECT_FALSE(works.graphics_open());
 
   NoDisplay broken;
   set_host(&broken);
-  initgraph(&driver, &mode, "");
-  EXPECT_EQ(graphresult(), grNotDetected);
-  EXPECT_EQ(graphresult(), grOk);  // read once, then reset
-  std::string message = grapherrormsg(grNotDetected);
+  platform::initgraph(&driver, &mode, "");
+  EXPECT_EQ(platform::graphresult(), platform::grNotDetected);
+  EXPECT_EQ(platform::graphresult(), platform::grOk);  // read once, then reset
+  std::string message = grapherrormsg(platform::grNotDetected);
   EXPECT_NE(message.find("no display: DISPLAY is not set"), std::string::npos) << message;
-  for (int code : std::array<int, 4>{grOk, grNoInitGraph, grInvalidDriver, -99})
-    EXPECT_GT(std::string(grapherrormsg(code)).size(), 5u) << code;
-  closegraph();  // not open: nothing to do
+  for (int code : std::array<int, 4>{platform::grOk, platform::grNoInitGraph, platform::grInvalidDriver, -99})
+    EXPECT_GT(std::string(platform::grapherrormsg(code)).size(), 5u) << code;
+  platform::closegraph();  // not open: nothing to do
 }
 
 }  // namespace

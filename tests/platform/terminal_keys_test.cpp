@@ -14,7 +14,7 @@ namespace {
 std::vector<int> decode_all(std::string bytes) {
   std::vector<int> codes;
   while (!bytes.empty()) {
-    std::size_t used = decode_terminal_key(bytes, true, codes);
+    std::size_t used = platform::decode_terminal_key(bytes, true, codes);
     if (used == 0) break;
     bytes.erase(0, used);
   }
@@ -57,7 +57,7 @@ TEST(TerminalKeys, SequencesOfCommonTerminalsGiveScanCodes) {
 TEST(TerminalKeys, WaitsForTheRestOfASequenceUntilTheInputPauses) {
   for (std::string prefix : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;5", "\x1bO", "\x1b[[", "\xe2\x82"}) {
     std::vector<int> codes;
-    EXPECT_EQ(decode_terminal_key(prefix, false, codes), 0u) << prefix.substr(1);
+    EXPECT_EQ(platform::decode_terminal_key(prefix, false, codes), 0u) << prefix.substr(1);
     EXPECT_TRUE(codes.empty());
   }
   // Paused inside a sequence: Escape was a key of its own, the rest follows as typed.
@@ -65,14 +65,14 @@ TEST(TerminalKeys, WaitsForTheRestOfASequenceUntilTheInputPauses) {
   // Bytes cut short in the middle of a sequence complete it when they arrive.
   std::vector<int> codes;
   std::string bytes = "\x1b[1";
-  EXPECT_EQ(decode_terminal_key(bytes, false, codes), 0u);
+  EXPECT_EQ(platform::decode_terminal_key(bytes, false, codes), 0u);
   bytes += "5~";
-  EXPECT_EQ(decode_terminal_key(bytes, false, codes), 5u);
+  EXPECT_EQ(platform::decode_terminal_key(bytes, false, codes), 5u);
   EXPECT_EQ(codes, (std::vector<int>{0, 63}));
 }
 
 TEST(TerminalKeys, PipedInputGivesOneEnterPerLine) {
-  PipedKeys piped;
+  platform::PipedKeys piped;
   std::vector<int> codes;
   for (char byte : std::string("a\r\nb\nc\r\rd\n\n\x1b\x7f")) piped.take(static_cast<unsigned char>(byte), codes);
   EXPECT_EQ(codes, (std::vector<int>{'a', 13, 'b', 13, 'c', 13, 13, 'd', 13, 13, 27, 127}));
@@ -95,14 +95,14 @@ TEST(WindowKeys, KeysThatTypeNoCharacter) {
   };
   for (const auto& c : cases) {
     std::vector<int> codes;
-    window_key_codes(c.key, c.modifiers, codes);
+    platform::window_key_codes(c.key, c.modifiers, codes);
     EXPECT_EQ(codes, c.codes) << "key " << c.key << " modifiers " << c.modifiers;
   }
 }
 
 TEST(WindowKeys, TextInputAsCodePoints) {
   std::vector<int> codes;
-  window_text_codes("9\xc3\xbc\xe2\x82\xac", codes);
+  platform::window_text_codes("9\xc3\xbc\xe2\x82\xac", codes);
   EXPECT_EQ(codes, (std::vector<int>{'9', 0xfc, 0x20ac}));
 }
 

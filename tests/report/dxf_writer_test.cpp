@@ -11,7 +11,7 @@
 // Coordinates go out as plain decimals that read back as the same doubles, with no exponent
 // (which some readers of the format refuse).
 TEST(DxfWriter, CoordinatesArePlainDecimalsThatReadBackExactly) {
-  DxfDrawing drawing;
+  report::DxfDrawing drawing;
   drawing.add_layer("RODS", 5);
   const double x1 = 1e-17, y1 = -0.1, x2 = 123456789.125, y2 = 1.0 / 3;
   drawing.line("RODS", x1, y1, x2, y2);
@@ -39,7 +39,7 @@ TEST(DxfWriter, CoordinatesArePlainDecimalsThatReadBackExactly) {
 }
 
 TEST(DxfWriter, RefusesBadLayersAndCoordinates) {
-  DxfDrawing drawing;
+  report::DxfDrawing drawing;
   EXPECT_THROW(drawing.add_layer("rods", 5), std::invalid_argument);
   EXPECT_THROW(drawing.add_layer("A B", 5), std::invalid_argument);
   drawing.add_layer("RODS", 5);

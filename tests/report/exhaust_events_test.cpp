@@ -54,7 +54,7 @@ TEST(ExhaustEvents, HarmonicMotionGivesTheClosedFormEvents) {
     ASSERT_LT(release_t, pi);  // release in the front stroke,
     ASSERT_GT(compression_t, pi);  // compression in the back stroke
 
-    ExhaustEvents front = exhaust_events(gear.p.data(), gear.v.data(), ab, 0,
+    report::ExhaustEvents front = report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0,
                                          gear.cutoff_index(0), exhaust_lap);
     ASSERT_TRUE(front.release && front.compression);
     EXPECT_NEAR(*front.release, percent_from_front(release_t), 0.05);
@@ -62,7 +62,7 @@ TEST(ExhaustEvents, HarmonicMotionGivesTheClosedFormEvents) {
 
     // The back end mirrors the front: same figures, the compression in the next
     // revolution's front stroke.
-    ExhaustEvents back = exhaust_events(gear.p.data(), gear.v.data(), ab, 180,
+    report::ExhaustEvents back = report::exhaust_events(gear.p.data(), gear.v.data(), ab, 180,
                                         gear.cutoff_index(180), exhaust_lap);
     ASSERT_TRUE(back.release && back.compression);
     EXPECT_NEAR(*back.release, *front.release, 0.05);
@@ -72,9 +72,9 @@ TEST(ExhaustEvents, HarmonicMotionGivesTheClosedFormEvents) {
 
 TEST(ExhaustEvents, ALargerExhaustLapReleasesLaterAndCompressesEarlier) {
   HarmonicGear gear;
-  ExhaustEvents none = exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), 0);
-  ExhaustEvents lapped =
-      exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), 0.1);
+  report::ExhaustEvents none = report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), 0);
+  report::ExhaustEvents lapped =
+      report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), 0.1);
   EXPECT_GT(*lapped.release, *none.release);
   EXPECT_LT(*lapped.compression, *none.compression);
 }
@@ -82,8 +82,8 @@ TEST(ExhaustEvents, ALargerExhaustLapReleasesLaterAndCompressesEarlier) {
 TEST(ExhaustEvents, NoEventWhenTheValveNeverOpensToExhaust) {
   HarmonicGear gear;
   double beyond_travel = gear.R() + 0.1;
-  ExhaustEvents events =
-      exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), beyond_travel);
+  report::ExhaustEvents events =
+      report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), beyond_travel);
   EXPECT_FALSE(events.release);
   EXPECT_FALSE(events.compression);
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-Report small_report() {
-  Report report;
+report::Report small_report() {
+  report::Report report;
   std::strcpy(report.set.name, "Test<&>set");
   report.set.piston = 1;
   report.set.ab = 4.25;
@@ -22,15 +22,15 @@ Report small_report() {
   report.set.pw = 0.594;
   report.set.ro = 16.8454;
   report.setup = {92.835, 24.824, -0.039, -0.031, -5.685, false};
-  AngleReport fifteen;
+  report::AngleReport fifteen;
   fifteen.angle = 15;
   fifteen.maxdie = 1.215;
   fifteen.front = {0.1, 0.5, 75.25, 92.5, 87.0};
   fifteen.back = {0.12, 0.48, 74.0, std::nullopt, std::nullopt};
-  AngleReport negative;
+  report::AngleReport negative;
   negative.angle = -7.5;
   report.angles = {fifteen, negative};
-  Revolution revolution;
+  report::Revolution revolution;
   for (int i = 0; i <= 360; ++i) {
     double t = i * 3.141592653589793 / 180;
     revolution.posn_d[i] = -4.25 * std::cos(t);
@@ -50,7 +50,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 }  // namespace
 
 TEST(ReportFormats, JsonReadsBackWithNullsForMissingEvents) {
-  nlohmann::json document = nlohmann::json::parse(format_report(ReportFormat::json, small_report()));
+  nlohmann::json document = nlohmann::json::parse(format_report(report::ReportFormat::json, small_report()));
   EXPECT_EQ(document["set"]["name"], "Test<&>set");
   EXPECT_EQ(document["set"]["piston"], 1);
   EXPECT_EQ(document["set"].size(), 21u);  // name, piston and the nineteen lengths
@@ -65,7 +65,7 @@ TEST(ReportFormats, JsonReadsBackWithNullsForMissingEvents) {
 }
 
 TEST(ReportFormats, CsvHasOneHeaderAndTwelveColumnsALine) {
-  std::vector<std::string> lines = lines_of(format_report(ReportFormat::csv, small_report()));
+  std::vector<std::string> lines = lines_of(format_report(report::ReportFormat::csv, small_report()));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0],
             "angle,front_lead,front_port,front_cutoff,front_release,front_compression,back_lead,"
@@ -77,7 +77,7 @@ TEST(ReportFormats, CsvHasOneHeaderAndTwelveColumnsALine) {
 }
 
 TEST(ReportFormats, TextTableLinesUpAndMarksMissingEvents) {
-  std::vector<std::string> lines = lines_of(format_report(ReportFormat::text, small_report()));
+  std::vector<std::string> lines = lines_of(format_report(report::ReportFormat::text, small_report()));
   ASSERT_GE(lines.size(), 4u);
   std::string row = lines[lines.size() - 2];
   EXPECT_NE(row.find("15.000"), std::string::npos);
@@ -98,11 +98,11 @@ TEST(ReportFormats, SvgIsWellFormedWithAnOvalPerAngle) {
 }
 
 TEST(ReportOptions, SweepCountsStepsWithoutDrift) {
-  std::vector<double> angles = sweep_angles("-45:45:0.01");
+  std::vector<double> angles = report::sweep_angles("-45:45:0.01");
   ASSERT_EQ(angles.size(), 9001u);
   EXPECT_DOUBLE_EQ(angles.front(), -45);
   EXPECT_NEAR(angles.back(), 45, 1e-9);
-  EXPECT_EQ(sweep_angles("10:0:-5"), (std::vector<double>{10, 5, 0}));
+  EXPECT_EQ(report::sweep_angles("10:0:-5"), (std::vector<double>{10, 5, 0}));
   for (const char* bad : {"1:2", "1:2:0", "0:10:-1", "a:2:1", "1:2:3:"})
-    EXPECT_THROW(sweep_angles(bad), std::invalid_argument) << bad;
+    EXPECT_THROW(report::sweep_angles(bad), std::invalid_argument) << bad;
 }

@@ -7,11 +7,11 @@
 
 namespace {
 
-ParsedCommandLine parsed(std::vector<std::string> words) {
+report::ParsedCommandLine parsed(std::vector<std::string> words) {
   words.insert(words.begin(), "walschaerts-report");
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
-  return parse_command_line(static_cast<int>(argv.size()), argv.data());
+  return report::parse_command_line(static_cast<int>(argv.size()), argv.data());
 }
 
 }  // namespace
@@ -19,17 +19,17 @@ ParsedCommandLine parsed(std::vector<std::string> words) {
 TEST(MotionOptions, PosesFormatFollowsTheFileUnlessAsked) {
   struct Case {
     std::vector<std::string> words;
-    PosesFormat format;
+    report::PosesFormat format;
   } cases[] = {
-      {{"--poses", "gear.csv"}, PosesFormat::csv},
-      {{"--poses", "gear.JSON"}, PosesFormat::json},
-      {{"--poses", "gear.txt"}, PosesFormat::csv},
-      {{"--poses", "-"}, PosesFormat::csv},
-      {{"--poses", "gear.csv", "--poses-format", "json"}, PosesFormat::json},
-      {{"--poses", "gear.json", "--poses-format", "csv"}, PosesFormat::csv},
+      {{"--poses", "gear.csv"}, report::PosesFormat::csv},
+      {{"--poses", "gear.JSON"}, report::PosesFormat::json},
+      {{"--poses", "gear.txt"}, report::PosesFormat::csv},
+      {{"--poses", "-"}, report::PosesFormat::csv},
+      {{"--poses", "gear.csv", "--poses-format", "json"}, report::PosesFormat::json},
+      {{"--poses", "gear.json", "--poses-format", "csv"}, report::PosesFormat::csv},
   };
   for (const Case& c : cases) {
-    ParsedCommandLine result = parsed(c.words);
+    report::ParsedCommandLine result = parsed(c.words);
     ASSERT_TRUE(result.options) << c.words[1] << ": " << result.err;
     EXPECT_EQ(result.options->poses_format, c.format) << c.words[1];
   }
@@ -55,7 +55,7 @@ TEST(MotionOptions, WhatDoesNotFitIsRefused) {
       {{"--poses", "-", "--svg-motion", "-"}, "only one output can go to standard output (-)"},
   };
   for (const Case& c : cases) {
-    ParsedCommandLine result = parsed(c.words);
+    report::ParsedCommandLine result = parsed(c.words);
     EXPECT_FALSE(result.options) << c.message;
     EXPECT_EQ(result.status, 2) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;

@@ -14,7 +14,7 @@ struct Line {
 };
 
 // The LINE entities of a drawing, read back group by group.
-std::vector<Line> lines_of(const DxfDrawing& drawing) {
+std::vector<Line> lines_of(const report::DxfDrawing& drawing) {
   std::ostringstream text;
   drawing.write(text);
   std::istringstream in(text.str());
@@ -57,18 +57,18 @@ TEST(PoseDrawing, LeverReachesItsFartherPinAndTheCrossheadArmOnlyWhereItIs) {
     std::size_t arm_lines;
   } cases[] = {{1, 0, 0, true, 0}, {-1, 0, 0, false, 0}, {1, 0.5, 1.25, true, 2}};
   for (const Case& c : cases) {
-    locodata set = defaults();
+    data::locodata set = data::defaults();
     set.piston = static_cast<std::int16_t>(c.piston);
     set.dd1 = c.dd1;
     set.d1c = c.d1c;
-    PosedGear gear(set);
-    GearPose pose = gear.pose(15, 60);
+    report::PosedGear gear(set);
+    report::GearPose pose = gear.pose(15, 60);
     std::vector<Line> lines = lines_of(pose_drawing(set, pose, gear.movie_scale().beta));
     SCOPED_TRACE("piston " + std::to_string(c.piston) + ", dd1 " + std::to_string(c.dd1));
 
     std::vector<Line> lever = on_layer(lines, "COMBINATION_LEVER");
     ASSERT_EQ(lever.size(), 1u);
-    Point end = c.lever_to_e ? pose.E : pose.G;
+    report::Point end = c.lever_to_e ? pose.E : pose.G;
     EXPECT_EQ(lever[0].x1, pose.S.x);
     EXPECT_EQ(lever[0].y1, pose.S.y);
     EXPECT_EQ(lever[0].x2, end.x);

@@ -40,16 +40,16 @@ std::vector<std::map<std::string, double>> csv_rows(const std::string& text) {
   return rows;
 }
 
-std::string poses_text(const locodata& set, const std::vector<double>& angles, int step,
-                       PosesFormat format) {
-  PosedGear gear(set);
+std::string poses_text(const data::locodata& set, const std::vector<double>& angles, int step,
+                       report::PosesFormat format) {
+  report::PosedGear gear(set);
   std::ostringstream out;
   write_poses(out, gear, angles, step, format);
   return out.str();
 }
 
-locodata slide_valve_set() {
-  locodata set = defaults();
+data::locodata slide_valve_set() {
+  data::locodata set = data::defaults();
   set.piston = -1;
   return set;
 }
@@ -62,7 +62,7 @@ double distance(const std::map<std::string, double>& row, const std::string& a,
 }  // namespace
 
 TEST(Poses, HeaderNamesEveryColumnAndEachAngleRunsItsOwnWay) {
-  std::string text = poses_text(defaults(), {15, -15}, 10, PosesFormat::csv);
+  std::string text = poses_text(data::defaults(), {15, -15}, 10, report::PosesFormat::csv);
   std::string header = text.substr(0, text.find('\n'));
   EXPECT_EQ(header.rfind("lift_arm_angle,crank,A_x,A_y,B_x,B_y,D_x,D_y,D1_x,D1_y,C_x,C_y,", 0), 0u);
   EXPECT_NE(header.find(",J_x,J_y,S_x,S_y,G_x,G_y,valve_travel,connecting_rod_angle,"
@@ -82,13 +82,13 @@ TEST(Poses, HeaderNamesEveryColumnAndEachAngleRunsItsOwnWay) {
 
 // The rows hold what the gear solution itself leaves in its state, to the last bit.
 TEST(Poses, RowsAtCrank0And90AreTheGearSolution) {
-  locodata set = defaults();
-  GearState g;
+  data::locodata set = data::defaults();
+  gear::GearState g;
   backset(set, g);
   incline(set, g);
   double mean = mid_gear_mean(set, g);
   std::vector<std::map<std::string, double>> rows =
-      csv_rows(poses_text(set, {15}, 90, PosesFormat::csv));
+      csv_rows(poses_text(set, {15}, 90, report::PosesFormat::csv));
   ASSERT_EQ(rows.size(), 5u);
   double maxdie = 0;
   for (int crank : {0, 90}) {
@@ -127,11 +127,11 @@ TEST(Poses, RowsAtCrank0And90AreTheGearSolution) {
 // Pairs joined by one rigid piece keep their distance all the way round, either way and for
 // both valve types (the slide valve's E lies between S and G).
 TEST(Poses, RigidPiecesKeepTheirLengthsRoundTheRevolution) {
-  for (const locodata& set : {defaults(), slide_valve_set()}) {
-    PosedGear gear(set);
+  for (const data::locodata& set : {data::defaults(), slide_valve_set()}) {
+    report::PosedGear gear(set);
     double zr = 0;
     {
-      GearState g;
+      gear::GearState g;
       backset(set, g);
       zr = g.zr;
     }
@@ -151,7 +151,7 @@ TEST(Poses, RigidPiecesKeepTheirLengthsRoundTheRevolution) {
                  {"S", "G", set.es - set.piston * set.eg},
                  {"E", "H", set.eh},
                  {"Q", "T", set.qt}};
-    for (const auto& row : csv_rows(poses_text(set, {15, -15}, 1, PosesFormat::csv)))
+    for (const auto& row : csv_rows(poses_text(set, {15, -15}, 1, report::PosesFormat::csv)))
       for (const Pair& pair : pairs)
         ASSERT_NEAR(distance(row, pair.a, pair.b), pair.length, 1e-9)
             << set.piston << " " << pair.a << pair.b << " at crank " << row.at("crank");
@@ -159,13 +159,13 @@ TEST(Poses, RigidPiecesKeepTheirLengthsRoundTheRevolution) {
 }
 
 TEST(Poses, JsonHoldsTheSameColumnsAndRowsAsCsv) {
-  locodata set = defaults();
+  data::locodata set = data::defaults();
   std::vector<std::map<std::string, double>> csv =
-      csv_rows(poses_text(set, {15, -7.5}, 30, PosesFormat::csv));
-  nlohmann::json json = nlohmann::json::parse(poses_text(set, {15, -7.5}, 30, PosesFormat::json));
+      csv_rows(poses_text(set, {15, -7.5}, 30, report::PosesFormat::csv));
+  nlohmann::json json = nlohmann::json::parse(poses_text(set, {15, -7.5}, 30, report::PosesFormat::json));
   EXPECT_EQ(json["set"], "Dariziri_Zora");
   std::vector<std::string> columns = json["columns"];
-  EXPECT_EQ(columns, pose_columns());
+  EXPECT_EQ(columns, report::pose_columns());
   ASSERT_EQ(json["rows"].size(), csv.size());
   for (std::size_t r = 0; r < csv.size(); ++r)
     for (std::size_t k = 0; k < columns.size(); ++k)
@@ -176,7 +176,7 @@ TEST(Poses, JsonHoldsTheSameColumnsAndRowsAsCsv) {
 // carries it across the jump from 180 to -180.
 TEST(Poses, RodAnglesRunSmoothlyRoundTheRevolution) {
   std::vector<std::map<std::string, double>> rows =
-      csv_rows(poses_text(defaults(), {25, -25}, 1, PosesFormat::csv));
+      csv_rows(poses_text(data::defaults(), {25, -25}, 1, report::PosesFormat::csv));
   for (const char* rod : {"connecting_rod_angle", "eccentric_rod_angle", "link_angle",
                           "radius_rod_angle", "combination_lever_angle"})
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -187,14 +187,14 @@ TEST(Poses, RodAnglesRunSmoothlyRoundTheRevolution) {
 
 // Every number is written as the report writes its own: in its shortest form.
 TEST(Poses, NumbersAreInTheReportsShortestForm) {
-  std::string text = poses_text(defaults(), {15}, 45, PosesFormat::csv);
+  std::string text = poses_text(data::defaults(), {15}, 45, report::PosesFormat::csv);
   std::istringstream lines(text);
   std::string line;
   std::getline(lines, line);
   int numbers = 0;
   while (std::getline(lines, line))
     for (const std::string& field : split(line)) {
-      EXPECT_EQ(field, shortest(std::stod(field)));
+      EXPECT_EQ(field, report::shortest(std::stod(field)));
       ++numbers;
     }
   EXPECT_EQ(numbers, 9 * 40);

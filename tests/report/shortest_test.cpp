@@ -36,10 +36,10 @@ TEST(Shortest, FixedOrExponentWhicheverIsShorter) {
       {std::numeric_limits<double>::infinity(), "inf"},
       {std::numeric_limits<double>::quiet_NaN(), "nan"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shortest(c.value), c.text) << c.text;
-  EXPECT_EQ(shortest_fixed(1e-6), "0.000001");
-  EXPECT_EQ(shortest_fixed(-1e20), "-100000000000000000000");
-  EXPECT_EQ(shortest_fixed(12.5), "12.5");
+  for (const Case& c : cases) EXPECT_EQ(report::shortest(c.value), c.text) << c.text;
+  EXPECT_EQ(report::shortest_fixed(1e-6), "0.000001");
+  EXPECT_EQ(report::shortest_fixed(-1e20), "-100000000000000000000");
+  EXPECT_EQ(report::shortest_fixed(12.5), "12.5");
 }
 
 // The report's CSV, poses and drawing have to print the same bytes on every host; checked
@@ -56,9 +56,9 @@ TEST(Shortest, PrintsAsTheLibraryDoes) {
     double decimal = step(random) / 100.0 - 50;  // sweep angles such as -12.37
     for (double value : {any, gear_like, decimal}) {
       if (std::isnan(value)) continue;
-      ASSERT_EQ(shortest(value), library_shortest(value)) << library_shortest(value);
+      ASSERT_EQ(report::shortest(value), library_shortest(value)) << library_shortest(value);
       if (std::isfinite(value)) {
-        ASSERT_EQ(shortest_fixed(value), library_fixed(value)) << library_fixed(value);
+        ASSERT_EQ(report::shortest_fixed(value), library_fixed(value)) << library_fixed(value);
       }
     }
   }

@@ -37,15 +37,15 @@ struct Motion {
   pugi::xml_parse_result parsed;
 };
 
-void animate(Motion& motion, const locodata& set, double angle) {
-  PosedGear gear(set);
+void animate(Motion& motion, const data::locodata& set, double angle) {
+  report::PosedGear gear(set);
   std::ostringstream out;
   write_svg_motion(out, gear, angle);
   motion.parsed = motion.doc.load_string(out.str().c_str());
 }
 
 // Screen position of a gear point in the moving picture of the default set.
-std::pair<double, double> on_screen(Point p) {
+std::pair<double, double> on_screen(report::Point p) {
   double scale = 640.0 / 57, offset = 14.5;
   return {(p.x + offset) * scale, 200 - p.y * scale};
 }
@@ -54,7 +54,7 @@ std::pair<double, double> on_screen(Point p) {
 
 TEST(SvgMotion, EveryMovingPartHasOneAnimationStartingAtCrankZero) {
   Motion motion;
-  animate(motion, defaults(), 15);
+  animate(motion, data::defaults(), 15);
   ASSERT_TRUE(motion.parsed) << motion.parsed.description();
   pugi::xml_node svg = motion.doc.child("svg");
   EXPECT_STREQ(svg.attribute("viewBox").value(), "0 0 640 480");
@@ -84,9 +84,9 @@ TEST(SvgMotion, EveryMovingPartHasOneAnimationStartingAtCrankZero) {
                                              "pin-G", "pin-D", "pin-H", "valve"}));
 
   // The first frame is the pose at crank 0 on the picture's scale.
-  PosedGear gear(defaults());
-  GearPose pose = gear.pose(15, 0);
-  auto expect_points = [&](const char* id, std::vector<Point> joints) {
+  report::PosedGear gear(data::defaults());
+  report::GearPose pose = gear.pose(15, 0);
+  auto expect_points = [&](const char* id, std::vector<report::Point> joints) {
     std::vector<double> drawn =
         numbers_in(svg.find_child_by_attribute("id", id).attribute("points").value());
     ASSERT_EQ(drawn.size(), 2 * joints.size()) << id;
@@ -112,7 +112,7 @@ TEST(SvgMotion, EveryMovingPartHasOneAnimationStartingAtCrankZero) {
 // A slide valve moves on the screen against the sign of its travel, a piston valve with it.
 TEST(SvgMotion, ValveMovesAsThePictureMovesIt) {
   for (int piston : {1, -1}) {
-    locodata set = defaults();
+    data::locodata set = data::defaults();
     set.piston = static_cast<std::int16_t>(piston);
     Motion motion;
     animate(motion, set, 15);
@@ -120,7 +120,7 @@ TEST(SvgMotion, ValveMovesAsThePictureMovesIt) {
     pugi::xml_node valve = motion.doc.select_node("//*[@id='valve']").node();
     std::vector<std::string> frames =
         frames_of(valve.child("animateTransform").attribute("values").value());
-    PosedGear gear(set);
+    report::PosedGear gear(set);
     for (int frame : {0, 45}) {
       double v = gear.pose(15, 2 * frame).valve_travel;
       EXPECT_NEAR(numbers_in(frames.at(frame)).at(0), piston * v * 30 / 0.594, 5e-4);

@@ -8,9 +8,9 @@
 
 namespace {
 
-TuneProblem default_problem() {
-  TuneProblem problem;
-  problem.start = defaults();
+tune::TuneProblem default_problem() {
+  tune::TuneProblem problem;
+  problem.start = data::defaults();
   problem.report.angles = {25, -15};
   problem.limits.cutoff_target = {30.0, std::nullopt};
   return problem;
@@ -21,48 +21,48 @@ TuneProblem default_problem() {
 TEST(Variant, GearsThatCannotBeHadArePenalisedNotThrown) {
   struct Case {
     const char* what;
-    double locodata::*field;
+    double data::locodata::*field;
     double value;
     const char* fault;
   } cases[] = {
-      {"lever shorter than the crank: the valve never settles", &locodata::ab, 12, "RTSEC"},
-      {"eccentric rod shorter than the return crank: no mid position", &locodata::ro, 2,
+      {"lever shorter than the crank: the valve never settles", &data::locodata::ab, 12, "RTSEC"},
+      {"eccentric rod shorter than the return crank: no mid position", &data::locodata::ro, 2,
        "RTSEC"},
-      {"link tail too short to reach the eccentric rod", &locodata::pr, 0.5, "SEEKER"},
-      {"lap 0: the valve never closes the port", &locodata::lap, 0, "no front cut-off"},
+      {"link tail too short to reach the eccentric rod", &data::locodata::pr, 0.5, "SEEKER"},
+      {"lap 0: the valve never closes the port", &data::locodata::lap, 0, "no front cut-off"},
       // The report's figures come out finite here: only the check of the circles shows
       // that the eccentric rod's circle lies inside the link tail's.
-      {"link tail so long the rod cannot reach the foot", &locodata::pr, 40,
+      {"link tail so long the rod cannot reach the foot", &data::locodata::pr, 40,
        "the eccentric rod ro cannot reach the link foot R"},
   };
-  TuneProblem problem = default_problem();
+  tune::TuneProblem problem = default_problem();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    locodata set = problem.start;
+    data::locodata set = problem.start;
     set.*k.field = k.value;
-    Evaluation evaluation;
+    tune::Evaluation evaluation;
     ASSERT_NO_THROW(evaluation = evaluate(problem, set));
     EXPECT_FALSE(evaluation.feasible);
     EXPECT_NE(evaluation.fault.find(k.fault), std::string::npos) << evaluation.fault;
-    EXPECT_EQ(evaluation.objective, infeasible_objective);
+    EXPECT_EQ(evaluation.objective, tune::infeasible_objective);
     ASSERT_EQ(evaluation.excess.size(), 4u);  // two swings, two sides of the held cut-off
-    for (double excess : evaluation.excess) EXPECT_EQ(excess, infeasible_excess);
+    for (double excess : evaluation.excess) EXPECT_EQ(excess, tune::infeasible_excess);
   }
 }
 
 TEST(Variant, DefaultSetJudgedByItsOwnFigures) {
-  TuneProblem problem = default_problem();
-  Evaluation evaluation = evaluate(problem, problem.start);
+  tune::TuneProblem problem = default_problem();
+  tune::Evaluation evaluation = evaluate(problem, problem.start);
   ASSERT_TRUE(evaluation.feasible) << evaluation.fault;
-  const AngleReport& notch = evaluation.report.angles[0];
+  const report::AngleReport& notch = evaluation.report.angles[0];
   double cut = *notch.front.cutoff - *notch.back.cutoff;
   double lead = (*notch.front.lead - *notch.back.lead) / 0.68 * 100;
-  const AngleReport& back_gear = evaluation.report.angles[1];
+  const report::AngleReport& back_gear = evaluation.report.angles[1];
   cut = cut * cut + std::pow(*back_gear.front.cutoff - *back_gear.back.cutoff, 2);
   lead = lead * lead + std::pow((*back_gear.front.lead - *back_gear.back.lead) / 0.68 * 100, 2);
   EXPECT_DOUBLE_EQ(evaluation.objective, cut + lead);
   // The 25 degree notch cuts off near 39.5 % on the mean, far from the 30 % asked for.
-  EXPECT_NEAR(evaluation.excess[2], mean_cutoff(notch) - 30 - 0.5, 1e-12);
+  EXPECT_NEAR(evaluation.excess[2], tune::mean_cutoff(notch) - 30 - 0.5, 1e-12);
   EXPECT_GT(evaluation.excess[2], 8);
   EXPECT_FALSE(evaluation.acceptable());
 }

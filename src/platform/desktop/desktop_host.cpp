@@ -11,6 +11,8 @@
 #include "platform/desktop/terminal_input.h"
 #include "platform/graphics.h"
 
+namespace platform {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -82,3 +84,5 @@ class DesktopHost : public Host {
 }  // namespace
 
 std::unique_ptr<Host> make_desktop_host() { return std::make_unique<DesktopHost>(); }
+
+}  // namespace platform

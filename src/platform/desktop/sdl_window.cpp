@@ -11,6 +11,8 @@
 #include "platform/framebuffer.h"
 #include "platform/program_stop.h"
 
+namespace platform {
+
 namespace {
 
 constexpr const char* title = "Zedavazovo valve gear";
@@ -180,3 +182,5 @@ int SdlWindow::take_key() {
   keys_.pop_front();
   return code;
 }
+
+}  // namespace platform

@@ -8,6 +8,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+
+namespace platform {
 class Framebuffer;
 
 // The window that shows the graphics screen and supplies the keys while graphics mode is
@@ -45,3 +47,5 @@ class SdlWindow {
   bool shown_ = false;  // the texture holds a frame
   std::deque<int> keys_;
 };
+
+}  // namespace platform

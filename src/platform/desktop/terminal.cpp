@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 
+namespace platform {
+
 namespace {
 
 termios saved{};
@@ -109,3 +111,5 @@ void terminal_restore() {
   // Keys typed during the run and never read are dropped, so none reaches the shell.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
 }
+
+}  // namespace platform

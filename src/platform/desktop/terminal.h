@@ -1,5 +1,7 @@
 #pragma once
 
+namespace platform {
+
 // The terminal the program was started from. Raw mode (no line editing, no echo, Enter as
 // CR) is switched on and off here only; the way back is registered before anything
 // changes, so a normal end, exit(), SIGINT, SIGTERM, SIGHUP and SIGQUIT all leave the
@@ -13,3 +15,5 @@ bool terminal_take_over();
 // and, on a terminal, the default colours. Harmless when nothing was changed or everything is back already.
 // Async-signal-safe.
 void terminal_restore();
+
+}  // namespace platform

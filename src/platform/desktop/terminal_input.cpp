@@ -10,6 +10,8 @@
 
 #include "platform/program_stop.h"
 
+namespace platform {
+
 namespace {
 
 // How long the rest of an escape sequence may take before Escape counts as a key alone.
@@ -100,3 +102,5 @@ void TerminalInput::discard_typed_ahead() {
   bytes_.clear();
   codes_.clear();
 }
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include "platform/desktop/terminal_keys.h"
 
+namespace platform {
+
 // Keys from standard input: decoded from a raw terminal, or byte by byte from a pipe or
 // file. When the input ends, the program stops (ProgramStop) instead of waiting forever.
 class TerminalInput {
@@ -30,3 +32,5 @@ class TerminalInput {
   std::deque<int> codes_;
   PipedKeys piped_;
 };
+
+}  // namespace platform

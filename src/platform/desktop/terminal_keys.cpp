@@ -1,5 +1,7 @@
 #include "platform/desktop/terminal_keys.h"
 
+namespace platform {
+
 namespace {
 
 constexpr char esc = 0x1b;
@@ -166,3 +168,5 @@ void PipedKeys::take(unsigned char byte, std::vector<int>& codes) {
     codes.push_back(byte);
   }
 }
+
+}  // namespace platform

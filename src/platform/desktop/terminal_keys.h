@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+
 // PC scan codes of the keys that reach the program as 0 followed by the code.
 namespace scan {
 constexpr int f1 = 59, f10 = 68, f11 = 133, f12 = 134;
@@ -31,3 +33,5 @@ class PipedKeys {
  private:
   bool after_cr_ = false;
 };
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/desktop/terminal_keys.h"
 
+namespace platform {
+
 namespace {
 
 int scan_of_key(SDL_Keycode key) {
@@ -77,3 +79,5 @@ void window_text_codes(std::string_view text, std::vector<int>& codes) {
     text.remove_prefix(used);
   }
 }
+
+}  // namespace platform
