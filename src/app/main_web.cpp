@@ -21,11 +21,11 @@ void say_on_a_line_of_its_own(const char* message) {
 }
 
 int run_in_page() {
-  std::unique_ptr<Host> web = make_web_host();
+  std::unique_ptr<platform::Host> web = platform::make_web_host();
   set_host(web.get());
   try {
-    return run_program();
-  } catch (const ProgramStop& halt) {
+    return app::run_program();
+  } catch (const platform::ProgramStop& halt) {
     if (!halt.message.empty()) say_on_a_line_of_its_own(halt.message.c_str());
     return halt.status;
   } catch (const std::exception& failure) {
@@ -40,7 +40,7 @@ int main() {
   int status = run_in_page();
   std::fflush(stdout);
   std::fflush(stderr);
-  set_host(nullptr);
-  page_program_ended(status);
+  platform::set_host(nullptr);
+  platform::page_program_ended(status);
   return status;
 }

@@ -1,5 +1,7 @@
 #include "platform/png_writer.h"
 
+namespace platform {
+
 // The browser build has no PNG library; the page saves its canvas with the browser's own
 // encoder instead.
 namespace {
@@ -15,3 +17,5 @@ bool encode_png(const Framebuffer&, std::string*, std::string* error) {
   if (error) *error = no_png;
   return false;
 }
+
+}  // namespace platform

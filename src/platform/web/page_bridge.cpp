@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+namespace platform {
+
 // Module.page is the object the page hands to the module when it creates it.
 
 EM_JS(void, page_show_screen_js, (const std::uint8_t* rgba), {
@@ -21,3 +23,5 @@ void page_graphics_mode(bool on) { page_graphics_mode_js(on ? 1 : 0); }
 bool page_key_waiting() { return page_key_waiting_js() != 0; }
 int page_next_key() { return page_next_key_js(); }
 void page_program_ended(int status) { page_program_ended_js(status); }
+
+}  // namespace platform

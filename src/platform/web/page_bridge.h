@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace platform {
+
 // The calls between the program and the page around it (web/page.js): the only place the
 // program's browser host talks to JavaScript.
 
@@ -15,3 +17,5 @@ bool page_key_waiting();
 int page_next_key();
 // The program has ended with `status`.
 void page_program_ended(int status);
+
+}  // namespace platform

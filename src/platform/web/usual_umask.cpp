@@ -4,8 +4,12 @@
 // usual 022 instead. Linked into each browser executable directly, so that it is always run.
 #include <sys/stat.h>
 
+namespace platform {
+
 namespace {
 
 const bool usual_umask_set = (::umask(022), true);
 
 }  // namespace
+
+}  // namespace platform

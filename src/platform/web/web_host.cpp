@@ -10,6 +10,8 @@
 #include "platform/graphics.h"
 #include "platform/web/page_bridge.h"
 
+namespace platform {
+
 namespace {
 
 // A program that keeps asking for a key without ever waiting would hold the browser's only
@@ -90,3 +92,5 @@ class WebHost : public Host {
 }  // namespace
 
 std::unique_ptr<Host> make_web_host() { return std::make_unique<WebHost>(); }
+
+}  // namespace platform
