@@ -50,10 +50,10 @@
     return characters.length === 1 ? [characters[0].codePointAt(0)] : null;
   }
 
-  // Keys typed anywhere go to the program, except into the report panel's form fields.
+  // Keys typed anywhere go to the program, except into a field of the page's forms (the
+  // terminal pane's own hidden text field is not one).
   function typedIntoForm(target) {
     if (!(target instanceof Element)) return false;
-    if (target.closest('#report-form')) return true;
     return target.matches('input, select, textarea, [contenteditable]') && !target.closest('#terminal');
   }
 
@@ -79,7 +79,7 @@
   }, true);
 
   // Buttons give the keyboard back at once, so Enter and Space reach the program.
-  for (const button of document.querySelectorAll('#toolbar button')) {
+  for (const button of document.querySelectorAll('button')) {
     button.addEventListener('click', () => button.blur());
   }
 

@@ -216,6 +216,10 @@ describe('the report panel', () => {
     const args = ['--set', 'Second', '--angles=20,-7.5,0.25', data];
     assert.equal(table, execFileSync(reportProgram, args).toString());
 
+    // Once the report has run, keys go to the program again without a click.
+    await page.keyboard.press('x');
+    await page.waitForFunction((text) => window.walschaerts.transcript() !== text, {}, before);
+
     const csv = (await downloaded(page, 'download-csv', 'report.csv')).toString();
     const nativeCsv = execFileSync(reportProgram, [...args, '--format', 'csv']).toString();
     const rows = (text) => text.trim().split('\n').map((line) => line.split(','));
