@@ -10,7 +10,7 @@
 #
 # The base root is made once and kept as DIR/bookworm-minbase-git.tar (default DIR:
 # /var/tmp/walschaerts-debroot), so later runs start in seconds. WALSCHAERTS_JOBS, when
-# set, is handed on to the commands. Each root is removed afterwards unless --keep is given;
+# set, is handed on to the commands, and so are the extra certificates of NODE_EXTRA_CA_CERTS. Each root is removed afterwards unless --keep is given;
 # the commands' output is kept in DIR/run.log and DIR/test.log, their own logs in
 # DIR/run-logs/ and DIR/test-logs/.
 set -euo pipefail
@@ -78,7 +78,8 @@ in_root() {  # ROOT COMMAND: runs COMMAND with bash inside ROOT, in a plain envi
   shift
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    ${WALSCHAERTS_JOBS:+WALSCHAERTS_JOBS=$WALSCHAERTS_JOBS} /bin/bash -c "$*"
+    ${WALSCHAERTS_JOBS:+WALSCHAERTS_JOBS=$WALSCHAERTS_JOBS} \
+    ${extra_ca:+NODE_EXTRA_CA_CERTS=$extra_ca} /bin/bash -c "$*"
 }
 
 make_base() {
@@ -110,10 +111,16 @@ fresh_root() {
   roots+=("$root")
   tar -C "$root" -xf "$base"
   chmod 755 "$root"  # "/" as on a machine: mktemp's 0700 would shut every other user out
+  # A network that inspects TLS is trusted inside as it is here (npm reads this file).
+  if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+    cp "$NODE_EXTRA_CA_CERTS" "$root/etc/host-extra-ca.pem"
+    extra_ca=/etc/host-extra-ca.pem
+  fi
   git clone -q --no-hardlinks --branch "$branch" "$repo" "$root/root/walschaerts"
   mount_into "$root"
 }
 
+extra_ca=
 failures=0
 seconds() { date +%s; }
 mkdir -p "$cache"
