@@ -34,6 +34,7 @@ struct SplitMix {
 // whatever NLopt returns or however it stops, nothing found is lost.
 struct Descent {
   const TuneProblem* problem = nullptr;
+  std::size_t limits = 0;
   std::vector<double> point;  // last point evaluated, in the unit cube
   Evaluation last;
   long evaluations = 0;
@@ -59,7 +60,7 @@ struct Descent {
     } catch (const std::exception& error) {
       last = Evaluation{};
       last.fault = error.what();
-      last.excess.assign(last.excess.size(), infeasible_excess);
+      last.excess.assign(limits, infeasible_excess);
     }
     ++evaluations;
     if (last.acceptable() && (!found || last.objective < best.objective)) {
@@ -148,7 +149,10 @@ SearchResult search(const TuneProblem& problem, const SearchSettings& settings) 
   std::vector<std::vector<double>> starts = start_points(problem, count, settings.seed);
   std::size_t limits = limit_names(problem.limits, problem.report.angles).size();
   std::vector<Descent> descents(count);
-  for (Descent& descent : descents) descent.problem = &problem;
+  for (Descent& descent : descents) {
+    descent.problem = &problem;
+    descent.limits = limits;
+  }
 
   std::atomic<int> next{0};
   std::vector<std::exception_ptr> failures(count);
