@@ -84,6 +84,28 @@ TEST(Tune, DefaultSetTunedWithinItsLimitsAndSavedAsTheReportReadsIt) {
   }
 }
 
+// A set whose ro is worked out for every variant is saved with the ro found, so the report
+// reads it back without being told how to compute it, and gets the tuned figures.
+TEST(Tune, ComputedRodIsSavedWithTheSet) {
+  HeadlessFolder folder;
+  folder.write("sets", "Unsized 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 0.594 0.68 1.875 "
+                       "11.25 6 0 10 10 0\n");
+  HeadlessRun run = tune(folder, {"sets", "--ro-criterion", "half", "--angles", "15", "--max-evals",
+                                  "60", "--save", "Sized", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  nlohmann::json tuned = nlohmann::json::parse(run.out)["tuned"];
+  ASSERT_TRUE(tuned.is_object()) << run.out;
+  EXPECT_GT(tuned["set"]["ro"].get<double>(), 15);
+
+  HeadlessRun report = folder.run_program(
+      WALSCHAERTS_REPORT, {"sets", "--set", "Sized", "--angles", "15", "--format", "json"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  nlohmann::json reported = nlohmann::json::parse(report.out);
+  EXPECT_EQ(reported["set"]["ro"], tuned["set"]["ro"]);
+  EXPECT_EQ(reported["angles"][0]["front"]["cutoff"], tuned["notches"][0]["front"]["cutoff"]);
+  EXPECT_EQ(reported["angles"][0]["back"]["lead"], tuned["notches"][0]["back"]["lead"]);
+}
+
 TEST(Tune, SameResultWhateverTheNumberOfThreads) {
   HeadlessFolder folder;
   std::vector<std::string> arguments{"--angles", "15,-15", "--max-evals", "150", "--seed", "7",
