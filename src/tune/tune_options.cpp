@@ -92,8 +92,9 @@ void add_range(std::map<std::string, Bounds>& ranges, const std::string& text) {
   ranges[name] = bounds;
 }
 
+// The weights named; those not named keep their defaults.
 Weights weight_list(const std::string& text) {
-  Weights weights{0, 0, 0};
+  Weights weights;
   for (const std::string& word : words_of(text, ',')) {
     auto [name, value_text] = assignment(word, "--weights");
     double value = parse_number(value_text, "weight");
@@ -103,6 +104,8 @@ Weights weight_list(const std::string& text) {
     else if (name == "die") weights.die = value;
     else throw std::invalid_argument("--weights: \"" + name + "\" is not cut, lead or die");
   }
+  if (weights.cut == 0 && weights.lead == 0 && weights.die == 0)
+    throw std::invalid_argument("--weights: with every weight 0 there is nothing to improve");
   return weights;
 }
 

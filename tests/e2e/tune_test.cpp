@@ -160,6 +160,7 @@ TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
       {{"--cutoff", "10=30"}, "10 is not one of the notches"},
       {{"--save", "Tuned"}, "--save appends to a DATAFILE, and none was given"},
       {{"--weights", "cut=1,speed=2"}, "\"speed\" is not cut, lead or die"},
+      {{"--weights", "cut=0,lead=0"}, "with every weight 0 there is nothing to improve"},
       {{"--ro-criterion", "half", "--vary", "ro,ao"}, "ro cannot be both varied"},
       {{"--seed", "-1"}, "--seed takes a whole number from 0 to 2^64 - 1, not \"-1\""},
       {{"--hold-cutoff", "--no-hold-cutoff"}, "cannot both be given"},
