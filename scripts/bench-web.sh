@@ -6,5 +6,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ -f "$root/build-web/site/index.html" ] || { echo "bench-web: build the site first (scripts/build-web.sh)" >&2; exit 1; }
 cd "$root/tests/web"
-npm ci --no-audit --no-fund --loglevel=error
+npm ci --prefer-offline --no-audit --no-fund --loglevel=error
 node bench.mjs

@@ -29,7 +29,7 @@ emcmake cmake -S web -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build/cmake" -j"$jobs"
 
 # The terminal pane's library, at the version the lockfile pins.
-(cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+(cd web && npm ci --prefer-offline --no-audit --no-fund --loglevel=error >/dev/null)
 
 site=$build/site
 rm -rf "$site"

@@ -8,5 +8,5 @@ cd "$root/tests/web"
 for file in "$root/build-web/site/index.html" "${WALSCHAERTS_NATIVE_BUILD:-$root/build}/walschaerts-headless"; do
   [ -e "$file" ] || { echo "test-web: $file is missing: build the site and the native programs first" >&2; exit 1; }
 done
-npm ci --no-audit --no-fund --loglevel=error
+npm ci --prefer-offline --no-audit --no-fund --loglevel=error
 node --test page.test.mjs

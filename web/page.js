@@ -42,11 +42,10 @@
     }
     const scan = SCAN_CODES[event.key];
     if (scan !== undefined) return [0, scan];
+    // Ctrl with a key is the browser's (reload, copy, close); Ctrl with Alt is AltGr, which
+    // types a character.
+    if (event.ctrlKey && !event.altKey) return null;
     const characters = [...event.key];
-    if (event.ctrlKey && !event.altKey) {
-      // Control characters, as Ctrl+letter gives them on a terminal.
-      return /^[a-zA-Z]$/.test(event.key) ? [event.key.toLowerCase().charCodeAt(0) - 96] : null;
-    }
     return characters.length === 1 ? [characters[0].codePointAt(0)] : null;
   }
 
