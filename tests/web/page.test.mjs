@@ -111,6 +111,8 @@ describe('the interactive program in the page', () => {
     assert.equal(await page.evaluate(() => window.walschaerts.readingFrom), 'screen');
     const atDiagram = headlessRun('xxNO15\\r');
     assert.equal(await pixelsDifferingFrom(page, join(atDiagram.folder, 'shots', 'final.png')), 0);
+    await downloaded(page, 'save-png', 'walschaerts-screen.png');
+    assert.equal(await pixelsDifferingFrom(page, join(page.downloads, 'walschaerts-screen.png')), 0);
 
     await typeKeys(page, ['9', '9', 'Enter', 'x']);
     await page.waitForFunction(() => window.walschaerts.ended);
