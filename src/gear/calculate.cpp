@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "data/locodata.h"
+#include "gear/crank_joints.h"
 #include "gear/gear.h"
 #include "numerics/pi.h"
 #include "numerics/solvers.h"
@@ -8,7 +9,6 @@
 namespace gear {
 
 namespace {
-
 
 // The table entry of a crank angle: |crank| within one turn either way. The crosshead
 // position is even and periodic in the angle, so an angle beyond a turn is stored at the
@@ -19,14 +19,17 @@ int table_entry(int crank) {
   return turned < 0 ? -turned : turned;
 }
 
-}  // namespace
-
-// Die residual for a trial valve position xg: S where the lever (es - piston eg about G)
-// meets the union link (cs about C), E on S->G at es from S, H on E->T at eh from E;
-// zero when H lies on the slot arc of radius eh about Z.
-double sub(const data::locodata& d, GearState& g, double xg) {
+// S where the lever (es - piston eg about G) meets the union link (cs about C), for the
+// valve position xg.
+void lever_foot(const data::locodata& d, double xc, double xg, double* xs, double* ys) {
   double gs = d.es - d.piston * d.eg;
-  numerics::seeker(1, xg, d.yg, gs, g.xc, -d.d1c, d.cs, &g.xs, &g.ys);
+  numerics::seeker(1, xg, d.yg, gs, xc, -d.d1c, d.cs, xs, ys);
+}
+
+// From S: E on S->G at es from S, H on E->T at eh from E; zero when H lies on the slot arc
+// of radius eh about Z.
+double die_offset(const data::locodata& d, GearState& g, double xg) {
+  double gs = d.es - d.piston * d.eg;
   double k = d.es / gs;
   g.xe = g.xs + (xg - g.xs) * k;
   g.ye = g.ys + (d.yg - g.ys) * k;
@@ -36,6 +39,99 @@ double sub(const data::locodata& d, GearState& g, double xg) {
   return std::sqrt((g.xh - g.xz) * (g.xh - g.xz) + (g.yz - g.yh) * (g.yz - g.yh)) - d.eh;
 }
 
+// The die residual of the secant, taking S at the two start points from the crank's joints.
+struct DieResidual {
+  const data::locodata& d;
+  GearState& g;
+  const CrankJoints& joints;
+  int calls = 0;
+  double operator()(double xg) {
+    if (calls < 2 && xg == joints.start[calls]) {
+      g.xs = joints.xs[calls];
+      g.ys = joints.ys[calls];
+    } else {
+      lever_foot(d, g.xc, xg, &g.xs, &g.ys);
+    }
+    ++calls;
+    return die_offset(d, g, xg);
+  }
+};
+
+}  // namespace
+
+// Die residual for a trial valve position xg: S, then E and H from it.
+double sub(const data::locodata& d, GearState& g, double xg) {
+  lever_foot(d, g.xc, xg, &g.xs, &g.ys);
+  return die_offset(d, g, xg);
+}
+
+CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank) {
+  CrankJoints j;
+  // B on the crank circle about A = (db, 0); D on the line of stroke, the connecting rod's
+  // length in front of B.
+  double theta = crank * numerics::pi / 180;
+  j.xb = d.db - d.ab * std::cos(theta);
+  j.yb = -d.ab * std::sin(theta);
+  j.xd = j.xb - std::sqrt(d.db * d.db - j.yb * j.yb);
+  j.xc = d.dd1 + j.xd;
+
+  double psi = (crank - g.b) * numerics::pi / 180;
+  j.xo = d.db - d.ao * std::cos(psi);
+  j.yo = -d.ao * std::sin(psi);
+  numerics::seeker(1, g.xp, g.yp, d.pr, j.xo, j.yo, d.ro, &j.xr, &j.yr);
+  numerics::seeker(0, j.xr, j.yr, g.zr, g.xp, g.yp, d.eh, &j.xz, &j.yz);
+
+  // Start from E with the die at the trunnion and a level rod, plus the lever's share of
+  // the crosshead's travel; 0.01 apart the secant settles in two or three steps.
+  double g0 = (g.xp - d.eh) + d.piston * (d.eg / d.es) * j.xd;
+  j.start[0] = g0;
+  j.start[1] = g0 - 0.01;
+  for (int i = 0; i < 2; ++i) lever_foot(d, j.xc, j.start[i], &j.xs[i], &j.ys[i]);
+  return j;
+}
+
+namespace {
+
+// Places T for lift-arm angle w and starts the die's maximum afresh, at crank 0.
+void lift_arm_at_crank_zero(const data::locodata& d, GearState& g, double w, int crank,
+                            double* maxdie) {
+  if (crank != 0) return;
+  double phi = (w + g.wmid) * numerics::pi / 180;
+  g.xt = g.xq - d.qt * std::cos(phi);
+  g.yt = g.yq - d.qt * std::sin(phi);
+  *maxdie = 0;
+}
+
+// The rest of calculate once the crank's joints are known: the secant for the valve
+// position, and the die's displacement from the trunnion.
+double solve_from_joints(const data::locodata& d, GearState& g, const CrankJoints& j, int crank,
+                         double* maxdie) {
+  g.xb = j.xb;
+  g.yb = j.yb;
+  g.posn_d[table_entry(crank)] = j.xd;
+  g.xc = j.xc;
+  g.xo = j.xo;
+  g.yo = j.yo;
+  g.xr = j.xr;
+  g.yr = j.yr;
+  g.xz = j.xz;
+  g.yz = j.yz;
+
+  double xg = numerics::rtsec(DieResidual{d, g, j}, j.start[0], j.start[1], 0.001);
+
+  double die = std::sqrt((g.xp - g.xh) * (g.xp - g.xh) + (g.yp - g.yh) * (g.yp - g.yh));
+  if (*maxdie < die) *maxdie = die;
+  return xg;
+}
+
+}  // namespace
+
+double calculate(const data::locodata& d, GearState& g, const CrankJoints& joints, double w,
+                 int crank, double* maxdie) {
+  lift_arm_at_crank_zero(d, g, w, crank, maxdie);
+  return solve_from_joints(d, g, joints, crank, maxdie);
+}
+
 double calculate(const data::locodata& d, GearState& g, int run, double w, int crank, double* maxdie) {
   if (run == 0 && crank == 0) {
     g.xp = d.db - d.pk;
@@ -43,36 +139,8 @@ double calculate(const data::locodata& d, GearState& g, int run, double w, int c
     g.xq = d.db - d.qf;
     g.yq = d.fa;
   }
-  if (crank == 0) {
-    double phi = (w + g.wmid) * numerics::pi / 180;
-    g.xt = g.xq - d.qt * std::cos(phi);
-    g.yt = g.yq - d.qt * std::sin(phi);
-    *maxdie = 0;
-  }
-
-  // B on the crank circle about A = (db, 0); D on the line of stroke, the connecting rod's
-  // length in front of B.
-  double theta = crank * numerics::pi / 180;
-  g.xb = d.db - d.ab * std::cos(theta);
-  g.yb = -d.ab * std::sin(theta);
-  double xd = g.xb - std::sqrt(d.db * d.db - g.yb * g.yb);
-  g.posn_d[table_entry(crank)] = xd;
-  g.xc = d.dd1 + xd;
-
-  double psi = (crank - g.b) * numerics::pi / 180;
-  g.xo = d.db - d.ao * std::cos(psi);
-  g.yo = -d.ao * std::sin(psi);
-  numerics::seeker(1, g.xp, g.yp, d.pr, g.xo, g.yo, d.ro, &g.xr, &g.yr);
-  numerics::seeker(0, g.xr, g.yr, g.zr, g.xp, g.yp, d.eh, &g.xz, &g.yz);
-
-  // Start from E with the die at the trunnion and a level rod, plus the lever's share of
-  // the crosshead's travel; 0.01 apart the secant settles in two or three steps.
-  double g0 = (g.xp - d.eh) + d.piston * (d.eg / d.es) * xd;
-  double xg = numerics::rtsec([&d, &g](double trial) { return sub(d, g, trial); }, g0, g0 - 0.01, 0.001);
-
-  double die = std::sqrt((g.xp - g.xh) * (g.xp - g.xh) + (g.yp - g.yh) * (g.yp - g.yh));
-  if (*maxdie < die) *maxdie = die;
-  return xg;
+  lift_arm_at_crank_zero(d, g, w, crank, maxdie);
+  return solve_from_joints(d, g, crank_joints(d, g, crank), crank, maxdie);
 }
 
 }  // namespace gear

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "gear/crank_joints.h"
 #include "gear/gear.h"
 
 namespace gear {
@@ -20,6 +21,13 @@ void revolution(const data::locodata& d, GearState& g, int run, double w, double
   int step = w < 0 ? -1 : 1;
   for (int crank = 0; std::abs(crank) < 361; crank += step)
     g.valtrav[std::abs(crank)] = calculate(d, g, run, w, crank, maxdie) - mean_valve;
+}
+
+void revolution(const data::locodata& d, GearState& g, const CrankTable& table, double w,
+                double mean_valve, double* maxdie) {
+  int step = w < 0 ? -1 : 1;
+  for (int crank = 0; std::abs(crank) < 361; crank += step)
+    g.valtrav[std::abs(crank)] = calculate(d, g, table.at(crank), w, crank, maxdie) - mean_valve;
 }
 
 }  // namespace gear

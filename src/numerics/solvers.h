@@ -1,6 +1,8 @@
 #pragma once
+#include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace numerics {
 
@@ -28,9 +30,62 @@ void circline(double x1, double y1, double x2, double y2, double x3, double y3, 
 
 using solver_function = std::function<double(double)>;
 
-// Root by bisection between x1 and x2 to xacc.
-double rtbis(const solver_function& func, double x1, double x2, double xacc);
-// Root by the secant method from x1 and x2 to xacc.
-double rtsec(const solver_function& func, double x1, double x2, double xacc);
+// The root finders take the residual as a template parameter, so the gear's residual is
+// called directly rather than through a std::function.
+
+// Root by bisection between x1 and x2 to xacc, from the end where func is negative; the value returned is the last point
+// found with func <= 0, not the middle of the final interval.
+template <typename Residual>
+double rtbis(Residual&& func, double x1, double x2, double xacc) {
+  constexpr int maxit = 100;
+  double f = func(x1);
+  double fmid = func(x2);
+  if (!(f * fmid < 0)) throw SolverError("Root must be bracketed for bisection in RTBIS");
+  double rtb, dx;
+  if (f < 0) {
+    rtb = x1;
+    dx = x2 - x1;
+  } else {
+    rtb = x2;
+    dx = x1 - x2;
+  }
+  for (int j = 1; j <= maxit; ++j) {
+    dx *= 0.5;
+    double xmid = rtb + dx;
+    fmid = func(xmid);
+    if (fmid <= 0) rtb = xmid;
+    if (std::fabs(dx) < xacc || fmid == 0) return rtb;
+  }
+  throw SolverError("Maximum number of iterations exceeded in RTBIS\n");
+}
+
+// Root by the secant method from x1 and x2 to xacc, from the start point with the smaller residual. func is last evaluated at the
+// value returned, so whatever it leaves behind belongs to the root. Equal values at two
+// successive points make the step infinite or NaN; no such step is ever shorter than
+// xacc, so the iteration runs out and fails rather than return a meaningless root.
+template <typename Residual>
+double rtsec(Residual&& func, double x1, double x2, double xacc) {
+  constexpr int maxit = 100;
+  double fl = func(x1);
+  double f = func(x2);
+  double rts, xl;
+  if (std::fabs(fl) < std::fabs(f)) {
+    rts = x1;
+    xl = x2;
+    std::swap(fl, f);
+  } else {
+    xl = x1;
+    rts = x2;
+  }
+  for (int j = 1; j <= maxit; ++j) {
+    double dx = (xl - rts) * f / (f - fl);
+    xl = rts;
+    fl = f;
+    rts += dx;
+    f = func(rts);
+    if (std::fabs(dx) < xacc || f == 0) return rts;
+  }
+  throw SolverError("Maximum number of iterations exceeded in RTSEC\n");
+}
 
 }  // namespace numerics

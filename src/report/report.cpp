@@ -52,8 +52,12 @@ class StreamedReport : public ReportSink {
     kept.setup = setup;
     write(format_head(format_, set, setup));
   }
-  void angle(const AngleReport& angle, const Revolution& revolution) override {
-    write(format_row(format_, angle, rows_++));
+  std::string row_text(const AngleReport& angle, std::size_t index) const override {
+    return out_ ? format_row(format_, angle, index) : std::string();
+  }
+  void angle(const AngleReport& angle, const Revolution& revolution, const std::string& text) override {
+    ++rows_;
+    write(text);
     if (!keep_revolutions_) return;
     kept.angles.push_back(angle);
     kept.revolutions.push_back(revolution);

@@ -1,48 +1,17 @@
 #include "report/report_builder.h"
 
-#include <cmath>
+#include <optional>
 
-#include "diagrams/valve_events.h"
+#include "gear/crank_table.h"
 #include "gear/gear.h"
 #include "gear/gear_state.h"
-#include "gear/revolution_swing.h"
 #include "gear/revolution.h"
+#include "gear/revolution_swing.h"
 #include "numerics/solvers.h"
-#include "report/exhaust_events.h"
+#include "report/angle_rows.h"
 #include "report/formats.h"
 
 namespace report {
-
-namespace {
-
-std::optional<double> figure(const diagrams::EventFigure& event) {
-  if (event.found() && std::isfinite(event.value)) return event.value;
-  return std::nullopt;
-}
-
-StrokeEvents stroke_report(const diagrams::StrokeValveEvents& admission, const ExhaustEvents& exhaust) {
-  return {figure(admission.lead), figure(admission.port), figure(admission.cutoff),
-          exhaust.release, exhaust.compression};
-}
-
-ExhaustEvents exhaust_of(const data::locodata& d, const gear::GearState& g, const diagrams::StrokeValveEvents& admission, int start,
-                         double exhaust_lap) {
-  if (!admission.cutoff.found()) return {};
-  return exhaust_events(g.posn_d.data(), g.valtrav.data(), d.ab, start, admission.closing_index,
-                        exhaust_lap);
-}
-
-AngleReport angle_report(const data::locodata& d, const gear::GearState& g, double angle, double maxdie, double exhaust_lap) {
-  diagrams::ValveEvents events = diagrams::valve_events(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap);
-  AngleReport report;
-  report.angle = angle;
-  report.maxdie = maxdie;
-  report.front = stroke_report(events.front, exhaust_of(d, g, events.front, 0, exhaust_lap));
-  report.back = stroke_report(events.back, exhaust_of(d, g, events.back, 180, exhaust_lap));
-  return report;
-}
-
-}  // namespace
 
 namespace {
 
@@ -54,7 +23,7 @@ class HeldReport : public ReportSink {
     report_.set = set;
     report_.setup = setup;
   }
-  void angle(const AngleReport& angle, const Revolution& revolution) override {
+  void angle(const AngleReport& angle, const Revolution& revolution, const std::string&) override {
     report_.angles.push_back(angle);
     if (keep_revolutions_) report_.revolutions.push_back(revolution);
   }
@@ -90,20 +59,16 @@ void build_report(const data::locodata& set, const ReportOptions& options, Repor
   }
   sink.setup(d, setup);
 
-  Revolution turn;
-  for (double angle : options.angles) {
-    AngleReport row;
-    try {
-      double maxdie = 0;
-      revolution(d, g, 1, angle, setup.mean_valve, &maxdie);
-      row = angle_report(d, g, angle, maxdie, options.exhaust_lap);
-    } catch (const numerics::SolverError& failure) {
-      throw GearFailure{"at lift-arm angle " + shortest(angle), failure.what()};
-    }
-    turn.posn_d = g.posn_d;
-    turn.valtrav = g.valtrav;
-    sink.angle(row, turn);
+  // Many angles share the crank's joints: worked out once per crank degree, in the
+  // directions the angles turn.
+  std::optional<gear::CrankTable> table;
+  if (options.angles.size() > 1) {
+    bool forward = false, backward = false;
+    for (double angle : options.angles) (angle < 0 ? backward : forward) = true;
+    table.emplace(d, g, forward, backward);
   }
+  AngleWork work{d, g, table ? &*table : nullptr, setup.mean_valve, options.exhaust_lap, sink};
+  solve_angles(work, options.angles, options.jobs, sink);
 }
 
 Report build_report(const data::locodata& set, const ReportOptions& options, bool keep_revolutions) {

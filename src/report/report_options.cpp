@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/usable_cores.h"
 
 namespace report {
 
@@ -89,6 +94,32 @@ PosesFormat poses_format_of(const std::string& path) {
   return tail == ".json" ? PosesFormat::json : PosesFormat::csv;
 }
 
+namespace {
+
+// The decimals a number is written with ("0.01" 2, "45" 0, "2.5e-1" 2); none for a
+// hexadecimal number, whose decimals are not its own.
+std::optional<int> decimals_of(const std::string& word) {
+  if (word.find_first_of("xX") != std::string::npos) return std::nullopt;
+  std::size_t e = word.find_first_of("eE");
+  std::string mantissa = word.substr(0, e);
+  std::size_t point = mantissa.find('.');
+  long places = point == std::string::npos ? 0 : static_cast<long>(mantissa.size() - point - 1);
+  if (e != std::string::npos) places -= std::strtol(word.c_str() + e + 1, nullptr, 10);
+  if (places > 60) return std::nullopt;  // finer than any angle needs
+  return static_cast<int>(std::max(0L, places));
+}
+
+// FROM + k STEP rounded to `decimals`, so that the angle is the number its label reads.
+double rounded_angle(double angle, std::optional<int> decimals) {
+  if (!decimals) return angle;
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", *decimals, angle);
+  double rounded = std::strtod(text, nullptr);
+  return rounded == 0 ? 0 : rounded;  // no -0 from a tiny negative sum
+}
+
+}  // namespace
+
 std::vector<double> sweep_angles(const std::string& text) {
   std::stringstream words(text);
   std::vector<std::string> parts;
@@ -106,9 +137,12 @@ std::vector<double> sweep_angles(const std::string& text) {
   if (span > most_sweep_angles)
     throw std::invalid_argument("--sweep " + text + " gives more than a million angles");
   long count = static_cast<long>(std::floor(span + 1e-9)) + 1;
+  std::optional<int> decimals;
+  std::optional<int> from_decimals = decimals_of(parts[0]), step_decimals = decimals_of(parts[2]);
+  if (from_decimals && step_decimals) decimals = std::max(*from_decimals, *step_decimals);
   std::vector<double> angles;
   angles.reserve(count);
-  for (long k = 0; k < count; ++k) angles.push_back(from + k * step);
+  for (long k = 0; k < count; ++k) angles.push_back(rounded_angle(from + k * step, decimals));
   return angles;
 }
 
@@ -168,6 +202,10 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   app.add_option("--svg-motion", options.svg_motion,
                  "the moving picture of one lift-arm angle as an animated SVG")
       ->type_name("FILE");
+  options.jobs = platform::usable_cores();
+  app.add_option("--jobs", options.jobs,
+                 "threads that solve the angles side by side (default: every core it may use)")
+      ->type_name("N");
 
   ParsedCommandLine parsed;
   std::ostringstream out, err;
@@ -197,6 +235,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                                   " angles on one chart, " +
                                   std::to_string(options.angles.size()) + " were given");
     check_motion_options(app, options, poses_format);
+    if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
     parsed.options = options;
   } catch (const CLI::ParseError& e) {
     parsed.status = app.exit(e, out, err) == 0 ? 0 : usage_status;

@@ -25,6 +25,7 @@ struct ReportOptions {
   std::string dxf;                  // empty: no drawing
   int crank = 0;                    // crank angle of the drawing
   std::string svg_motion;           // empty: no animation
+  unsigned jobs = 1;                // threads solving the angles side by side
 };
 
 // The outcome of reading the command line: either options to run, or an exit status with

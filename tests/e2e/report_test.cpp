@@ -302,3 +302,44 @@ TEST(Report, HelpNamesEachOptionsChoicesOnce) {
 }
 
 }  // namespace
+
+// The angles solved side by side give the table of one thread, byte for byte, in every
+// format and when the gear cannot be solved (the first failing angle's message); a sweep's
+// angles are the numbers their labels read.
+TEST(Report, OutputIsTheSameWhateverTheNumberOfThreads) {
+  HeadlessFolder folder;
+  // A union link too short for the lever at some cranks.
+  std::string short_link = default_set("Short_link");
+  folder.write("short-link", short_link.replace(short_link.find("\n11.25\n6\n0\n"), 11, "\n11.25\n2.5\n-2\n"));
+  const std::vector<std::vector<std::string>> cases = {
+      {"--sweep", "-45:45:0.25", "--format", "csv"},
+      {"--sweep", "30:-30:-0.5", "--format", "json", "--exhaust-lap", "0.05"},
+      {"--angles", "15,-15,0,44.99", "--sweep", "-2:2:0.1"},
+      {"--angles", "20,-20", "--ro-criterion", "half", "--format", "json"},
+      {"short-link", "--angles", "-25,-10,5,-5"},
+      {"short-link", "--sweep", "-1:1:0.5", "--format", "json"},
+  };
+  for (const auto& arguments : cases) {
+    std::string words;
+    for (const std::string& w : arguments) words += w + " ";
+    SCOPED_TRACE(words);
+    std::vector<std::string> one = arguments, eight = arguments;
+    one.insert(one.end(), {"--jobs", "1"});
+    eight.insert(eight.end(), {"--jobs", "8"});
+    HeadlessRun serial = report(folder, one), parallel = report(folder, eight);
+    EXPECT_EQ(parallel.status, serial.status);
+    EXPECT_EQ(parallel.out, serial.out);
+    EXPECT_EQ(parallel.err, serial.err);
+  }
+  HeadlessRun failed = report(folder, {"short-link", "--angles", "-25,-10,5", "--jobs", "8"});
+  EXPECT_EQ(failed.status, 3);
+  EXPECT_NE(failed.err.find("at lift-arm angle -25: set points too far apart"), std::string::npos)
+      << failed.err;
+
+  HeadlessRun swept = report(folder, {"--sweep", "44.9:45:0.01", "--format", "csv"});
+  HeadlessRun typed = report(folder, {"--angles", "44.99", "--format", "csv"});
+  ASSERT_EQ(swept.status, 0);
+  std::string row = typed.out.substr(typed.out.find('\n') + 1);
+  EXPECT_EQ(row.rfind("44.99,", 0), 0u) << row;
+  EXPECT_NE(swept.out.find("\n" + row), std::string::npos) << swept.out;
+}

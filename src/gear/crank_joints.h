@@ -1,0 +1,30 @@
+#pragma once
+#include "data/locodata.h"
+#include "gear/gear_state.h"
+
+namespace gear {
+
+// The joints of calculate that follow from the crank angle alone, once the reference pass
+// has fixed P and Q and backset has fixed b and zr: the crank pin B, the crosshead D and
+// the union-link pin C, the return crank pin O, the link foot R, the slot's centre Z, the
+// secant's start g0 and the lever foot S at the secant's two start points g0, g0 - 0.01.
+struct CrankJoints {
+  double xb = 0, yb = 0;
+  double xd = 0;
+  double xc = 0;
+  double xo = 0, yo = 0;
+  double xr = 0, yr = 0;
+  double xz = 0, yz = 0;
+  double start[2] = {0, 0};
+  double xs[2] = {0, 0}, ys[2] = {0, 0};
+};
+
+// Throws numerics::SolverError when a joint cannot be reached.
+CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank);
+
+// calculate after the reference pass, with the crank's joints already worked out: the same
+// figures as calculate, to the last bit.
+double calculate(const data::locodata& d, GearState& g, const CrankJoints& joints, double w,
+                 int crank, double* maxdie);
+
+}  // namespace gear

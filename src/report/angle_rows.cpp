@@ -1,0 +1,186 @@
+#include "report/angle_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "diagrams/valve_events.h"
+#include "gear/revolution.h"
+#include "numerics/solvers.h"
+#include "platform/usable_cores.h"
+#include "report/exhaust_events.h"
+#include "report/formats.h"
+#include "report/report_builder.h"
+
+namespace report {
+
+namespace {
+
+std::optional<double> figure(const diagrams::EventFigure& event) {
+  if (event.found() && std::isfinite(event.value)) return event.value;
+  return std::nullopt;
+}
+
+StrokeEvents stroke_report(const diagrams::StrokeValveEvents& admission, const ExhaustEvents& exhaust) {
+  return {figure(admission.lead), figure(admission.port), figure(admission.cutoff),
+          exhaust.release, exhaust.compression};
+}
+
+ExhaustEvents exhaust_of(const data::locodata& d, const gear::GearState& g,
+                         const diagrams::StrokeValveEvents& admission, int start, double exhaust_lap) {
+  if (!admission.cutoff.found()) return {};
+  return exhaust_events(g.posn_d.data(), g.valtrav.data(), d.ab, start, admission.closing_index,
+                        exhaust_lap);
+}
+
+AngleReport angle_report(const data::locodata& d, const gear::GearState& g, double angle,
+                         double maxdie, double exhaust_lap) {
+  diagrams::ValveEvents events = diagrams::valve_events(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap);
+  AngleReport report;
+  report.angle = angle;
+  report.maxdie = maxdie;
+  report.front = stroke_report(events.front, exhaust_of(d, g, events.front, 0, exhaust_lap));
+  report.back = stroke_report(events.back, exhaust_of(d, g, events.back, 180, exhaust_lap));
+  return report;
+}
+
+// One solver's own gear: a copy of the gear after the setup, so solvers never share one.
+class AngleSolver {
+ public:
+  explicit AngleSolver(const AngleWork& work) : work_(work), g_(work.setup) {}
+
+  void solve(double angle, std::size_t index, SolvedAngle& out) {
+    out.failed = false;
+    out.fault = nullptr;
+    try {
+      double maxdie = 0;
+      if (work_.table)
+        gear::revolution(work_.set, g_, *work_.table, angle, work_.mean_valve, &maxdie);
+      else
+        gear::revolution(work_.set, g_, 1, angle, work_.mean_valve, &maxdie);
+      out.row = angle_report(work_.set, g_, angle, maxdie, work_.exhaust_lap);
+      out.turn.posn_d = g_.posn_d;
+      out.turn.valtrav = g_.valtrav;
+      out.text = work_.sink.row_text(out.row, index);
+    } catch (const numerics::SolverError& failure) {
+      out.failed = true;
+      out.failure = failure.what();
+    } catch (...) {
+      out.fault = std::current_exception();
+    }
+  }
+
+ private:
+  const AngleWork& work_;
+  gear::GearState g_;
+};
+
+void hand_on(const SolvedAngle& solved, double angle, ReportSink& sink) {
+  if (solved.fault) std::rethrow_exception(solved.fault);
+  if (solved.failed) throw GearFailure{"at lift-arm angle " + shortest(angle), solved.failure};
+  sink.angle(solved.row, solved.turn, solved.text);
+}
+
+void solve_in_turn(const AngleWork& work, const std::vector<double>& angles, ReportSink& sink) {
+  AngleSolver solver(work);
+  SolvedAngle solved;
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    solver.solve(angles[i], i, solved);
+    hand_on(solved, angles[i], sink);
+  }
+}
+
+// Angles are taken in order by the workers into a ring of slots, a few per worker; this
+// thread hands them on in order and frees each slot for the angle that many places on.
+class SideBySide {
+ public:
+  SideBySide(const AngleWork& work, const std::vector<double>& angles, unsigned jobs)
+      : work_(work), angles_(angles), slots_(4 * std::size_t{jobs}), ready_(slots_.size(), false) {
+    workers_.reserve(jobs);
+    try {
+      for (unsigned j = 0; j < jobs; ++j) workers_.emplace_back([this] { run_worker(); });
+    } catch (...) {
+      stop_and_join();
+      throw;
+    }
+  }
+  ~SideBySide() { stop_and_join(); }
+
+  void hand_on_all(ReportSink& sink) {
+    for (std::size_t i = 0; i < angles_.size(); ++i) {
+      std::size_t slot = i % slots_.size();
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        solved_.wait(lock, [&] { return ready_[slot]; });
+      }
+      hand_on(slots_[slot], angles_[i], sink);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready_[slot] = false;
+        handed_on_ = i + 1;
+      }
+      freed_.notify_all();
+    }
+  }
+
+ private:
+  void run_worker() {
+    AngleSolver solver(work_);
+    for (;;) {
+      std::size_t i;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        freed_.wait(lock, [&] {
+          return stop_ || taken_ >= angles_.size() || taken_ < handed_on_ + slots_.size();
+        });
+        if (stop_ || taken_ >= angles_.size()) return;
+        i = taken_++;
+      }
+      std::size_t slot = i % slots_.size();
+      solver.solve(angles_[i], i, slots_[slot]);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready_[slot] = true;
+      }
+      solved_.notify_all();
+    }
+  }
+
+  void stop_and_join() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    freed_.notify_all();
+    for (std::thread& worker : workers_)
+      if (worker.joinable()) worker.join();
+  }
+
+  const AngleWork& work_;
+  const std::vector<double>& angles_;
+  std::vector<SolvedAngle> slots_;
+  std::vector<bool> ready_;  // guarded by mutex_
+  std::mutex mutex_;
+  std::condition_variable solved_, freed_;
+  std::size_t taken_ = 0, handed_on_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+void solve_angles(const AngleWork& work, const std::vector<double>& angles, unsigned jobs,
+                  ReportSink& sink) {
+  std::size_t threads = std::min<std::size_t>(jobs, angles.size());
+  if (!platform::threads_available || threads <= 1) {
+    solve_in_turn(work, angles, sink);
+    return;
+  }
+  SideBySide side_by_side(work, angles, static_cast<unsigned>(threads));
+  side_by_side.hand_on_all(sink);
+}
+
+}  // namespace report
