@@ -31,7 +31,7 @@ async function runReport(args, dataFile, chart) {
     }],
   });
   module.FS.mkdir(FOLDER);
-  const full = [...args];
+  const full = [...args, '--jobs=1'];  // the browser build has no threads
   if (chart) full.push(`--svg=${FOLDER}/chart.svg`);
   if (dataFile) {
     module.FS.writeFile(`${FOLDER}/waldata`, dataFile);
