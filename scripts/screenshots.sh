@@ -6,7 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 root=$walschaerts_root
 build=${BUILD_DIR:-$root/build}
-walschaerts_configure "$build" run >/dev/null
+# A folder already configured keeps its choices (tests on or off); a new one gets the programs.
+[ -f "$build/CMakeCache.txt" ] || walschaerts_configure "$build" run >/dev/null
 cmake --build "$build" -j"$walschaerts_jobs" --target walschaerts-headless >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
