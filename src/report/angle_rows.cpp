@@ -93,15 +93,17 @@ void solve_in_turn(const AngleWork& work, const std::vector<double>& angles, Rep
   }
 }
 
-// Angles are taken in order by the workers into a ring of slots, a few per worker; this
-// thread hands them on in order and frees each slot for the angle that many places on.
+// Angles are taken in order into a ring of slots, a few per thread, by jobs - 1 workers and
+// by this thread, which hands them on in order, frees each slot for the angle that many
+// places on, and solves the next angle itself whenever the one to hand on is not ready.
 class SideBySide {
  public:
   SideBySide(const AngleWork& work, const std::vector<double>& angles, unsigned jobs)
-      : work_(work), angles_(angles), slots_(4 * std::size_t{jobs}), ready_(slots_.size(), false) {
-    workers_.reserve(jobs);
+      : work_(work), angles_(angles), slots_(slots_per_thread * std::size_t{jobs}),
+        ready_(slots_.size(), false), own_(work) {
+    workers_.reserve(jobs - 1);
     try {
-      for (unsigned j = 0; j < jobs; ++j) workers_.emplace_back([this] { run_worker(); });
+      for (unsigned j = 1; j < jobs; ++j) workers_.emplace_back([this] { run_worker(); });
     } catch (...) {
       stop_and_join();
       throw;
@@ -112,9 +114,16 @@ class SideBySide {
   void hand_on_all(ReportSink& sink) {
     for (std::size_t i = 0; i < angles_.size(); ++i) {
       std::size_t slot = i % slots_.size();
-      {
+      for (;;) {
         std::unique_lock<std::mutex> lock(mutex_);
-        solved_.wait(lock, [&] { return ready_[slot]; });
+        if (ready_[slot]) break;
+        if (can_take()) {
+          std::size_t j = taken_++;
+          lock.unlock();
+          solve(own_, j);
+          continue;
+        }
+        solved_.wait(lock, [&] { return ready_[slot] || can_take(); });
       }
       hand_on(slots_[slot], angles_[i], sink);
       {
@@ -122,30 +131,36 @@ class SideBySide {
         ready_[slot] = false;
         handed_on_ = i + 1;
       }
-      freed_.notify_all();
+      freed_.notify_one();  // one slot freed: one angle more may be taken
     }
   }
 
  private:
+  static constexpr std::size_t slots_per_thread = 64;
+
+  bool can_take() const { return taken_ < angles_.size() && taken_ < handed_on_ + slots_.size(); }
+
+  void solve(AngleSolver& solver, std::size_t i) {
+    std::size_t slot = i % slots_.size();
+    solver.solve(angles_[i], i, slots_[slot]);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready_[slot] = true;
+    }
+    solved_.notify_one();  // only the handing-on thread waits for a solved angle
+  }
+
   void run_worker() {
     AngleSolver solver(work_);
     for (;;) {
       std::size_t i;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        freed_.wait(lock, [&] {
-          return stop_ || taken_ >= angles_.size() || taken_ < handed_on_ + slots_.size();
-        });
+        freed_.wait(lock, [&] { return stop_ || taken_ >= angles_.size() || can_take(); });
         if (stop_ || taken_ >= angles_.size()) return;
         i = taken_++;
       }
-      std::size_t slot = i % slots_.size();
-      solver.solve(angles_[i], i, slots_[slot]);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ready_[slot] = true;
-      }
-      solved_.notify_all();
+      solve(solver, i);
     }
   }
 
@@ -162,7 +177,8 @@ class SideBySide {
   const AngleWork& work_;
   const std::vector<double>& angles_;
   std::vector<SolvedAngle> slots_;
-  std::vector<bool> ready_;  // guarded by mutex_
+  std::vector<bool> ready_;  // guarded by mutex_, as are the counts and stop_
+  AngleSolver own_;
   std::mutex mutex_;
   std::condition_variable solved_, freed_;
   std::size_t taken_ = 0, handed_on_ = 0;
