@@ -83,6 +83,7 @@ TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start
   vary_dimensions(options, start, problem);
   problem.report.angles = options.angles;
   problem.report.ro_criterion = options.ro_criterion;
+  problem.report.jobs = 1;  // the variants themselves run side by side
   problem.weights = options.weights;
   problem.limits.cutoff_target.assign(options.angles.size(), std::nullopt);
   prepared.start = evaluate(problem, start);
