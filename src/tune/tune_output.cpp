@@ -67,6 +67,16 @@ std::string limits_line(const TuneOutcome& outcome, const TuneOptions& options) 
   return line + "\n";
 }
 
+// The limits the starting set breaks, by name.
+std::vector<std::string> broken_limits(const TuneOutcome& outcome) {
+  std::vector<std::string> names = limit_names(outcome.problem.limits, outcome.problem.report.angles);
+  const std::vector<double>& excess = outcome.start.excess;
+  std::vector<std::string> broken;
+  for (std::size_t i = 0; i < names.size() && i < excess.size(); ++i)
+    if (!(excess[i] <= 0)) broken.push_back(names[i]);
+  return broken;
+}
+
 json json_set(const data::locodata& set) {
   json object = {{"name", set.name}, {"piston", set.piston}};
   for (const Dimension& d : dimensions) object[d.name] = set.*d.field;
@@ -107,7 +117,12 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
       << "; notches";
   for (const report::AngleReport& notch : start.report.angles) out << ' ' << report::shortest(notch.angle);
   out << "\n" << limits_line(outcome, options);
-  if (!start.acceptable()) out << "the starting set breaks these limits\n";
+  if (!start.acceptable()) {
+    out << "the starting set breaks";
+    std::vector<std::string> broken = broken_limits(outcome);
+    for (std::size_t i = 0; i < broken.size(); ++i) out << (i == 0 ? " " : ", ") << broken[i];
+    out << "\n";
+  }
   out << "\n";
 
   const Evaluation* tuned = outcome.tuned ? &*outcome.tuned : nullptr;
@@ -175,6 +190,7 @@ std::string tune_json(const TuneOutcome& outcome, const TuneOptions& options, bo
                         {"max_die", json_value(limits.max_die)},
                         {"cutoff_tolerance", cutoff_tolerance},
                         {"cutoff_targets", targets}};
+  document["start_breaks"] = broken_limits(outcome);
   document["weights"] = {{"cut", options.weights.cut}, {"lead", options.weights.lead}, {"die", options.weights.die}};
   document["variants"] = outcome.variants;
   document["seconds"] = outcome.seconds;
