@@ -24,21 +24,19 @@ constexpr unsigned frame_hold_ms = 20;
 constexpr const char* angle_prompt = "input lift arm angle +ve forwards, 99 to quit ";
 constexpr const char* stop_prompt = "any key to stop";
 
-int row_y(int run) { return 320 + 15 * run; }
-
 void oval_diagrams(const data::locodata& d, gear::GearState& g, double mean_valve, double& w, double& maxdie) {
   diagrams::grid(d.lap, d.pw);
   platform::outtextxy(50, 450, angle_prompt);
   int run = 1;
   for (; run <= last_run; ++run) {
-    input::gdouble(50, row_y(run), &w);
+    input::gdouble(50, diagrams::events_row_y(run), &w);
     if (w >= quit_angle) break;
     revolution(d, g, run, w, mean_valve, &maxdie);
     diagrams::plot(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap, d.pw);
     diagrams::summary(g.posn_d.data(), g.valtrav.data(), maxdie, d.ab, d.lap, run);
   }
   platform::setcolor(platform::light_grey);
-  if (w == quit_angle) platform::outtextxy(50, row_y(run), "99");
+  if (w == quit_angle) platform::outtextxy(50, diagrams::events_row_y(run), "99");
 }
 
 // The typed angle is written over in the background colour as "%f" shows it.

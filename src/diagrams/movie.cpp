@@ -1,11 +1,10 @@
 #include "diagrams/movie.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <numbers>
 
 #include "data/locodata.h"
 #include "diagrams/quotient.h"
-#include "numerics/pi.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "platform/pixel.h"
@@ -64,7 +63,7 @@ void gear(const MovieFrame& f) {
   if (link_arc)
     platform::arc(X(m, g.xz), Y(m, g.yz), px(f.alpha - beta), px(f.alpha + beta), px(d.eh * m.scale));
 
-  double theta = (f.alpha - beta) * numerics::pi / 180;
+  double theta = (f.alpha - beta) * std::numbers::pi / 180;
   platform::moveto(X(m, f.xd), stroke_row);
   platform::lineto(X(m, g.xb), Y(m, g.yb));
   platform::lineto(X(m, d.db), stroke_row);
@@ -156,7 +155,7 @@ void movie_setup(const data::locodata& d, MovieScale& m) {
   double out_phase = square >= 0 ? std::sqrt(square) : std::nan("");
   double u = quotient(d.pr * out_phase, d.ao) * 1.2;
   double sine = quotient(u, d.eh);
-  m.beta = sine >= -1 && sine <= 1 ? std::asin(sine) * 180 / numerics::pi : std::nan("");
+  m.beta = sine >= -1 && sine <= 1 ? std::asin(sine) * 180 / std::numbers::pi : std::nan("");
   m.scale = quotient(640, 4 * d.ab + d.db + d.cs);
   m.scale2 = quotient(30, d.pw);
   m.posn_g = m.xp - d.eh;
@@ -169,14 +168,14 @@ void movie_setup(const data::locodata& d, MovieScale& m) {
 MovieFrame movie(const data::locodata& d, const gear::GearState& g, MovieScale& m, int run,
                  const double* valtrav, double xg, int crank) {
   if (run == 1 && crank == 0) movie_setup(d, m);
-  int entry = crank >= -360 && crank <= 360 ? std::abs(crank) : std::abs(crank % 360);
+  int entry = gear::table_entry(crank);
   MovieFrame f{d,
           m,
           g,
           xg,
           g.posn_d[entry],
           valtrav[entry],
-          std::atan(quotient(m.yp - g.yz, m.xp - g.xz)) * 180 / numerics::pi,
+          std::atan(quotient(m.yp - g.yz, m.xp - g.xz)) * 180 / std::numbers::pi,
           g.xe + quotient((g.xh - g.xe) * m.ej, d.eh),
           g.ye - quotient((g.ye - g.yh) * m.ej, d.eh)};
 

@@ -79,7 +79,7 @@ void plot(const double* pistrav, const double* valtrav, double ab, double lap, d
 void summary(const double* pistrav, const double* valtrav, double maxdie, double os, double lap,
              int run) {
   std::string row = events_row(valve_events(pistrav, valtrav, os, lap), maxdie);
-  platform::outtextxy(50, 320 + 15 * run, row.c_str());
+  platform::outtextxy(50, events_row_y(run), row.c_str());
 }
 
 }  // namespace diagrams

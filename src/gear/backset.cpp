@@ -1,9 +1,9 @@
 #include <cmath>
+#include <numbers>
 
 #include "data/locodata.h"
 #include "gear/gear.h"
 #include "gear/mid_gear.h"
-#include "numerics/pi.h"
 #include "numerics/solvers.h"
 
 namespace gear {
@@ -32,7 +32,7 @@ Point mid_link_foot(const data::locodata& d, double ro) {
 
 // Swing of the link either side of R2, in degrees, from the chord |R R2| on the circle pr.
 double swing(const data::locodata& d, Point r, Point r2) {
-  return 2 * std::asin(distance(r, r2) / (2 * d.pr)) * 180 / numerics::pi;
+  return 2 * std::asin(distance(r, r2) / (2 * d.pr)) * 180 / std::numbers::pi;
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ double errn(const data::locodata& d, double ro) {
   double omega = std::atan(2 * std::sqrt(d.db * d.db - d.ab * d.ab / 4) / d.ab);
   Point r2 = mid_link_foot(d, ro);
   double alpha = std::atan(r2.y / (d.db - r2.x));
-  double phi1 = omega - d.piston * numerics::pi / 2 - alpha;
-  double phi3 = -omega - d.piston * numerics::pi / 2 - alpha;
+  double phi1 = omega - d.piston * std::numbers::pi / 2 - alpha;
+  double phi3 = -omega - d.piston * std::numbers::pi / 2 - alpha;
   Point o1{d.db - d.ao * std::cos(phi1), d.ao * std::sin(phi1)};
   Point o3{d.db - d.ao * std::cos(phi3), d.ao * std::sin(phi3)};
   Point r1 = link_foot(d, o1, ro);

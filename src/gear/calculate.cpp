@@ -1,23 +1,14 @@
 #include <cmath>
+#include <numbers>
 
 #include "data/locodata.h"
 #include "gear/crank_joints.h"
 #include "gear/gear.h"
-#include "numerics/pi.h"
 #include "numerics/solvers.h"
 
 namespace gear {
 
 namespace {
-
-// The table entry of a crank angle: |crank| within one turn either way. The crosshead
-// position is even and periodic in the angle, so an angle beyond a turn is stored at the
-// entry of the same position instead of outside the table.
-int table_entry(int crank) {
-  if (crank >= -360 && crank <= 360) return crank < 0 ? -crank : crank;
-  int turned = crank % 360;
-  return turned < 0 ? -turned : turned;
-}
 
 // S where the lever (es - piston eg about G) meets the union link (cs about C), for the
 // valve position xg.
@@ -69,13 +60,13 @@ CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank)
   CrankJoints j;
   // B on the crank circle about A = (db, 0); D on the line of stroke, the connecting rod's
   // length in front of B.
-  double theta = crank * numerics::pi / 180;
+  double theta = crank * std::numbers::pi / 180;
   j.xb = d.db - d.ab * std::cos(theta);
   j.yb = -d.ab * std::sin(theta);
   j.xd = j.xb - std::sqrt(d.db * d.db - j.yb * j.yb);
   j.xc = d.dd1 + j.xd;
 
-  double psi = (crank - g.b) * numerics::pi / 180;
+  double psi = (crank - g.b) * std::numbers::pi / 180;
   j.xo = d.db - d.ao * std::cos(psi);
   j.yo = -d.ao * std::sin(psi);
   numerics::seeker(1, g.xp, g.yp, d.pr, j.xo, j.yo, d.ro, &j.xr, &j.yr);
@@ -96,7 +87,7 @@ namespace {
 void lift_arm_at_crank_zero(const data::locodata& d, GearState& g, double w, int crank,
                             double* maxdie) {
   if (crank != 0) return;
-  double phi = (w + g.wmid) * numerics::pi / 180;
+  double phi = (w + g.wmid) * std::numbers::pi / 180;
   g.xt = g.xq - d.qt * std::cos(phi);
   g.yt = g.yq - d.qt * std::sin(phi);
   *maxdie = 0;

@@ -35,4 +35,13 @@ struct GearState {
   std::array<double, 361> valtrav{};  // valve travel from the mid-gear mean
 };
 
+// The table entry of a crank angle: |crank| within one turn either way. The crosshead
+// position is even and periodic in the angle, so an angle beyond a turn is stored at the
+// entry of the same position instead of outside the table.
+inline int table_entry(int crank) {
+  if (crank >= -360 && crank <= 360) return crank < 0 ? -crank : crank;
+  int turned = crank % 360;
+  return turned < 0 ? -turned : turned;
+}
+
 }  // namespace gear

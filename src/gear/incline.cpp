@@ -1,9 +1,9 @@
 #include <cmath>
+#include <numbers>
 
 #include "data/locodata.h"
 #include "gear/gear.h"
 #include "gear/mid_gear.h"
-#include "numerics/pi.h"
 #include "numerics/solvers.h"
 
 namespace gear {
@@ -17,9 +17,9 @@ void incline(const data::locodata& d, GearState& g) {
   MidGearE e = mid_gear_e(d);
   g.xe = e.xe;
   g.ye = e.ye;
-  g.incl = std::asin((g.ye - yp) / d.eh) * 180 / numerics::pi;
+  g.incl = std::asin((g.ye - yp) / d.eh) * 180 / std::numbers::pi;
   numerics::circline(g.xe, g.ye, xp, yp, xq, yq, d.qt, 1, &g.xt, &g.yt);
-  g.wmid = std::asin((yq - g.yt) / d.qt) * 180 / numerics::pi;
+  g.wmid = std::asin((yq - g.yt) / d.qt) * 180 / std::numbers::pi;
 }
 
 }  // namespace gear

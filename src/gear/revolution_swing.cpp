@@ -1,8 +1,8 @@
 #include "gear/revolution_swing.h"
 
 #include <cmath>
+#include <numbers>
 
-#include "numerics/pi.h"
 #include "numerics/solvers.h"
 
 namespace gear {
@@ -24,7 +24,7 @@ Point link_foot(const data::locodata& set, Point p, Point centre, double reach) 
 double turn_about(Point p, Point r2, Point r) {
   double ux = r2.x - p.x, uy = r2.y - p.y;
   double vx = r.x - p.x, vy = r.y - p.y;
-  return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy) * 180 / numerics::pi;
+  return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy) * 180 / std::numbers::pi;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ RevolutionSwing revolution_swing(const data::locodata& set, double b) {
   double lowest = 0, highest = 0;
   Point r_lowest = r2, r_highest = r2;
   for (int crank = 0; crank < 360; ++crank) {
-    double psi = (crank - b) * numerics::pi / 180;
+    double psi = (crank - b) * std::numbers::pi / 180;
     Point o{set.db - set.ao * std::cos(psi), -set.ao * std::sin(psi)};
     Point r = link_foot(set, p, o, set.ro);
     double turn = turn_about(p, r2, r);

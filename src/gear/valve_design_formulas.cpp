@@ -2,15 +2,15 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
-#include "numerics/pi.h"
 
 namespace gear {
 
 namespace {
 
 // The angle of the combination lever's short arm when eg is to be computed.
-constexpr double lever_angle = 25 * numerics::pi / 180;
+constexpr double lever_angle = 25 * std::numbers::pi / 180;
 
 constexpr const char* no_finite_gear = "no finite proportions follow from these requirements";
 
@@ -69,7 +69,7 @@ ValveDesignResult propose_valve_gear(const ValveRequirements& r, const data::loc
 
   // A half swing of a whole number of turns leaves the link still.
   if (std::fmod(be, 360) == 0) return refused("the link swing must not be 0 or a whole number of turns");
-  const double half_swing = std::sin(be / 2 * numerics::pi / 180);
+  const double half_swing = std::sin(be / 2 * std::numbers::pi / 180);
   const double t = -p.B * p.es / (p.es - piston * p.eg);  // half travel at the radius rod pin E
   const double u = t / half_swing;                        // trunnion P to die H in full gear
   p.pr = 2.5 * u;

@@ -1,6 +1,6 @@
 #include <cmath>
+#include <numbers>
 
-#include "numerics/pi.h"
 #include "numerics/solvers.h"
 
 namespace numerics {
@@ -17,16 +17,16 @@ namespace {
 double angle_at_l(double ccosb) {
   if (std::fabs(ccosb) <= 1) return std::acos(ccosb);
   double n = std::trunc(ccosb);
-  return (1 - std::fabs(n) / ccosb) * pi / 2;
+  return (1 - std::fabs(n) / ccosb) * std::numbers::pi / 2;
 }
 
 // Direction of R seen from L, anticlockwise from +x. Coincident centres (or NaN
 // coordinates) have no direction: 0 is taken, and the angle at L is NaN there anyway.
 double direction(double xl, double yl, double xr, double yr) {
   if (xr > xl) return std::atan((yr - yl) / (xr - xl));
-  if (xr < xl) return std::atan((yr - yl) / (xr - xl)) + pi;
-  if (yr > yl) return pi / 2;
-  if (yr < yl) return -pi / 2;
+  if (xr < xl) return std::atan((yr - yl) / (xr - xl)) + std::numbers::pi;
+  if (yr > yl) return std::numbers::pi / 2;
+  if (yr < yl) return -std::numbers::pi / 2;
   return 0;
 }
 

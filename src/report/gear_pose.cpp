@@ -1,17 +1,17 @@
 #include "report/gear_pose.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "gear/gear.h"
 #include "gear/revolution.h"
-#include "numerics/pi.h"
 
 namespace report {
 
 namespace {
 
 double direction(Point from, Point to) {
-  return std::atan2(to.y - from.y, to.x - from.x) * 180 / numerics::pi;
+  return std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "report/pose_drawing.h"
 
 #include <cmath>
+#include <numbers>
 
-#include "numerics/pi.h"
 
 namespace report {
 
@@ -50,8 +50,8 @@ DxfDrawing pose_drawing(const data::locodata& set, const GearPose& pose, double 
   for (const LayerColour& layer : layers) drawing.add_layer(layer.name, layer.colour);
 
   double beta = std::isfinite(slot_half_angle) ? slot_half_angle : fallback_slot_half_angle;
-  double alpha = std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / numerics::pi;
-  double lower = (alpha - beta) * numerics::pi / 180;
+  double alpha = std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / std::numbers::pi;
+  double lower = (alpha - beta) * std::numbers::pi / 180;
   Point slot_end{pose.Z.x + set.eh * std::cos(lower), pose.Z.y + set.eh * std::sin(lower)};
 
   drawing.line("LINE_OF_STROKE", -(2 * set.ab + set.cs), 0, set.db + 2 * set.ab, 0);

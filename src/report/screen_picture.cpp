@@ -23,7 +23,7 @@ void draw_screen_picture(const Report& report) {
     const Revolution& revolution = report.revolutions[k];
     // The interactive screen shows the angle as it was typed at the head of its row.
     platform::setcolor(platform::blue);
-    platform::outtextxy(50, 320 + 15 * run, shortest(report.angles[k].angle).c_str());
+    platform::outtextxy(50, diagrams::events_row_y(run), shortest(report.angles[k].angle).c_str());
     diagrams::plot(revolution.posn_d.data(), revolution.valtrav.data(), set.ab, set.lap, set.pw);
     diagrams::summary(revolution.posn_d.data(), revolution.valtrav.data(), report.angles[k].maxdie, set.ab,
             set.lap, run);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
-#include "numerics/pi.h"
 #include "report/svg_chart.h"
 
 namespace report {
@@ -55,7 +55,7 @@ std::string slot_path(const Screen& screen, const GearPose& pose, double alpha, 
                       double eh) {
   Point z = screen(pose.Z);
   double r = eh * screen.m.scale;
-  double from = (alpha - beta) * numerics::pi / 180, to = (alpha + beta) * numerics::pi / 180;
+  double from = (alpha - beta) * std::numbers::pi / 180, to = (alpha + beta) * std::numbers::pi / 180;
   return "M" + number(z.x + r * std::cos(from)) + "," + number(z.y - r * std::sin(from)) + " A" +
          number(r) + "," + number(r) + " 0 0 0 " + number(z.x + r * std::cos(to)) + "," +
          number(z.y - r * std::sin(to));
@@ -64,7 +64,7 @@ std::string slot_path(const Screen& screen, const GearPose& pose, double alpha, 
 // alpha, the direction from Z to P in degrees as the picture takes it: the one-argument
 // arctangent of the quotient.
 double slot_direction(const GearPose& pose) {
-  return std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / numerics::pi;
+  return std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / std::numbers::pi;
 }
 
 // The valve's outline at travel 0 in screen units, walked as the picture draws it.
@@ -171,7 +171,7 @@ void write_svg_motion(std::ostream& out, PosedGear& gear, double lift_arm_angle)
     GearPose p = gear.pose(lift_arm_angle, sense * turned);
     if (turned == 0) first = p;
     double alpha = slot_direction(p);
-    double tail = (alpha - beta) * numerics::pi / 180;
+    double tail = (alpha - beta) * std::numbers::pi / 180;
     Point slot_end{p.Z.x + set.eh * std::cos(tail), p.Z.y + set.eh * std::sin(tail)};
     std::vector<std::vector<Point>> shapes{{p.A, p.B},      {p.D, p.B},      {p.A, p.O},
                                            {p.O, p.R},      {p.R, slot_end}, {p.J, p.E},
