@@ -10,6 +10,8 @@
 #include <limits>
 #include <locale.h>
 
+#include "data/fields.h"
+
 namespace data {
 
 namespace {
@@ -25,11 +27,6 @@ locale_t c_locale() {
 // The white space of C's isspace in the "C" locale.
 bool blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-constexpr double locodata::*length_fields[] = {
-    &locodata::yg, &locodata::pk, &locodata::eh, &locodata::qf,  &locodata::qt,
-    &locodata::ab, &locodata::db, &locodata::dd1, &locodata::pr, &locodata::ao,
-    &locodata::pw, &locodata::lap, &locodata::eg, &locodata::es, &locodata::cs,
-    &locodata::d1c, &locodata::fa, &locodata::ka, &locodata::ro};
 
 }  // namespace
 
@@ -133,8 +130,8 @@ void SetStream::take_line_end() {
 bool SetStream::next(locodata& set) {
   locodata read{};
   if (!read_title(read.name) || !read_valve_type(read.piston)) return false;
-  for (double locodata::*field : length_fields)
-    if (!read_length(read.*field)) return false;
+  for (const LengthField& length : length_fields)
+    if (!read_length(read.*length.field)) return false;
   set = read;
   take_line_end();
   return true;
@@ -150,8 +147,6 @@ set_reading read_sets(std::string_view text, std::size_t most) {
 }
 
 std::string format_set(const locodata& set) {
-  static const char format[] =
-      "%s\n%d\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n%f\n";
   char name[sizeof set.name];
   std::memcpy(name, set.name, sizeof name);
   name[sizeof name - 1] = '\0';
@@ -159,22 +154,24 @@ std::string format_set(const locodata& set) {
     if (c != '\0' && blank(static_cast<unsigned char>(c))) c = '?';
   if (name[0] == '\0') std::strcpy(name, "?");
   locale_t previous = uselocale(c_locale());
-  auto print = [&](char* out, std::size_t size) {
-    return std::snprintf(out, size, format, name, static_cast<int>(set.piston), set.yg, set.pk,
-                         set.eh, set.qf, set.qt, set.ab, set.db, set.dd1, set.pr, set.ao, set.pw,
-                         set.lap, set.eg, set.es, set.cs, set.d1c, set.fa, set.ka, set.ro);
-  };
-  int size = print(nullptr, 0);
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) print(text.data(), text.size() + 1);
+  // "%s\n%d\n", then "%f\n" for each length.
+  std::string text = std::string(name) + "\n" + std::to_string(static_cast<int>(set.piston)) + "\n";
+  for (const LengthField& length : length_fields) {
+    double value = set.*length.field;
+    int size = std::snprintf(nullptr, 0, "%f\n", value);
+    if (size <= 0) continue;
+    std::size_t at = text.size();
+    text.resize(at + static_cast<std::size_t>(size));
+    std::snprintf(text.data() + at, static_cast<std::size_t>(size) + 1, "%f\n", value);
+  }
   uselocale(previous);
   return text;
 }
 
 bool same_set(const locodata& a, const locodata& b) {
   if (std::strncmp(a.name, b.name, sizeof a.name) != 0 || a.piston != b.piston) return false;
-  for (double locodata::*field : length_fields)
-    if (std::memcmp(&(a.*field), &(b.*field), sizeof(double)) != 0) return false;
+  for (const LengthField& length : length_fields)
+    if (std::memcmp(&(a.*length.field), &(b.*length.field), sizeof(double)) != 0) return false;
   return true;
 }
 

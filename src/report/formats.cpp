@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/fields.h"
 #include "data/visible_text.h"
 
 namespace report {
@@ -22,21 +23,6 @@ constexpr Column stroke_columns[] = {
     {"lead", &StrokeEvents::lead},         {"port", &StrokeEvents::port},
     {"cutoff", &StrokeEvents::cutoff},     {"release", &StrokeEvents::release},
     {"compression", &StrokeEvents::compression},
-};
-
-struct LengthField {
-  const char* name;
-  double data::locodata::*field;
-};
-
-constexpr LengthField lengths[] = {
-    {"yg", &data::locodata::yg}, {"pk", &data::locodata::pk},   {"eh", &data::locodata::eh},
-    {"qf", &data::locodata::qf}, {"qt", &data::locodata::qt},   {"ab", &data::locodata::ab},
-    {"db", &data::locodata::db}, {"dd1", &data::locodata::dd1}, {"pr", &data::locodata::pr},
-    {"ao", &data::locodata::ao}, {"pw", &data::locodata::pw},   {"lap", &data::locodata::lap},
-    {"eg", &data::locodata::eg}, {"es", &data::locodata::es},   {"cs", &data::locodata::cs},
-    {"d1c", &data::locodata::d1c}, {"fa", &data::locodata::fa}, {"ka", &data::locodata::ka},
-    {"ro", &data::locodata::ro},
 };
 
 std::string fixed(std::optional<double> value, int width, int decimals) {
@@ -134,7 +120,7 @@ std::string csv_row(const AngleReport& angle) {
 std::string json_head(const data::locodata& set, const SetupFigures& setup) {
   nlohmann::ordered_json document;
   nlohmann::ordered_json json_set = {{"name", set.name}, {"piston", set.piston}};
-  for (const LengthField& length : lengths) json_set[length.name] = set.*length.field;
+  for (const data::LengthField& length : data::length_fields) json_set[length.name] = set.*length.field;
   document["set"] = json_set;
   document["setup"] = {{"b", setup.b},       {"zr", setup.zr},
                        {"incl", setup.incl}, {"wmid", setup.wmid},
