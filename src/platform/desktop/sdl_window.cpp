@@ -60,8 +60,6 @@ bool SdlWindow::open(std::string& why) {
   // Our own handlers restore the terminal on Ctrl-C; SDL must not replace them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FORCE_RAISEWINDOW, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (no_display_named()) {
     why = no_display;
@@ -85,23 +83,14 @@ bool SdlWindow::open(std::string& why) {
     close();
     return false;
   }
-  // A 640 x 480 screen scaled by a whole number is a cheap blit: the software renderer
-  // does it without loading a GPU driver, which would multiply the program's memory.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 Framebuffer::width, Framebuffer::height);
-  }
-  if (!renderer_ || !texture_) {
+  // The frame is written scaled straight into the window's own surface: no renderer, no
+  // GPU driver (which would multiply the program's memory), and one pass over the pixels.
+  if (!SDL_GetWindowSurface(window_)) {
     why = failure("cannot draw in the window");
     close();
     return false;
   }
-  // Whole-number scaling with the aspect kept, letterboxed in black when resized.
-  SDL_RenderSetLogicalSize(renderer_, Framebuffer::width, Framebuffer::height);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  pixels_.assign(static_cast<std::size_t>(Framebuffer::width) * Framebuffer::height, 0);
+  frame_.assign(static_cast<std::size_t>(Framebuffer::width) * Framebuffer::height, 0);
   shown_ = false;
   keys_.clear();
   SDL_StartTextInput();
@@ -112,11 +101,7 @@ bool SdlWindow::open(std::string& why) {
 void SdlWindow::close() {
   bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (started) SDL_StopTextInput();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
   keys_.clear();
   shown_ = false;
@@ -125,22 +110,68 @@ void SdlWindow::close() {
 
 void SdlWindow::show(const Framebuffer& screen) {
   if (!is_open()) return;
-  std::uint32_t palette[16];
-  for (int colour = 0; colour < 16; ++colour) palette[colour] = 0xff000000u | Framebuffer::rgb(colour);
   std::size_t at = 0;
-  for (int y = 0; y < Framebuffer::height; ++y) {
-    for (int x = 0; x < Framebuffer::width; ++x) pixels_[at++] = palette[screen.colour_at(x, y)];
-  }
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Framebuffer::width * 4);
+  for (int y = 0; y < Framebuffer::height; ++y)
+    for (int x = 0; x < Framebuffer::width; ++x) frame_[at++] = static_cast<std::uint8_t>(screen.colour_at(x, y));
   shown_ = true;
   present();
 }
 
+// The frame at the largest whole-number scale that fits the window, centred, with black
+// around it (and all black before the first frame). A window smaller than the screen shows
+// its middle.
 void SdlWindow::present() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (shown_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a resize replaces the surface
+  if (!surface) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  std::uint32_t colours[16];
+  for (int colour = 0; colour < 16; ++colour) {
+    std::uint32_t rgb = Framebuffer::rgb(colour);
+    colours[colour] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+  }
+  const std::uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const int w = surface->w, h = surface->h;
+  const int scale = std::max(1, std::min(w / Framebuffer::width, h / Framebuffer::height));
+  const int ox = (w - Framebuffer::width * scale) / 2, oy = (h - Framebuffer::height * scale) / 2;
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  const int bytes = surface->format->BytesPerPixel;
+  auto put = [&](std::uint8_t* at, std::uint32_t value) {
+    if (bytes == 4) std::memcpy(at, &value, 4);
+    else if (bytes == 2) { std::uint16_t v = static_cast<std::uint16_t>(value); std::memcpy(at, &v, 2); }
+    else std::memcpy(at, &value, static_cast<std::size_t>(bytes));  // 3 bytes, little-endian
+  };
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    int iy = y - oy;
+    if (!shown_ || iy < 0 || iy >= Framebuffer::height * scale) {
+      for (int x = 0; x < w; ++x) put(row + x * bytes, black);
+      continue;
+    }
+    // A row of the frame is written once; its copies below it are taken whole.
+    if (iy % scale != 0 && y > 0) {
+      std::memcpy(row, row - surface->pitch, static_cast<std::size_t>(w) * bytes);
+      continue;
+    }
+    const std::uint8_t* source = frame_.data() + static_cast<std::size_t>(iy / scale) * Framebuffer::width;
+    if (bytes == 4 && ox >= 0) {
+      auto* out = reinterpret_cast<std::uint32_t*>(row);
+      int x = 0;
+      for (; x < ox; ++x) out[x] = black;
+      for (int sx = 0; sx < Framebuffer::width; ++sx) {
+        std::uint32_t c = colours[source[sx]];
+        for (int k = 0; k < scale; ++k) out[x++] = c;
+      }
+      for (; x < w; ++x) out[x] = black;
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      int ix = x - ox;
+      bool inside = ix >= 0 && ix < Framebuffer::width * scale;
+      put(row + x * bytes, inside ? colours[source[ix / scale]] : black);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
 }
 
 void SdlWindow::handle(const SDL_Event& event) {

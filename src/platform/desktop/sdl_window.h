@@ -5,8 +5,6 @@
 #include <vector>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace platform {
@@ -41,10 +39,8 @@ class SdlWindow {
   void present();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::vector<std::uint32_t> pixels_;
-  bool shown_ = false;  // the texture holds a frame
+  std::vector<std::uint8_t> frame_;  // colour indices of the frame shown last
+  bool shown_ = false;               // frame_ holds a frame
   std::deque<int> keys_;
 };
 
