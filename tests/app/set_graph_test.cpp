@@ -7,21 +7,14 @@
 #include "platform/host.h"
 #include "platform/program_stop.h"
 #include "platform/set_graph.h"
+#include "support/hosts.h"
 
 namespace {
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-// A machine with no display to open.
-class NoDisplayHost : public platform::HeadlessHost {
- public:
-  explicit NoDisplayHost(const std::string& script) : HeadlessHost(script) {}
-  bool open_graphics(std::string& why) override {
-    why = "no display";
-    return false;
-  }
-};
+using support::NoDisplayHost;
 
 TEST(SetGraph, NoScreenShowsTheErrorWaitsForAKeyAndStops) {
   NoDisplayHost no_display("kz");

@@ -20,6 +20,7 @@
 #include "data/datafile.h"
 #include "data/locodata.h"
 #include "data/set_reader.h"
+#include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,24 +28,7 @@ namespace {
 
 class DataFile : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "walschaerts-data-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  std::string path(const std::string& name) const { return (folder / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(folder / name, std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  fs::path folder;
+  support::TemporaryFolder folder{"walschaerts-data"};
   data::locodata record{};
 };
 
@@ -58,27 +42,27 @@ std::string set_text(const std::string& title) {
 
 TEST_F(DataFile, BothNamesReachOneFileWhateverItsCase) {
   std::snprintf(record.name, sizeof record.name, "%s", "First");
-  append(record, path("WALDATA").c_str());  // created under the lower-case name
-  EXPECT_TRUE(fs::exists(folder / "waldata"));
-  EXPECT_FALSE(fs::exists(folder / "WALDATA"));
+  append(record, folder.path("WALDATA").c_str());  // created under the lower-case name
+  EXPECT_TRUE(fs::exists(folder.path() / "waldata"));
+  EXPECT_FALSE(fs::exists(folder.path() / "WALDATA"));
 
-  fs::rename(folder / "waldata", folder / "WalData");
-  EXPECT_EQ(data::data_file_path(path("waldata").c_str()), path("WalData"));
+  fs::rename(folder.path() / "waldata", folder.path() / "WalData");
+  EXPECT_EQ(data::data_file_path(folder.path("waldata").c_str()), folder.path("WalData"));
   std::snprintf(record.name, sizeof record.name, "%s", "Second");
-  append(record, path("WALDATA").c_str());
-  data::set_reading reading = data::read_sets(read("WalData"), 9);
+  append(record, folder.path("WALDATA").c_str());
+  data::set_reading reading = data::read_sets(folder.read("WalData"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_STREQ(reading.sets[1].name, "Second");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
   std::string first = set_text("A");
   first.pop_back();
-  write("waldata", first);
+  folder.write("waldata", first);
   std::snprintf(record.name, sizeof record.name, "%s", "9lives");  // a title that looks like digits
-  append(record, path("WALDATA").c_str());
-  data::set_reading reading = data::read_sets(read("waldata"), 9);
+  append(record, folder.path("WALDATA").c_str());
+  data::set_reading reading = data::read_sets(folder.read("waldata"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_DOUBLE_EQ(reading.sets[0].ro, 0);
   EXPECT_STREQ(reading.sets[1].name, "9lives");
@@ -86,9 +70,9 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
 
 TEST_F(DataFile, AppendThatCannotOpenTheFileSaysWhy) {
   std::string why;
-  EXPECT_FALSE(append(record, path("missing-folder/WALDATA").c_str(), &why));
-  EXPECT_EQ(why.rfind("cannot append to file " + path("missing-folder/WALDATA") + ": ", 0), 0u) << why;
-  EXPECT_TRUE(append(record, path("WALDATA").c_str(), &why));
+  EXPECT_FALSE(append(record, folder.path("missing-folder/WALDATA").c_str(), &why));
+  EXPECT_EQ(why.rfind("cannot append to file " + folder.path("missing-folder/WALDATA") + ": ", 0), 0u) << why;
+  EXPECT_TRUE(append(record, folder.path("WALDATA").c_str(), &why));
 }
 
 }  // namespace
@@ -106,31 +90,31 @@ data::locodata set_named(const std::string& title) {
 }
 
 TEST_F(DataFile, DeletionRereadsTheFileAndKeepsASetSavedMeanwhile) {
-  write("waldata", set_text("A") + set_text("B") + set_text("C"));
+  folder.write("waldata", set_text("A") + set_text("B") + set_text("C"));
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
-  ASSERT_TRUE(append(set_named("D"), path("WALDATA").c_str()));  // another copy saves
+  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
+  ASSERT_TRUE(append(set_named("D"), folder.path("WALDATA").c_str()));  // another copy saves
   std::string why;
-  ASSERT_TRUE(data::delete_sets(path("waldata").c_str(), {listed.sets[1]}, &why)) << why;
-  EXPECT_EQ(titles_in(read("waldata")), (std::vector<std::string>{"A", "C", "D"}));
+  ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[1]}, &why)) << why;
+  EXPECT_EQ(titles_in(folder.read("waldata")), (std::vector<std::string>{"A", "C", "D"}));
 
   // Another copy deleted C meanwhile: this copy's deletion of C is refused, nothing changes.
-  std::string before = read("waldata");
-  EXPECT_FALSE(data::delete_sets(path("waldata").c_str(), {set_named("B")}, &why));
+  std::string before = folder.read("waldata");
+  EXPECT_FALSE(data::delete_sets(folder.path("waldata").c_str(), {set_named("B")}, &why));
   EXPECT_NE(why.find("set B is no longer in file"), std::string::npos) << why;
-  EXPECT_EQ(read("waldata"), before);
+  EXPECT_EQ(folder.read("waldata"), before);
 }
 
 TEST_F(DataFile, AppendWaitsForACopyThatHoldsTheFile) {
-  write("waldata", set_text("A"));
-  int holder = open(path("waldata").c_str(), O_RDONLY);
+  folder.write("waldata", set_text("A"));
+  int holder = open(folder.path("waldata").c_str(), O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
-  std::thread saver([&] { append(set_named("B"), path("WALDATA").c_str()); });
+  std::thread saver([&] { append(set_named("B"), folder.path("WALDATA").c_str()); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(read("waldata"), set_text("A"));
+  EXPECT_EQ(folder.read("waldata"), set_text("A"));
   close(holder);
   saver.join();
-  EXPECT_EQ(read("waldata"), set_text("A") + set_text("B"));
+  EXPECT_EQ(folder.read("waldata"), set_text("A") + set_text("B"));
 }
 
 // The unread rest is larger than a chunk of copying, and the head either shrinks (a set
@@ -142,68 +126,68 @@ TEST_F(DataFile, DeletionKeepsTheUnreadRestWhetherReplacedOrRewrittenInPlace) {
   std::string rest = set_text("J") + std::string(300000, 'r') + "\n";
   for (bool hard_linked : {false, true}) {
     SCOPED_TRACE(hard_linked ? "in place" : "replaced");
-    write("waldata", compact + rest);
-    fs::remove(folder / "other-name");
-    if (hard_linked) fs::create_hard_link(folder / "waldata", folder / "other-name");
+    folder.write("waldata", compact + rest);
+    fs::remove(folder.path() / "other-name");
+    if (hard_linked) fs::create_hard_link(folder.path() / "waldata", folder.path() / "other-name");
     struct stat before;
-    stat(path("waldata").c_str(), &before);
+    stat(folder.path("waldata").c_str(), &before);
     data::DataFileSets listed;
-    ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
+    ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
     std::string why;
-    ASSERT_TRUE(data::delete_sets(path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
-    std::string text = read("waldata");
+    ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
+    std::string text = folder.read("waldata");
     data::set_reading reading = data::read_sets(text, 9);
     EXPECT_EQ(reading.sets.size(), 9u);  // B .. I, and J from the rest
     EXPECT_STREQ(reading.sets[0].name, "B");
     EXPECT_GT(text.size(), compact.size() + rest.size());  // the head grew
     EXPECT_EQ(text.substr(text.size() - rest.size()), rest);
     struct stat after;
-    stat(path("waldata").c_str(), &after);
+    stat(folder.path("waldata").c_str(), &after);
     EXPECT_EQ(after.st_ino == before.st_ino, hard_linked);
     if (hard_linked) {
-      EXPECT_EQ(read("other-name"), text);
+      EXPECT_EQ(folder.read("other-name"), text);
     }
   }
   // And shrinking in place: delete all but one of the rewritten sets.
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
+  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
   std::vector<data::locodata> all_but_last(listed.sets.begin(), listed.sets.end() - 1);
-  ASSERT_TRUE(delete_sets(path("waldata").c_str(), all_but_last, nullptr));
-  std::string text = read("waldata");
+  ASSERT_TRUE(delete_sets(folder.path("waldata").c_str(), all_but_last, nullptr));
+  std::string text = folder.read("waldata");
   EXPECT_EQ(text, format_set(listed.sets.back()) + std::string(300000, 'r') + "\n");
-  EXPECT_EQ(read("other-name"), text);
+  EXPECT_EQ(folder.read("other-name"), text);
 }
 
 TEST_F(DataFile, ASymlinkedDataFileKeepsItsLink) {
-  fs::create_directory(folder / "sets");
-  write("sets/engines", set_text("A") + set_text("B"));
-  fs::create_symlink("sets/engines", folder / "waldata");
+  fs::create_directory(folder.path() / "sets");
+  folder.write("sets/engines", set_text("A") + set_text("B"));
+  fs::create_symlink("sets/engines", folder.path() / "waldata");
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
+  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
   std::string why;
-  ASSERT_TRUE(data::delete_sets(path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
-  EXPECT_TRUE(fs::is_symlink(folder / "waldata"));
-  EXPECT_EQ(read("sets/engines"), set_text("B"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "sets"), fs::directory_iterator()), 1);
+  ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "waldata"));
+  EXPECT_EQ(folder.read("sets/engines"), set_text("B"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "sets"), fs::directory_iterator()), 1);
 }
 
 TEST_F(DataFile, AWritableFileInAWriteProtectedFolderIsRewrittenInPlace) {
-  write("waldata", set_text("A") + set_text("B"));
-  chmod(path("waldata").c_str(), 0666);
-  chmod(folder.c_str(), 0555);
+  folder.write("waldata", set_text("A") + set_text("B"));
+  chmod(folder.path("waldata").c_str(), 0666);
+  chmod(folder.path().c_str(), 0555);
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
+  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
   // As nobody when run as root, who may write in any folder.
   pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    _exit(data::delete_sets(path("waldata").c_str(), {listed.sets[0]}, nullptr) ? 0 : 1);
+    _exit(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[0]}, nullptr) ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
-  chmod(folder.c_str(), 0700);
+  chmod(folder.path().c_str(), 0700);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(read("waldata"), set_text("B"));
+  EXPECT_EQ(folder.read("waldata"), set_text("B"));
 }
 
 // A title with a NUL, control bytes or bytes that are not UTF-8 stays one field, so the sets
@@ -213,14 +197,14 @@ TEST_F(DataFile, HostileTitlesRoundTripThroughADeletion) {
   std::string text;
   for (const std::string& title : hostile) text += title + "\n1\n8.250000\n" + set_text("x").substr(13);
   text += set_text("Last");
-  write("waldata", text);
+  folder.write("waldata", text);
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(path("waldata").c_str(), listed), data::DataFileFault::none);
+  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
   ASSERT_EQ(listed.sets.size(), 5u);
   EXPECT_STREQ(listed.sets[0].name, "?lead");
-  ASSERT_TRUE(data::delete_sets(path("waldata").c_str(), {listed.sets[4]}, nullptr));
-  EXPECT_EQ(read("waldata").substr(0, 6), "?lead\n");
-  data::set_reading after = data::read_sets(read("waldata"), 9);
+  ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[4]}, nullptr));
+  EXPECT_EQ(folder.read("waldata").substr(0, 6), "?lead\n");
+  data::set_reading after = data::read_sets(folder.read("waldata"), 9);
   ASSERT_EQ(after.sets.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_TRUE(same_set(after.sets[i], listed.sets[i])) << i;
@@ -230,46 +214,46 @@ TEST_F(DataFile, HostileTitlesRoundTripThroughADeletion) {
 }
 
 TEST_F(DataFile, SomethingOtherThanARegularFileIsRefusedAtOnce) {
-  ASSERT_EQ(mkfifo(path("waldata").c_str(), 0600), 0);  // nobody writes: open would wait
-  fs::create_directory(folder / "sets");
+  ASSERT_EQ(mkfifo(folder.path("waldata").c_str(), 0600), 0);  // nobody writes: open would wait
+  fs::create_directory(folder.path() / "sets");
   for (const char* name : {"waldata", "sets"}) {
     SCOPED_TRACE(name);
     data::DataFileSets listed;
     std::string why;
-    EXPECT_EQ(read_data_file(path(name).c_str(), listed, &why), data::DataFileFault::not_a_file);
+    EXPECT_EQ(read_data_file(folder.path(name).c_str(), listed, &why), data::DataFileFault::not_a_file);
     EXPECT_NE(why.find(", not a regular file"), std::string::npos) << why;
-    EXPECT_FALSE(append(set_named("A"), path(name).c_str(), &why));
-    EXPECT_FALSE(data::delete_sets(path(name).c_str(), {set_named("A")}, &why));
+    EXPECT_FALSE(append(set_named("A"), folder.path(name).c_str(), &why));
+    EXPECT_FALSE(data::delete_sets(folder.path(name).c_str(), {set_named("A")}, &why));
   }
   data::DataFileSets listed;
   std::string why;
-  read_data_file(path("waldata").c_str(), listed, &why);
+  read_data_file(folder.path("waldata").c_str(), listed, &why);
   EXPECT_EQ(why, "it is a FIFO, not a regular file");
 }
 
 // A small file system of its own, filled up: root only.
 TEST_F(DataFile, AppendOnAFullDiskLeavesTheFileByteForByte) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  fs::create_directory(folder / "disk");
-  if (mount("tmpfs", path("disk").c_str(), "tmpfs", 0, "size=64k") != 0)
+  fs::create_directory(folder.path() / "disk");
+  if (mount("tmpfs", folder.path("disk").c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "no tmpfs can be mounted here";
   struct Unmount {
     std::string at;
     ~Unmount() { umount(at.c_str()); }
-  } unmount{path("disk")};
+  } unmount{folder.path("disk")};
   // A data file just short of a page, so the new set needs a page that is not there.
   std::string text = set_text("A");
   text += std::string(4096 - 10 - text.size(), ' ') + "\n";
-  write("disk/waldata", text);
+  folder.write("disk/waldata", text);
   {
-    std::ofstream filler(folder / "disk" / "filler", std::ios::binary);
+    std::ofstream filler(folder.path() / "disk" / "filler", std::ios::binary);
     std::string block(4096, 'f');
     while (filler.write(block.data(), block.size())) filler.flush();
   }
   std::string why;
-  EXPECT_FALSE(append(set_named("Second_set"), path("disk/WALDATA").c_str(), &why));
-  EXPECT_EQ(why, "cannot append to file " + path("disk/WALDATA") + ": No space left on device");
-  EXPECT_EQ(read("disk/waldata"), text);
+  EXPECT_FALSE(append(set_named("Second_set"), folder.path("disk/WALDATA").c_str(), &why));
+  EXPECT_EQ(why, "cannot append to file " + folder.path("disk/WALDATA") + ": No space left on device");
+  EXPECT_EQ(folder.read("disk/waldata"), text);
 }
 
 }  // namespace

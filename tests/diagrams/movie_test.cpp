@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "support/screen_compare.h"
 
 namespace {
 
@@ -72,12 +73,6 @@ class Movie : public testing::Test {
     return s;
   }
 
-  static int differences(const platform::Framebuffer& a, const platform::Framebuffer& b) {
-    int n = 0;
-    for (int py = 0; py < platform::Framebuffer::height; ++py)
-      for (int px = 0; px < platform::Framebuffer::width; ++px) n += a.colour_at(px, py) != b.colour_at(px, py);
-    return n;
-  }
 
   data::locodata record_ = data::defaults();
   platform::HeadlessHost host_{""};
@@ -147,8 +142,8 @@ TEST_F(Movie, CrossheadAtBackDeadCentre) {
 
 TEST_F(Movie, WipeLeavesOnlyThePortFace) {
   for (int crank : {0, 2, 90}) frame(1, 15, crank, 0.3);
-  EXPECT_EQ(differences(platform::graphics_screen(), *port_face_alone(true)), 0);
-  EXPECT_GT(differences(held(), *port_face_alone(true)), 1000) << "the frame drew nothing";
+  EXPECT_EQ(support::differing_pixels(platform::graphics_screen(), *port_face_alone(true)), 0);
+  EXPECT_GT(support::differing_pixels(held(), *port_face_alone(true)), 1000) << "the frame drew nothing";
 }
 
 TEST_F(Movie, ValveFollowsTheTravelAndTheValveType) {
@@ -169,7 +164,7 @@ TEST_F(Movie, ValveFollowsTheTravelAndTheValveType) {
   EXPECT_EQ(run_of(350, 0, 639, blue), static_cast<int>((6 * 0.594 + 2 * 0.68) * scale_.scale2) + 1);
   frame(2, 0, 0, 0.2);
   EXPECT_EQ(leftmost(360), 185);
-  EXPECT_EQ(differences(platform::graphics_screen(), *port_face_alone(false)), 0);
+  EXPECT_EQ(support::differing_pixels(platform::graphics_screen(), *port_face_alone(false)), 0);
 }
 
 TEST_F(Movie, SetUpOnlyAtRunOneCrankZero) {
@@ -187,12 +182,12 @@ TEST_F(Movie, DataWithoutARealLinkArcOrValveScaleStillDrawAndWipe) {
   record_.lap = 0.1;  // 2 lap below ab eg / es: the link arc has no real half-angle
   frame(1, 0, 0, 0);
   EXPECT_TRUE(std::isnan(scale_.beta));
-  EXPECT_EQ(differences(platform::graphics_screen(), *port_face_alone(true)), 0);
+  EXPECT_EQ(support::differing_pixels(platform::graphics_screen(), *port_face_alone(true)), 0);
 
   record_.pw = 0;  // no valve scale: no valve
   frame(1, 0, 0, 0);
   EXPECT_EQ(run_of(340, 0, 639, blue), 0);
-  EXPECT_EQ(differences(platform::graphics_screen(), *port_face_alone(true)), 0);
+  EXPECT_EQ(support::differing_pixels(platform::graphics_screen(), *port_face_alone(true)), 0);
 }
 
 }  // namespace

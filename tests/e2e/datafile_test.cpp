@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/headless_run.h"
+#include "support/contains.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ std::string listing(const std::vector<std::string>& titles) {
   return text + "\nselect loco\t";
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using support::contains;
 
 void expect_loaded(const HeadlessRun& run, int number) {
   ASSERT_EQ(run.status, 0) << run.err;

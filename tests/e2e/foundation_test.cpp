@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/headless_run.h"
+#include "support/contains.h"
 
 namespace fs = std::filesystem;
 
@@ -17,9 +18,7 @@ namespace {
 // changes, oval diagrams, 99 to quit at once, "any key to quit".
 const std::string default_run = "  NO99\\r ";
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using support::contains;
 
 // The default set with a link tail too short to reach the eccentric rod's circle.
 std::string unreachable_link_set() {

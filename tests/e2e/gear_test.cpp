@@ -5,12 +5,11 @@
 #include <string>
 
 #include "e2e/headless_run.h"
+#include "support/contains.h"
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using support::contains;
 
 // The default set under another title, with the given fields replaced (record order:
 // name piston yg pk eh qf qt ab db dd1 pr ao pw lap eg es cs d1c fa ka ro).

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "e2e/headless_run.h"
-#include "e2e/screen_shot.h"
+#include "support/screen_shot.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "e2e/headless_run.h"
-#include "e2e/screen_shot.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "support/contains.h"
+#include "support/screen_shot.h"
 
 namespace fs = std::filesystem;
 
@@ -123,7 +124,7 @@ std::vector<SavedSet> saved_sets(const std::string& text) {
   return sets;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using support::contains;
 
 TEST(ParameterScreen, NoChangesGoesStraightToTheRunLoop) {
   HeadlessFolder folder;

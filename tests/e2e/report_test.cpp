@@ -17,7 +17,7 @@
 
 #include "diagrams/valve_events.h"
 #include "e2e/headless_run.h"
-#include "e2e/screen_shot.h"
+#include "support/screen_shot.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "e2e/headless_run.h"
-#include "e2e/screen_shot.h"
+#include "support/screen_shot.h"
 #include "platform/font.h"
 #include "platform/framebuffer.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/headless_run.h"
+#include "support/contains.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ HeadlessRun tune(const HeadlessFolder& folder, const std::vector<std::string>& a
   return folder.run_program(WALSCHAERTS_TUNE, arguments);
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using support::contains;
 
 double mean_cutoff(const nlohmann::json& notch) {
   return (notch["front"]["cutoff"].get<double>() + notch["back"]["cutoff"].get<double>()) / 2;

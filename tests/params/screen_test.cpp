@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "support/screen_compare.h"
 
 namespace {
 
@@ -46,15 +47,6 @@ class ParameterScreen : public testing::Test {
     return snapshot();
   }
 
-  static void expect_same_rows(const platform::Framebuffer& got, const platform::Framebuffer& want, int top, int bottom) {
-    int differing = 0;
-    for (int py = top; py <= bottom; ++py)
-      for (int px = 0; px < platform::Framebuffer::width; ++px)
-        if (got.colour_at(px, py) != want.colour_at(px, py) && differing++ < 5)
-          ADD_FAILURE() << "pixel (" << px << ", " << py << ") shows " << got.colour_at(px, py)
-                        << ", expected " << want.colour_at(px, py);
-    EXPECT_EQ(differing, 0);
-  }
 
   platform::HeadlessHost host_{""};
   data::locodata record_ = data::defaults();
@@ -113,7 +105,7 @@ TEST_F(ParameterScreen, SchematicLeavesTheLowerPanelAsViewport) {
   platform::clearviewport();
   platform::line(0, 0, 639, 0);      // panel row 0 is screen row 300, drawn solid
   platform::line(0, -50, 639, -50);  // above the panel: clipped
-  expect_same_rows(platform::graphics_screen(), *drawn, 0, 299);
+  support::expect_same_rows(platform::graphics_screen(), *drawn, 0, 299);
   for (int px = 0; px < platform::Framebuffer::width; ++px) ASSERT_EQ(platform::graphics_screen().colour_at(px, 300), 1);
 }
 
@@ -164,8 +156,8 @@ TEST_F(ParameterScreen, SheetLinesAtTheirPlaces) {
         {50, 125, k.crank},
         {50, 140, "port width=   0.594"},
     });
-    expect_same_rows(*drawn, *want, 300, 479);
-    expect_same_rows(*drawn, *schematic, 0, 299);
+    support::expect_same_rows(*drawn, *want, 300, 479);
+    support::expect_same_rows(*drawn, *schematic, 0, 299);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/program_stop.h"
+#include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using testing::internal::CaptureStdout;
@@ -22,33 +23,13 @@ namespace {
 
 class SetChooser : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "walschaerts-data-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    platform::set_host(nullptr);
-    fs::remove_all(folder);
-  }
-
-  std::string path(const std::string& name) const { return (folder / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(folder / name, std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   // The chooser on the folder's data file with `script` as the keys; the console transcript.
   std::string run_input(const std::string& script) {
     platform::HeadlessHost host(script);
     set_host(&host);
     CaptureStdout();
     try {
-      record = params::choose_set(path("waldata").c_str());
+      record = params::choose_set(folder.path("waldata").c_str());
     } catch (...) {
       GetCapturedStdout();
       throw;
@@ -56,7 +37,7 @@ class SetChooser : public testing::Test {
     return GetCapturedStdout();
   }
 
-  fs::path folder;
+  support::TemporaryFolder folder{"walschaerts-data"};
   data::locodata record{};
 };
 
@@ -91,22 +72,22 @@ TEST_F(SetChooser, SelectionLineIsADecimalIntegerAtItsStart) {
   };
   const std::string file = set_text("A") + set_text("B") + set_text("C");
   for (const auto& c : cases) {
-    write("waldata", file);
+    folder.write("waldata", file);
     std::string out = run_input(c.script);
     EXPECT_STREQ(record.name, c.loaded) << c.script;
     EXPECT_EQ(count(out, "Try again\n"), c.try_again) << c.script;
     EXPECT_EQ(count(out, "selection doesn't exist, try again\t"), c.no_such) << c.script;
     EXPECT_EQ(out.rfind("Files available are:-\n\n1 A\n2 B\n3 C\n\nselect loco\t", 0), 0u) << c.script;
     EXPECT_NE(out.find("\nLoad or Delete?\n\n"), std::string::npos) << c.script;
-    EXPECT_EQ(read("waldata"), file) << "no deletion, no rewrite: " << c.script;
+    EXPECT_EQ(folder.read("waldata"), file) << "no deletion, no rewrite: " << c.script;
   }
 }
 
 TEST_F(SetChooser, EndOfInputDuringTheDialogueRewritesNothing) {
   const std::string file = set_text("A") + set_text("B") + set_text("C");
-  write("waldata", file);
+  folder.write("waldata", file);
   EXPECT_THROW(run_input("1\\rd"), platform::ProgramStop);  // one set deleted, then the keys run out
-  EXPECT_EQ(read("waldata"), file);
+  EXPECT_EQ(folder.read("waldata"), file);
 }
 
 TEST_F(SetChooser, NoUsableFileGivesTheDefaultSetAfterAKey) {
@@ -119,14 +100,14 @@ TEST_F(SetChooser, NoUsableFileGivesTheDefaultSetAfterAKey) {
       {"Half_a_set 1 2 3\n", "no complete data set in file "},
   };
   for (const auto& c : cases) {
-    fs::remove(folder / "waldata");
-    if (c.contents) write("waldata", c.contents);
+    fs::remove(folder.path() / "waldata");
+    if (c.contents) folder.write("waldata", c.contents);
     std::string out = run_input("k");
     EXPECT_STREQ(record.name, "Dariziri_Zora");
-    EXPECT_EQ(out, c.first_line + path("waldata") +
+    EXPECT_EQ(out, c.first_line + folder.path("waldata") +
                        "\ndefault values will be used\nany key to continue");
     if (c.contents) {
-      EXPECT_EQ(read("waldata"), c.contents);
+      EXPECT_EQ(folder.read("waldata"), c.contents);
     }
   }
 }

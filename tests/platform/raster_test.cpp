@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
 #include "platform/pixel.h"
+#include "support/hosts.h"
 
 namespace {
 
@@ -385,14 +386,7 @@ TEST_F(Screen, BackgroundColourRecoloursBackgroundPixelsAndClearingResets) {
   EXPECT_TRUE(lit(0, 479));
 }
 
-class NoDisplay : public platform::HeadlessHost {
- public:
-  NoDisplay() : HeadlessHost("") {}
-  bool open_graphics(std::string& why) override {
-    why = "no display: DISPLAY is not set";
-    return false;
-  }
-};
+
 
 TEST(GraphicsStart, ResultsAndMessages) {
   platform::HeadlessHost works("");
@@ -409,7 +403,7 @@ TEST(GraphicsStart, ResultsAndMessages) {
   platform::closegraph();
   EXPECT_FALSE(works.graphics_open());
 
-  NoDisplay broken;
+  support::NoDisplayHost broken("", "no display: DISPLAY is not set");
   set_host(&broken);
   platform::initgraph(&driver, &mode, "");
   EXPECT_EQ(platform::graphresult(), platform::grNotDetected);

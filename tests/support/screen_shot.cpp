@@ -1,4 +1,4 @@
-#include "e2e/screen_shot.h"
+#include "support/screen_shot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
