@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "support/hosts.h"
 #include "support/screen_compare.h"
 
 namespace {
@@ -24,9 +25,6 @@ constexpr double pi = 3.141592653589793;
 class Movie : public testing::Test {
  protected:
   void SetUp() override {
-    set_host(&host_);
-    int driver = platform::DETECT, mode = 0;
-    platform::initgraph(&driver, &mode, "");
     platform::cleardevice();
     platform::setbkcolor(grey);
     platform::setcolor(blue);
@@ -34,10 +32,6 @@ class Movie : public testing::Test {
     incline(record_, g_);
     double maxdie;
     calculate(record_, g_, 0, 0, 0, &maxdie);
-  }
-  void TearDown() override {
-    platform::closegraph();
-    platform::set_host(nullptr);
   }
 
   // Solves the gear at lift-arm angle w, draws the frame with valve travel v, keeps the
@@ -75,7 +69,7 @@ class Movie : public testing::Test {
 
 
   data::locodata record_ = data::defaults();
-  platform::HeadlessHost host_{""};
+  support::GraphicsScreen screen_;
   std::unique_ptr<platform::Framebuffer> held_;
   gear::GearState g_;
   diagrams::MovieScale scale_;
@@ -93,7 +87,7 @@ TEST_F(Movie, SetUpFiguresOfTheDefaultSet) {
 
 TEST_F(Movie, FrameAtCrankZero) {
   frame(1, 15, 0, 0);
-  EXPECT_EQ(host_.delays(), 0) << "the run loop holds the frame, not the drawing";
+  EXPECT_EQ(screen_.host().delays(), 0) << "the run loop holds the frame, not the drawing";
 
   // Crosshead at column 115 with its circle; crank to the axle at 544 on the stroke line.
   EXPECT_EQ(at(117, 200), blue);

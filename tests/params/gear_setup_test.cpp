@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <optional>
 
 #include "data/locodata.h"
 #include "gear/gear_state.h"
@@ -10,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "support/hosts.h"
 
 namespace {
 
@@ -17,17 +19,15 @@ constexpr double three_decimals = 0.0005;
 
 class GearSetup : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (host_ && host_->graphics_open()) platform::closegraph();
-    platform::set_host(nullptr);
-  }
   void use_keys(const std::string& script) {
+    scope_.reset();
     host_ = std::make_unique<platform::HeadlessHost>(script);
-    set_host(host_.get());
+    scope_.emplace(*host_);
   }
 
   data::locodata d_ = data::defaults();
   std::unique_ptr<platform::HeadlessHost> host_;
+  std::optional<support::ScopedHost> scope_;  // declared after host_: unset before it goes
   gear::GearState g_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/program_stop.h"
+#include "support/hosts.h"
 #include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ class SetChooser : public testing::Test {
   // The chooser on the folder's data file with `script` as the keys; the console transcript.
   std::string run_input(const std::string& script) {
     platform::HeadlessHost host(script);
-    set_host(&host);
+    support::ScopedHost scope(host);
     CaptureStdout();
     try {
       record = params::choose_set(folder.path("waldata").c_str());

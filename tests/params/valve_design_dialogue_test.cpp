@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <optional>
 
 #include "data/locodata.h"
 #include "gear/gear_state.h"
@@ -14,19 +15,17 @@
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/program_stop.h"
+#include "support/hosts.h"
 
 namespace {
 
 class ValveDesignDialogue : public testing::Test {
  protected:
-  void TearDown() override {
-    if (host_) platform::closegraph();
-    platform::set_host(nullptr);
-  }
   // Runs the design on the lower panel with these keys; false when the keys ran out.
   bool design(const std::string& keys) {
+    scope_.reset();
     host_ = std::make_unique<platform::HeadlessHost>(keys);
-    set_host(host_.get());
+    scope_.emplace(*host_);
     int driver = platform::DETECT, mode = 0;
     platform::initgraph(&driver, &mode, "");
     platform::setbkcolor(7);
@@ -48,6 +47,7 @@ class ValveDesignDialogue : public testing::Test {
   }
 
   std::unique_ptr<platform::HeadlessHost> host_;
+  std::optional<support::ScopedHost> scope_;  // declared after host_: unset before it goes
   data::locodata record_ = data::defaults();
   gear::GearState g_;
 };
