@@ -41,7 +41,7 @@ int run_stages() {
   wcore(current, g);
 
   std::string why;
-  if (!write_results(results_name, current, g, why)) {
+  if (!write_results(results_name, current, g, &why)) {
     std::fputs("\n", stdout);  // the message is not run on after the console's last prompt
     std::fflush(stdout);
     std::fprintf(stderr, "cannot write the results file \"%s\": %s\n", results_name,

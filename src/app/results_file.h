@@ -12,6 +12,6 @@ namespace app {
 // replaced whole. False with `why` filled (the reason, without the name) when it cannot
 // be written; nothing is left behind then.
 bool write_results(const std::string& path, const data::locodata& record, const gear::GearState& g,
-                   std::string& why);
+                   std::string* why = nullptr);
 
 }  // namespace app

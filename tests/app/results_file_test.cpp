@@ -53,7 +53,7 @@ TEST_F(ResultsFile, HeaderAndOneLinePerCrankDegree) {
   g.valtrav[90] = -0.0000004;
   g.posn_d[360] = 1234.5;
   std::string why;
-  ASSERT_TRUE(app::write_results((folder / "results").string(), record, g, why)) << why;
+  ASSERT_TRUE(app::write_results((folder / "results").string(), record, g, &why)) << why;
 
   std::vector<std::string> lines = lines_of(folder / "results");
   ASSERT_EQ(lines.size(), 362u);
@@ -69,7 +69,7 @@ TEST_F(ResultsFile, EarlierFileIsReplacedWhole) {
   fs::path path = folder / "results";
   std::ofstream(path) << std::string(100000, 'x') << "\n";
   std::string why;
-  ASSERT_TRUE(app::write_results(path.string(), record, g, why)) << why;
+  ASSERT_TRUE(app::write_results(path.string(), record, g, &why)) << why;
   std::vector<std::string> lines = lines_of(path);
   ASSERT_EQ(lines.size(), 362u);
   EXPECT_EQ(lines[361], "0.000000 0.000000");
@@ -79,7 +79,7 @@ TEST_F(ResultsFile, FailureGivesTheReasonAndLeavesNothing) {
   // A folder in the file's place: the rename into place fails even for root.
   fs::create_directory(folder / "results");
   std::string why;
-  EXPECT_FALSE(app::write_results((folder / "results").string(), record, g, why));
+  EXPECT_FALSE(app::write_results((folder / "results").string(), record, g, &why));
   EXPECT_FALSE(why.empty());
   EXPECT_TRUE(fs::is_directory(folder / "results"));
   EXPECT_EQ(files().size(), 1u) << "a temporary file was left behind";
@@ -89,7 +89,7 @@ TEST_F(ResultsFile, ReadOnlyFolderFails) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
   std::string why;
-  EXPECT_FALSE(app::write_results((folder / "results").string(), record, g, why));
+  EXPECT_FALSE(app::write_results((folder / "results").string(), record, g, &why));
   EXPECT_NE(why.find("ermission"), std::string::npos) << why;
 }
 
@@ -97,7 +97,7 @@ TEST_F(ResultsFile, AHardLinkedResultsFileStaysOneFile) {
   std::ofstream(folder / "results") << "old\n";
   fs::create_hard_link(folder / "results", folder / "kept-results");
   std::string why;
-  ASSERT_TRUE(app::write_results((folder / "results").string(), record, g, why)) << why;
+  ASSERT_TRUE(app::write_results((folder / "results").string(), record, g, &why)) << why;
   EXPECT_EQ(lines_of(folder / "kept-results").size(), 362u);
   EXPECT_EQ(fs::hard_link_count(folder / "results"), 2u);
 }
