@@ -18,7 +18,7 @@ using support::NoDisplayHost;
 
 TEST(SetGraph, NoScreenShowsTheErrorWaitsForAKeyAndStops) {
   NoDisplayHost no_display("kz");
-  set_host(&no_display);
+  support::ScopedHost scope(no_display);
   CaptureStdout();
   try {
     platform::set_graph();
@@ -34,19 +34,17 @@ TEST(SetGraph, NoScreenShowsTheErrorWaitsForAKeyAndStops) {
       << "no text for the error";
   EXPECT_FALSE(no_display.graphics_open());
   EXPECT_TRUE(no_display.keys_left()) << "more than one key was taken";
-  platform::set_host(nullptr);
 }
 
 TEST(SetGraph, OpensTheScreen) {
   platform::HeadlessHost headless("");
-  set_host(&headless);
+  support::ScopedHost scope(headless);
   EXPECT_EQ(platform::set_graph(), 1);
   EXPECT_TRUE(headless.graphics_open());
   EXPECT_EQ(platform::getmaxx(), 639);
   EXPECT_EQ(platform::getmaxy(), 479);
   platform::closegraph();
   EXPECT_FALSE(headless.graphics_open());
-  platform::set_host(nullptr);
 }
 
 }  // namespace

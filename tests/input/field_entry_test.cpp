@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "support/hosts.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(RealEntry, KeysGiveValueAndScreen) {
   };
   for (const auto& c : cases) {
     platform::HeadlessHost host(c.entry.script);
-    set_host(&host);
+    support::ScopedHost scope(host);
     fresh_screen();
     double value = c.start;
     input::gdouble(field_x, field_y, &value);
@@ -89,7 +90,6 @@ TEST(RealEntry, KeysGiveValueAndScreen) {
     bool tenth = std::strlen(c.entry.shown) == 10;
     EXPECT_EQ(host.keys_left(), tenth) << c.entry.script;  // the Enter after it is not read
   }
-  platform::set_host(nullptr);
 }
 
 TEST(IntegerEntry, KeysGiveValue) {
@@ -105,13 +105,12 @@ TEST(IntegerEntry, KeysGiveValue) {
   };
   for (const auto& c : cases) {
     platform::HeadlessHost host(c.script);
-    set_host(&host);
+    support::ScopedHost scope(host);
     fresh_screen();
     int value = c.start;
     input::gint(field_x, field_y, &value);
     EXPECT_EQ(value, c.result) << c.script;
   }
-  platform::set_host(nullptr);
 }
 
 TEST(TitleEntry, KeysGiveTextAndScreen) {
@@ -129,7 +128,7 @@ TEST(TitleEntry, KeysGiveTextAndScreen) {
   };
   for (const auto& c : cases) {
     platform::HeadlessHost host(c.entry.script);
-    set_host(&host);
+    support::ScopedHost scope(host);
     fresh_screen();
     char text[6] = "old";
     input::gtext(5, field_x, field_y, text);
@@ -138,7 +137,6 @@ TEST(TitleEntry, KeysGiveTextAndScreen) {
     expect_screen_shows(actual, field_x, field_y, c.entry.shown, c.entry.script);
     EXPECT_EQ(host.keys_left(), c.keys_left) << c.entry.script;
   }
-  platform::set_host(nullptr);
 }
 
 TEST(ReplaceEntry, ShowsPromptAndValueThenClears) {
@@ -156,7 +154,7 @@ TEST(ReplaceEntry, ShowsPromptAndValueThenClears) {
   };
   for (const auto& c : cases) {
     ScreenAtFirstKey host(c.script);
-    set_host(&host);
+    support::ScopedHost scope(host);
     fresh_screen();
     double real = c.value;
     int integer = static_cast<int>(c.value);
@@ -170,7 +168,6 @@ TEST(ReplaceEntry, ShowsPromptAndValueThenClears) {
     ASSERT_TRUE(host.first.has_value());
     expect_screen_shows(*host.first, 0, field_y, c.line, c.line);
   }
-  platform::set_host(nullptr);
 }
 
 TEST(Choose, TakesEitherCaseAndMatchesSpecialKeysByTheirCode) {
@@ -187,11 +184,10 @@ TEST(Choose, TakesEitherCaseAndMatchesSpecialKeysByTheirCode) {
   };
   for (const auto& c : cases) {
     platform::HeadlessHost host(c.script);
-    set_host(&host);
+    support::ScopedHost scope(host);
     EXPECT_EQ(input::choose(c.allowed), c.result) << c.script;
     EXPECT_FALSE(host.keys_left()) << c.script;
   }
-  platform::set_host(nullptr);
 }
 
 TEST(NumberText, ReadsAsFarAsTheTextFormsANumber) {

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "support/hosts.h"
 
 namespace {
 
@@ -27,25 +28,23 @@ TEST(ConsoleLineInput, EchoesAndEditsAsTyped) {
   };
   for (const auto& c : cases) {
     platform::HeadlessHost headless(std::string(c.script) + "rest");
-    set_host(&headless);
+    support::ScopedHost scope(headless);
     CaptureStdout();
     std::string line = platform::console_read_line();
     EXPECT_EQ(GetCapturedStdout(), c.echoed) << c.script;
     EXPECT_EQ(line, c.line) << c.script;
     EXPECT_EQ(platform::getch(), 'r') << "line input read past its Enter: " << c.script;
   }
-  platform::set_host(nullptr);
 }
 
 TEST(PlainConsole, ClearingIsAFormFeedAndColoursWriteNothing) {
   platform::HeadlessHost headless("");
-  set_host(&headless);
+  support::ScopedHost scope(headless);
   CaptureStdout();
   platform::textcolor(1);
   platform::textbackground(7);
   platform::clrscr();
   EXPECT_EQ(GetCapturedStdout(), "\f");
-  platform::set_host(nullptr);
 }
 
 TEST(Keys, UpperCaseOnlyForLetters) {
@@ -56,11 +55,10 @@ TEST(Keys, UpperCaseOnlyForLetters) {
 
 TEST(Keys, KbhitFollowsTheScript) {
   platform::HeadlessHost headless("\\w1;y");
-  set_host(&headless);
+  support::ScopedHost scope(headless);
   EXPECT_EQ(platform::kbhit(), 0);
   EXPECT_NE(platform::kbhit(), 0);
   EXPECT_EQ(platform::getch(), 'y');
-  platform::set_host(nullptr);
 }
 
 // A terminal host: colours and clearing as ANSI sequences.
@@ -72,7 +70,7 @@ class StyledHost : public platform::HeadlessHost {
 
 TEST(StyledConsole, PcColoursBecomeAnsiColours) {
   StyledHost styled("xy\\b\\r");
-  set_host(&styled);
+  support::ScopedHost scope(styled);
   platform::textbackground(7);
   CaptureStdout();
   platform::textcolor(1);
@@ -90,17 +88,15 @@ TEST(StyledConsole, PcColoursBecomeAnsiColours) {
   CaptureStdout();
   EXPECT_EQ(platform::console_read_line(), "x");
   EXPECT_EQ(GetCapturedStdout(), "xy\b \b\n");
-  platform::set_host(nullptr);
 }
 
 }  // namespace
 
 TEST(Console, AnyKeyTakesBothCodesOfASpecialKey) {
   platform::HeadlessHost headless("\\k3bx\\k48y");
-  set_host(&headless);
+  support::ScopedHost scope(headless);
   platform::wait_for_key();  // F1: 0 and its scan code
   EXPECT_EQ(platform::getch(), 'x');
   platform::wait_for_key();  // Up
   EXPECT_EQ(platform::getch(), 'y');
-  platform::set_host(nullptr);
 }
