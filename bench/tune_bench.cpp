@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/locodata.h"
+#include "platform/usable_cores.h"
 #include "tune/tune.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 void TuneDefaultSet(benchmark::State& state) {
   tune::TuneOptions options;
   options.vary = tune::default_varied;
-  options.jobs = state.range(0) == 0 ? tune::usable_cores() : static_cast<unsigned>(state.range(0));
+  options.jobs = state.range(0) == 0 ? platform::usable_cores() : static_cast<unsigned>(state.range(0));
   tune::TuneStart prepared = tune::prepare_tuning(options, data::defaults());
   long variants = 0;
   for (auto _ : state) {

@@ -1,30 +1,22 @@
 #include "report/report_options.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/usable_cores.h"
+#include "report/command_line_parsing.h"
 
 namespace report {
 
 namespace {
 
-// One of the words given; --help shows them once, as the option's type name.
-CLI::Validator one_of(std::vector<std::string> words) {
-  return CLI::IsMember(std::move(words)).description("");
-}
-
-constexpr int usage_status = 2;
 constexpr long most_sweep_angles = 1000000;
 constexpr std::size_t most_chart_angles = 50;  // more ovals than that are no longer told apart
 
@@ -207,10 +199,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                  "threads that solve the angles side by side (default: every core it may use)")
       ->type_name("N");
 
-  ParsedCommandLine parsed;
-  std::ostringstream out, err;
-  try {
-    app.parse(argc, argv);
+  return parse_with<ReportOptions>(app, argc, argv, [&] {
     if (!set.empty() && options.datafile.empty())
       throw std::invalid_argument("--set chooses a set of a DATAFILE, and none was given");
     options.set = set;
@@ -236,16 +225,8 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                                   std::to_string(options.angles.size()) + " were given");
     check_motion_options(app, options, poses_format);
     if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
-    parsed.options = options;
-  } catch (const CLI::ParseError& e) {
-    parsed.status = app.exit(e, out, err) == 0 ? 0 : usage_status;
-  } catch (const std::invalid_argument& e) {
-    err << "walschaerts-report: " << e.what() << "\nRun with --help for more information.\n";
-    parsed.status = usage_status;
-  }
-  parsed.out = out.str();
-  parsed.err = err.str();
-  return parsed;
+    return options;
+  });
 }
 
 }  // namespace report

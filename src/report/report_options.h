@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "report/command_line.h"
+
 namespace report {
 
 // What one run of the batch report is asked to do.
@@ -28,14 +30,8 @@ struct ReportOptions {
   unsigned jobs = 1;                // threads solving the angles side by side
 };
 
-// The outcome of reading the command line: either options to run, or an exit status with
-// the text to print (help and version to standard output, errors to standard error).
-struct ParsedCommandLine {
-  std::optional<ReportOptions> options;
-  int status = 0;
-  std::string out;
-  std::string err;
-};
+// Options to run, or the status and text of a command line that does not run.
+using ParsedCommandLine = ParsedLine<ReportOptions>;
 
 ParsedCommandLine parse_command_line(int argc, char** argv);
 

@@ -1,25 +1,13 @@
 #include <cstdio>
-#include <exception>
 
+#include "report/command_line.h"
 #include "tune/tune.h"
 #include "tune/tune_options.h"
 
 namespace {
 
-constexpr int failure_status = 2;
-
-// Standard output is closed here so that a failure the last write did not show (a full
-// disk, a lost connection) still ends the run with a failure.
-int close_standard_output(int status) {
-  if (std::fclose(stdout) != 0 && status == 0) {
-    std::perror("walschaerts-tune: cannot write standard output");
-    return failure_status;
-  }
-  return status;
-}
-
 int run(int argc, char** argv) {
-  tune::ParsedTuneCommandLine parsed = tune::parse_tune_command_line(argc, argv);
+  auto parsed = tune::parse_tune_command_line(argc, argv);
   std::fputs(parsed.out.c_str(), stdout);
   std::fputs(parsed.err.c_str(), stderr);
   if (!parsed.options) return parsed.status;
@@ -28,16 +16,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  int status;
-  try {
-    status = run(argc, argv);
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "walschaerts-tune: %s\n", failure.what());
-    status = failure_status;
-  } catch (...) {
-    std::fputs("walschaerts-tune: stopped by an unexpected failure\n", stderr);
-    status = failure_status;
-  }
-  return close_standard_output(status);
-}
+int main(int argc, char** argv) { return report::batch_main("walschaerts-tune", run, argc, argv); }

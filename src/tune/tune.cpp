@@ -1,5 +1,6 @@
 #include "tune/tune.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "data/datafile.h"
 #include "data/visible_text.h"
+#include "report/command_line.h"
 #include "report/set_choice.h"
 #include "tune/dimensions.h"
 #include "tune/search.h"
@@ -144,12 +146,13 @@ int run_tune(const TuneOptions& options) {
     }
     std::string text = options.format == TuneFormat::json ? tune_json(outcome, options, saved)
                                                           : tune_text(outcome, options, saved);
+    errno = 0;
     std::fputs(text.c_str(), stdout);
     if (!options.save_title.empty() && outcome.tuned && !saved) {
       std::fprintf(stderr, "walschaerts-tune: the tuned set was not saved: %s\n", saved_why.c_str());
       return bad_input;
     }
-    return std::fflush(stdout) == 0 ? 0 : bad_input;
+    return report::standard_output_written("walschaerts-tune") ? 0 : bad_input;
   } catch (const TuneInputFault& fault) {
     std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
     return bad_input;

@@ -1,27 +1,20 @@
 #include "tune/tune_options.h"
 
-#include <CLI/CLI.hpp>
-#include <sched.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
-#include <thread>
 
+#include "platform/usable_cores.h"
+#include "report/command_line_parsing.h"
 #include "tune/dimensions.h"
 
 namespace tune {
 
 namespace {
 
-constexpr int usage_status = 2;
-
-// A choice among words whose help shows the words once, in the option's type name.
-CLI::Validator one_of(std::vector<std::string> words) {
-  return CLI::IsMember(std::move(words)).description("");
-}
+using report::one_of;
 
 double parse_number(const std::string& word, const std::string& what) {
   std::size_t used = 0;
@@ -128,22 +121,13 @@ void check_title(const std::string& title) {
 
 }  // namespace
 
-unsigned usable_cores() {
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-    int count = CPU_COUNT(&cores);
-    if (count > 0) return static_cast<unsigned>(count);
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   CLI::App app{"Balances the valve events of a Walschaerts valve gear: varies the chosen "
                "dimensions within their bounds to even out the two strokes at every notch.",
                "walschaerts-tune"};
   app.set_version_flag("--version", std::string("walschaerts-tune ") + WALSCHAERTS_VERSION);
   TuneOptions options;
-  options.jobs = usable_cores();
+  options.jobs = platform::usable_cores();
   std::string angles, vary, weights, criterion, seed, format = "text";
   std::vector<std::string> ranges, cutoffs;
   app.add_option("DATAFILE", options.datafile,
@@ -191,10 +175,7 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
       ->type_name("N");
   app.add_option("--seed", seed, "seed of the spread of the starts (default 1)")->type_name("N");
 
-  ParsedTuneCommandLine parsed;
-  std::ostringstream out, err;
-  try {
-    app.parse(argc, argv);
+  return report::parse_with<TuneOptions>(app, argc, argv, [&] {
     if (!options.set.empty() && options.datafile.empty())
       throw std::invalid_argument("--set chooses a set of a DATAFILE, and none was given");
     if (!options.save_title.empty() && options.datafile.empty())
@@ -240,16 +221,8 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
         throw std::invalid_argument("--range " + name + ": " + name +
                                     " is not among the dimensions varied (--vary)");
     options.format = format == "json" ? TuneFormat::json : TuneFormat::text;
-    parsed.options = options;
-  } catch (const CLI::ParseError& e) {
-    parsed.status = app.exit(e, out, err) == 0 ? 0 : usage_status;
-  } catch (const std::invalid_argument& e) {
-    err << "walschaerts-tune: " << e.what() << "\nRun with --help for more information.\n";
-    parsed.status = usage_status;
-  }
-  parsed.out = out.str();
-  parsed.err = err.str();
-  return parsed;
+    return options;
+  });
 }
 
 }  // namespace tune

@@ -49,18 +49,9 @@ struct TuneOptions {
 inline const std::vector<std::string> default_varied{"ao", "ro", "pr", "qt",
                                                      "qf", "fa", "pk", "ka"};
 
-// The outcome of reading the command line: options to run, or an exit status with the text
-// to print (help and version to standard output, errors to standard error).
-struct ParsedTuneCommandLine {
-  std::optional<TuneOptions> options;
-  int status = 0;
-  std::string out;
-  std::string err;
-};
+// Options to run, or the status and text of a command line that does not run.
+using ParsedTuneCommandLine = report::ParsedLine<TuneOptions>;
 
 ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv);
-
-// The cores this process may run on (at least 1).
-unsigned usable_cores();
 
 }  // namespace tune

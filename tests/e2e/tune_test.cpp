@@ -2,7 +2,9 @@
 // and against walschaerts-report reading the set it saved.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -171,5 +173,18 @@ TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
     HeadlessRun run = tune(folder, k.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(contains(run.err, k.message)) << run.err;
+  }
+}
+
+TEST(Tune, FailedWriteOfStandardOutputEndsWithStatusTwoAndSaysWhy) {
+  HeadlessFolder folder;
+  for (const char* format : {"text", "json"}) {
+    std::string command = "cd '" + folder.path().string() + "' && " WALSCHAERTS_TUNE
+                          " --max-evals 20 --format " + std::string(format) + " >/dev/full 2>err";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << format;
+    EXPECT_TRUE(contains(folder.read("err"),
+                         "walschaerts-tune: cannot write standard output: No space left on device"))
+        << format << ": " << folder.read("err");
   }
 }

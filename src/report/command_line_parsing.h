@@ -1,0 +1,39 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "report/command_line.h"
+
+namespace report {
+
+// One of the words given; --help shows them once, as the option's type name.
+inline CLI::Validator one_of(std::vector<std::string> words) {
+  return CLI::IsMember(std::move(words)).description("");
+}
+
+// Reads the command line into `app`'s options, then lets `complete()` check them and return
+// the Options to run; it throws std::invalid_argument for what the options cannot mean.
+template <class Options, class Complete>
+ParsedLine<Options> parse_with(CLI::App& app, int argc, char** argv, Complete complete) {
+  ParsedLine<Options> parsed;
+  std::ostringstream out, err;
+  try {
+    app.parse(argc, argv);
+    parsed.options = complete();
+  } catch (const CLI::ParseError& e) {
+    parsed.status = app.exit(e, out, err) == 0 ? 0 : usage_status;
+  } catch (const std::invalid_argument& e) {
+    err << app.get_name() << ": " << e.what() << "\nRun with --help for more information.\n";
+    parsed.status = usage_status;
+  }
+  parsed.out = out.str();
+  parsed.err = err.str();
+  return parsed;
+}
+
+}  // namespace report
