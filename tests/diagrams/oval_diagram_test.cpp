@@ -10,8 +10,7 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/pixel.h"
-#include "platform/headless_host.h"
-#include "platform/host.h"
+#include "support/hosts.h"
 
 namespace {
 
@@ -22,15 +21,8 @@ constexpr double pi = 3.141592653589793;
 class Diagram : public testing::Test {
  protected:
   void SetUp() override {
-    set_host(&host_);
-    int driver = platform::DETECT, mode = 0;
-    platform::initgraph(&driver, &mode, "");
     platform::cleardevice();
     platform::setbkcolor(7);
-  }
-  void TearDown() override {
-    platform::closegraph();
-    platform::set_host(nullptr);
   }
 
   // `text` drawn alone at (x, y) in blue, as a screen to compare with.
@@ -54,7 +46,7 @@ class Diagram : public testing::Test {
     EXPECT_EQ(differing, 0);
   }
 
-  platform::HeadlessHost host_{""};
+  support::GraphicsScreen screen_;
 };
 
 int count_in_column(int px, int top, int bottom, int colour) {

@@ -10,8 +10,7 @@
 #include "params/params.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/host.h"
+#include "support/hosts.h"
 #include "support/screen_compare.h"
 
 namespace {
@@ -23,16 +22,7 @@ struct Text {
 
 class ParameterScreen : public testing::Test {
  protected:
-  void SetUp() override {
-    set_host(&host_);
-    int driver = platform::DETECT, mode = 0;
-    platform::initgraph(&driver, &mode, "");
-    platform::cleardevice();
-  }
-  void TearDown() override {
-    platform::closegraph();
-    platform::set_host(nullptr);
-  }
+  void SetUp() override { platform::cleardevice(); }
 
   static std::unique_ptr<platform::Framebuffer> snapshot() { return std::make_unique<platform::Framebuffer>(platform::graphics_screen()); }
 
@@ -48,7 +38,7 @@ class ParameterScreen : public testing::Test {
   }
 
 
-  platform::HeadlessHost host_{""};
+  support::GraphicsScreen screen_;
   data::locodata record_ = data::defaults();
 };
 

@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
 #include "platform/png_writer.h"
+#include "support/hosts.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ class PngShot : public testing::Test {
            ("png_test_" + std::to_string(::getpid()) + "_" +
             testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
-    set_host(&host_);
     platform::graphdefaults();
     platform::cleardevice();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path dir_;
   platform::HeadlessHost host_{""};
+  support::ScopedHost scope_{host_};
 };
 
 TEST_F(PngShot, WritesTheColoursShownAndReplacesAnEarlierFile) {

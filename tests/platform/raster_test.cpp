@@ -41,11 +41,11 @@ bool lit(int x, int y) { return platform::graphics_screen().index_at(x, y) != 0;
 class Screen : public testing::Test {
  protected:
   void SetUp() override {
-    set_host(&host_);
     platform::graphdefaults();
     platform::cleardevice();
   }
   platform::HeadlessHost host_{""};
+  support::ScopedHost scope_{host_};
 };
 
 // Deterministic random lines, a good share of them reaching far off the screen.
@@ -389,22 +389,25 @@ TEST_F(Screen, BackgroundColourRecoloursBackgroundPixelsAndClearingResets) {
 
 
 TEST(GraphicsStart, ResultsAndMessages) {
-  platform::HeadlessHost works("");
-  set_host(&works);
-  EXPECT_EQ(registerbgidriver(platform::EGAVGA_driver), 0);
-  platform::setcolor(3);
-  platform::line(0, 0, 10, 10);
-  int driver = platform::DETECT, mode = 0;
-  platform::initgraph(&driver, &mode, "");
-  EXPECT_EQ(platform::graphresult(), platform::grOk);
-  EXPECT_TRUE(works.graphics_open());
-  EXPECT_EQ(count_colour(3), 0);  // opened on a cleared screen
-  EXPECT_EQ(platform::getcolor(), 15);
-  platform::closegraph();
-  EXPECT_FALSE(works.graphics_open());
+  {
+    platform::HeadlessHost works("");
+    support::ScopedHost scope(works);
+    EXPECT_EQ(registerbgidriver(platform::EGAVGA_driver), 0);
+    platform::setcolor(3);
+    platform::line(0, 0, 10, 10);
+    int driver = platform::DETECT, mode = 0;
+    platform::initgraph(&driver, &mode, "");
+    EXPECT_EQ(platform::graphresult(), platform::grOk);
+    EXPECT_TRUE(works.graphics_open());
+    EXPECT_EQ(count_colour(3), 0);  // opened on a cleared screen
+    EXPECT_EQ(platform::getcolor(), 15);
+    platform::closegraph();
+    EXPECT_FALSE(works.graphics_open());
+  }
 
   support::NoDisplayHost broken("", "no display: DISPLAY is not set");
-  set_host(&broken);
+  support::ScopedHost scope(broken);
+  int driver = platform::DETECT, mode = 0;
   platform::initgraph(&driver, &mode, "");
   EXPECT_EQ(platform::graphresult(), platform::grNotDetected);
   EXPECT_EQ(platform::graphresult(), platform::grOk);  // read once, then reset
