@@ -2,6 +2,7 @@
 // through a pipe on standard input, the graphics-mode keys are typed into the window with
 // xdotool and ImageMagick takes the screenshot. Every wait is bounded, so a hang fails.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,7 +100,9 @@ pid_t spawn(const std::vector<std::string>& argv, const fs::path& folder, const 
   _exit(127);
 }
 
-// Xvfb on the first free display from :57 up, ready when its socket appears.
+// Xvfb on a display number of its own choosing: it takes the first one free and says
+// which on a pipe once it accepts connections, so two tests starting at once never share
+// a display (which would let one type into, or close, the other's window).
 struct VirtualDisplay {
   Child server;
   std::string name;
@@ -113,26 +116,28 @@ struct VirtualDisplay {
   }
 
   bool start(const fs::path& folder) {
-    for (int number = 57; number < 120; ++number) {
-      std::string n = std::to_string(number);
-      fs::path socket = "/tmp/.X11-unix/X" + n;
-      if (fs::exists("/tmp/.X" + n + "-lock") || fs::exists(socket)) continue;
-      Child attempt;
-      attempt.pid = spawn({"Xvfb", ":" + n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, folder, "",
-                          -1, folder / "xvfb.out", folder / "xvfb.err");
-      auto until = std::chrono::steady_clock::now() + 10s;
-      while (!fs::exists(socket) && !attempt.wait_for(0ms) && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(50ms);
-      }
-      if (fs::exists(socket) && !attempt.status) {
-        server = attempt;
-        attempt.pid = -1;  // now owned by `server`
-        name = ":" + n;
-        return true;
-      }
-      // Lost a race for the display number (or it would not start): try the next one.
+    int told[2];
+    if (pipe(told) != 0) return false;
+    server.pid = spawn({"Xvfb", "-displayfd", std::to_string(told[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                        "tcp"},
+                       folder, "", -1, folder / "xvfb.out", folder / "xvfb.err");
+    close(told[1]);
+    std::string number;
+    bool whole = false;
+    auto until = std::chrono::steady_clock::now() + 20s;
+    while (!whole) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      pollfd ready{told[0], POLLIN, 0};
+      char c = 0;
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+      if (read(told[0], &c, 1) != 1) break;  // Xvfb ended without a display
+      if (c == '\n') whole = !number.empty();
+      else number += c;
     }
-    return false;
+    close(told[0]);
+    if (!whole) return false;
+    name = ":" + number;
+    return true;
   }
 };
 
@@ -177,6 +182,30 @@ class DesktopSmoke : public ::testing::Test {
     return capture("DISPLAY=" + display.name + " timeout 30 xdotool " + arguments + " 2>&1", status);
   }
 
+  // The whole display as RGB bytes, by way of a PNG in the run folder; empty on failure.
+  std::string screen() {
+    int status = 0;
+    capture("DISPLAY=" + display.name + " timeout 20 import -window root '" + shot().string() + "'", status);
+    if (status != 0) return "";
+    std::string rgb = rgb_of(shot(), status);
+    return status == 0 ? rgb : "";
+  }
+
+  // The window shows a new frame only when the program waits for a key (or holds a
+  // frame), after it has dropped the keys typed ahead of the prompt: a screen unlike
+  // `before` means the program is ready for the next key. Empty if none came in time.
+  std::string screen_unlike(const std::string& before, std::chrono::seconds limit = 60s) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      std::string now = screen();
+      if (!now.empty() && now != before && blue_pixels(now) > 0) return now;
+      std::this_thread::sleep_for(100ms);
+    }
+    return "";
+  }
+
+  fs::path shot() { return folder.path() / "shot.png"; }
+
   HeadlessFolder folder;  // the program's working folder
   VirtualDisplay display;
 };
@@ -191,41 +220,51 @@ TEST_F(DesktopSmoke, FullDefaultRunInAWindow) {
   // Text mode: any key at the opening screen, any key after "cannot open file waldata".
   ASSERT_EQ(write(keys[1], "xx", 2), 2);
 
+  // The program's own window (by its process id), once it is mapped.
   int status = 0;
-  std::string window = xdotool(std::string("search --sync --onlyvisible --name '") + window_title + "'", status);
+  std::string window = xdotool("search --sync --onlyvisible --pid " + std::to_string(program.pid) + " --name '" +
+                                   window_title + "'",
+                               status);
   ASSERT_EQ(status, 0) << "no window appeared: " << window << "\nstdout:\n"
                        << slurp(run / "out.txt") << "\nstderr:\n" << slurp(run / "err.txt");
   window = lines_of(window).at(0);
+  auto failed = [&] { return "\nstdout:\n" + slurp(run / "out.txt") + "\nstderr:\n" + slurp(run / "err.txt"); };
 
-  // Graphics mode: no changes, oval diagrams, lift-arm setting 99.
-  for (const char* step : {"type --window %s N", "type --window %s O", "type --window %s 99",
-                           "key --window %s Return"}) {
+  // Graphics mode: no changes, oval diagrams, lift-arm setting 99. Each key goes in once
+  // the screen before it is up: a field drops the keys typed before it opens.
+  std::string shown = screen_unlike("");
+  ASSERT_FALSE(shown.empty()) << "the window never showed the parameter screen" << failed();
+  for (const char* step : {"type --window %s N", "type --window %s O", "type --window %s 99"}) {
     char command[128];
     std::snprintf(command, sizeof command, step, window.c_str());
-    std::this_thread::sleep_for(300ms);
     std::string said = xdotool(command, status);
     ASSERT_EQ(status, 0) << command << ": " << said;
+    shown = screen_unlike(shown);
+    ASSERT_FALSE(shown.empty()) << "no new screen after " << command << failed();
   }
+  std::string said = xdotool("key --window " + window + " Return", status);
+  ASSERT_EQ(status, 0) << "Return: " << said;
 
   // The diagrams are up once the program waits at "any key to quit": the screen then
   // stops changing.
-  const fs::path shot = run / "shot.png";
-  std::string rgb, previous;
+  std::string rgb = shown, previous;
   for (int attempt = 0; attempt < 40; ++attempt) {
     std::this_thread::sleep_for(500ms);
-    capture("DISPLAY=" + display.name + " timeout 20 import -window root '" + shot.string() + "'", status);
-    ASSERT_EQ(status, 0) << "screenshot failed";
     previous = rgb;
-    rgb = rgb_of(shot, status);
-    if (!rgb.empty() && rgb == previous && blue_pixels(rgb) > 0) break;
+    rgb = screen();
+    ASSERT_FALSE(rgb.empty()) << "screenshot failed";
+    if (rgb != shown && rgb == previous && blue_pixels(rgb) > 0) break;
   }
-  EXPECT_EQ(slurp(shot).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(slurp(shot()).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   EXPECT_GT(blue_pixels(rgb), 0) << "no blue text in the window";
+  EXPECT_NE(rgb, shown) << "the diagrams never came up";
 
+  // The key that ends the program closes the window: xdotool may find it gone before the
+  // key is released, so only the program's own end counts.
   xdotool("key --window " + window + " x", status);
   auto ended = program.wait_for(30s);
   close(keys[1]);
-  ASSERT_TRUE(ended) << "the program did not end; stdout:\n" << slurp(run / "out.txt");
+  ASSERT_TRUE(ended) << "the program did not end" << failed();
   EXPECT_EQ(*ended, 0) << slurp(run / "err.txt");
 
   std::vector<std::string> results = lines_of(slurp(run / "results"));
