@@ -16,6 +16,10 @@ inline CLI::Validator one_of(std::vector<std::string> words) {
   return CLI::IsMember(std::move(words)).description("");
 }
 
+inline void refuse(const CLI::App& app, const char* why, std::ostream& err) {
+  err << app.get_name() << ": " << why << "\nRun with --help for more information.\n";
+}
+
 // Reads the command line into `app`'s options, then lets `complete()` check them and return
 // the Options to run; it throws std::invalid_argument for what the options cannot mean.
 template <class Options, class Complete>
@@ -26,9 +30,14 @@ ParsedLine<Options> parse_with(CLI::App& app, int argc, char** argv, Complete co
     app.parse(argc, argv);
     parsed.options = complete();
   } catch (const CLI::ParseError& e) {
-    parsed.status = app.exit(e, out, err) == 0 ? 0 : usage_status;
+    if (e.get_exit_code() == 0) {
+      parsed.status = app.exit(e, out, err);  // --help or --version
+    } else {
+      refuse(app, e.what(), err);  // named like every other refusal, so a script's log says whose it is
+      parsed.status = usage_status;
+    }
   } catch (const std::invalid_argument& e) {
-    err << app.get_name() << ": " << e.what() << "\nRun with --help for more information.\n";
+    refuse(app, e.what(), err);
     parsed.status = usage_status;
   }
   parsed.out = out.str();

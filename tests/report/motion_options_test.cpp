@@ -64,3 +64,20 @@ TEST(MotionOptions, WhatDoesNotFitIsRefused) {
   EXPECT_EQ(parsed({"--poses", "p.csv", "--step", "1.5"}).status, 2);
   EXPECT_EQ(parsed({"--dxf", "g.dxf", "--crank", "12.5"}).status, 2);
 }
+
+// Whether the option parser or our own checks refuse a line, the message names the program;
+// --help is no refusal.
+TEST(CommandLine, EveryRefusalNamesTheProgram) {
+  const std::vector<std::string> refused[] = {
+      {"--bogus"}, {"--jobs", "-1"}, {"--format", "xml"}, {"--angles"}, {"--jobs", "0"}};
+  for (const std::vector<std::string>& words : refused) {
+    report::ParsedCommandLine result = parsed(words);
+    EXPECT_EQ(result.status, 2) << words[0];
+    EXPECT_EQ(result.err.rfind("walschaerts-report: ", 0), 0u) << result.err;
+  }
+  report::ParsedCommandLine help = parsed({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_FALSE(help.options);
+  EXPECT_NE(help.out.find("Usage: walschaerts-report"), std::string::npos);
+  EXPECT_TRUE(help.err.empty());
+}
