@@ -201,10 +201,23 @@ void SdlWindow::pump() {
   while (SDL_PollEvent(&event)) handle(event);
 }
 
+// Polled rather than a blocking SDL wait: while it blocks, SDL wakes itself by sending a
+// message to the window over a second display connection, and one still on its way when
+// the window is destroyed is refused by the X server, whose error ends the program (with
+// its results unwritten). Polling sends nothing; a few milliseconds' sleep between looks
+// keeps it idle.
 void SdlWindow::wait_for_event(int ms) {
   if (!is_open()) return;
+  constexpr Uint32 look_every_ms = 5;
+  const Uint32 start = SDL_GetTicks();
+  const Uint32 limit = static_cast<Uint32>(std::max(ms, 0));
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, std::max(ms, 0))) handle(event);
+  while (!SDL_PollEvent(&event)) {
+    Uint32 waited = SDL_GetTicks() - start;
+    if (waited >= limit) return;
+    SDL_Delay(std::min(look_every_ms, limit - waited));
+  }
+  handle(event);
   pump();
 }
 
