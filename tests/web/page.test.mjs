@@ -56,8 +56,11 @@ async function freshPage() {
 
 async function downloaded(page, buttonId, name) {
   await page.click(`#${buttonId}`);
+  // The browser writes a download under a name of its own and renames it when complete; a
+  // loaded machine may take seconds, so the wait is for the file, bounded well above that.
   const file = join(page.downloads, name);
-  for (let i = 0; i < 200 && !existsSync(file); i += 1) await new Promise((done) => setTimeout(done, 25));
+  const until = Date.now() + 30000;
+  while (!existsSync(file) && Date.now() < until) await new Promise((done) => setTimeout(done, 25));
   assert.ok(existsSync(file), `${name} was not downloaded (${readdirSync(page.downloads)})`);
   return readFileSync(file);
 }
