@@ -204,11 +204,11 @@ void SdlWindow::pump() {
 // Polled rather than a blocking SDL wait: while it blocks, SDL wakes itself by sending a
 // message to the window over a second display connection, and one still on its way when
 // the window is destroyed is refused by the X server, whose error ends the program (with
-// its results unwritten). Polling sends nothing; a few milliseconds' sleep between looks
+// its results unwritten). Polling sends nothing; a 10 ms sleep between looks
 // keeps it idle.
 void SdlWindow::wait_for_event(int ms) {
   if (!is_open()) return;
-  constexpr Uint32 look_every_ms = 5;
+  constexpr Uint32 look_every_ms = 10;
   const Uint32 start = SDL_GetTicks();
   const Uint32 limit = static_cast<Uint32>(std::max(ms, 0));
   SDL_Event event;
