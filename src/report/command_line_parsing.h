@@ -1,6 +1,8 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <exception>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,20 @@ inline CLI::Validator one_of(std::vector<std::string> words) {
 
 inline void refuse(const CLI::App& app, const char* why, std::ostream& err) {
   err << app.get_name() << ": " << why << "\nRun with --help for more information.\n";
+}
+
+// A finite number that is the whole of `word`; what it is for names it in the refusal.
+inline double number_argument(const std::string& word, const std::string& what) {
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != word.size() || !std::isfinite(value))
+    throw std::invalid_argument(what + " \"" + word + "\" is not a number");
+  return value;
 }
 
 // Reads the command line into `app`'s options, then lets `complete()` check them and return

@@ -20,24 +20,11 @@ namespace {
 constexpr long most_sweep_angles = 1000000;
 constexpr std::size_t most_chart_angles = 50;  // more ovals than that are no longer told apart
 
-double parse_number(const std::string& word, const std::string& what) {
-  std::size_t used = 0;
-  double value = 0;
-  try {
-    value = std::stod(word, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != word.size() || !std::isfinite(value))
-    throw std::invalid_argument(what + " \"" + word + "\" is not a number");
-  return value;
-}
-
 std::vector<double> angle_list(const std::string& text) {
   std::vector<double> angles;
   std::stringstream words(text);
   for (std::string word; std::getline(words, word, ',');) {
-    angles.push_back(parse_number(word, "lift-arm angle"));
+    angles.push_back(number_argument(word, "lift-arm angle"));
   }
   if (angles.empty()) throw std::invalid_argument("--angles needs at least one angle");
   return angles;
@@ -118,9 +105,9 @@ std::vector<double> sweep_angles(const std::string& text) {
   for (std::string word; std::getline(words, word, ':');) parts.push_back(word);
   if (parts.size() != 3 || text.back() == ':')
     throw std::invalid_argument("--sweep takes FROM:TO:STEP, not \"" + text + "\"");
-  double from = parse_number(parts[0], "sweep start");
-  double to = parse_number(parts[1], "sweep end");
-  double step = parse_number(parts[2], "sweep step");
+  double from = number_argument(parts[0], "sweep start");
+  double to = number_argument(parts[1], "sweep end");
+  double step = number_argument(parts[2], "sweep step");
   if (step == 0 || (to - from) / step < 0)
     throw std::invalid_argument("--sweep step " + parts[2] + " does not lead from " + parts[0] +
                                 " to " + parts[1]);

@@ -14,20 +14,8 @@ namespace tune {
 
 namespace {
 
+using report::number_argument;
 using report::one_of;
-
-double parse_number(const std::string& word, const std::string& what) {
-  std::size_t used = 0;
-  double value = 0;
-  try {
-    value = std::stod(word, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != word.size() || !std::isfinite(value))
-    throw std::invalid_argument(what + " \"" + word + "\" is not a number");
-  return value;
-}
 
 std::vector<std::string> words_of(const std::string& text, char separator) {
   std::vector<std::string> words;
@@ -48,7 +36,7 @@ std::pair<std::string, std::string> assignment(const std::string& text, const st
 std::vector<double> angle_list(const std::string& text) {
   std::vector<double> angles;
   for (const std::string& word : words_of(text, ',')) {
-    double angle = parse_number(word, "notch");
+    double angle = number_argument(word, "notch");
     if (std::find(angles.begin(), angles.end(), angle) != angles.end())
       throw std::invalid_argument("--angles names the notch " + word + " twice");
     angles.push_back(angle);
@@ -78,7 +66,7 @@ void add_range(std::map<std::string, Bounds>& ranges, const std::string& text) {
     throw std::invalid_argument("--range: \"" + name + "\" is not one of the nineteen dimensions");
   std::vector<std::string> ends = words_of(span, ':');
   if (ends.size() != 2) throw std::invalid_argument("--range takes NAME=LO:HI, not \"" + text + "\"");
-  Bounds bounds{parse_number(ends[0], "--range low end"), parse_number(ends[1], "--range high end")};
+  Bounds bounds{number_argument(ends[0], "--range low end"), number_argument(ends[1], "--range high end")};
   if (bounds.low > bounds.high)
     throw std::invalid_argument("--range " + text + ": the low end is above the high end");
   if (ranges.count(name)) throw std::invalid_argument("--range gives " + name + " twice");
@@ -90,7 +78,7 @@ Weights weight_list(const std::string& text) {
   Weights weights;
   for (const std::string& word : words_of(text, ',')) {
     auto [name, value_text] = assignment(word, "--weights");
-    double value = parse_number(value_text, "weight");
+    double value = number_argument(value_text, "weight");
     if (value < 0) throw std::invalid_argument("--weights: a weight cannot be negative");
     if (name == "cut") weights.cut = value;
     else if (name == "lead") weights.lead = value;
@@ -195,13 +183,13 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
     for (const std::string& range : ranges) add_range(options.ranges, range);
     for (const std::string& text : cutoffs) {
       auto [angle_text, percent_text] = assignment(text, "--cutoff");
-      double angle = parse_number(angle_text, "--cutoff notch");
+      double angle = number_argument(angle_text, "--cutoff notch");
       if (std::find(options.angles.begin(), options.angles.end(), angle) == options.angles.end())
         throw std::invalid_argument("--cutoff " + text + ": " + angle_text +
                                     " is not one of the notches of --angles");
       if (options.cutoff_targets.count(angle))
         throw std::invalid_argument("--cutoff gives the notch " + angle_text + " twice");
-      options.cutoff_targets[angle] = parse_number(percent_text, "--cutoff target");
+      options.cutoff_targets[angle] = number_argument(percent_text, "--cutoff target");
     }
     if (!weights.empty()) options.weights = weight_list(weights);
     if (!std::isfinite(options.max_swing) || options.max_swing <= 0)
