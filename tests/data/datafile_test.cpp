@@ -20,6 +20,7 @@
 #include "data/datafile.h"
 #include "data/locodata.h"
 #include "data/set_reader.h"
+#include "support/set_text.h"
 #include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -32,13 +33,7 @@ class DataFile : public testing::Test {
   data::locodata record{};
 };
 
-std::string set_text(const std::string& title) {
-  data::locodata set{};
-  std::snprintf(set.name, sizeof set.name, "%s", title.c_str());
-  set.piston = 1;
-  set.yg = title.size();
-  return format_set(set);
-}
+using support::set_text;
 
 TEST_F(DataFile, BothNamesReachOneFileWhateverItsCase) {
   std::snprintf(record.name, sizeof record.name, "%s", "First");

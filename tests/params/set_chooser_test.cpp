@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/program_stop.h"
 #include "support/hosts.h"
+#include "support/set_text.h"
 #include "support/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -42,13 +43,7 @@ class SetChooser : public testing::Test {
   data::locodata record{};
 };
 
-std::string set_text(const std::string& title) {
-  data::locodata set{};
-  std::snprintf(set.name, sizeof set.name, "%s", title.c_str());
-  set.piston = 1;
-  set.yg = title.size();
-  return format_set(set);
-}
+using support::set_text;
 
 int count(const std::string& text, const std::string& part) {
   int n = 0;

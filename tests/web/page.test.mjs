@@ -106,6 +106,17 @@ function gearSet(title, portWidth) {
 const enters = (n) => Array(n).fill('Enter');
 const chars = (text) => [...text];
 
+// Opens `sets` as the page's data file through its button, as a user picks a file, and
+// waits for the program that starts again on it to ask for its first key; the file's path.
+async function openDataFile(page, name, sets) {
+  const file = join(scratch, name);
+  writeFileSync(file, sets);
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-data')]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => window.walschaerts.generation === 2 && window.walschaerts.waitingForKey);
+  return file;
+}
+
 describe('the interactive program in the page', () => {
   test('the default run gives the headless screen pixel for pixel and its results file byte for byte', async () => {
     const page = await freshPage();
@@ -131,11 +142,7 @@ describe('the interactive program in the page', () => {
 
   test('a data file opened from disk is kept, with its deletions and saves, across a reload', async () => {
     const page = await freshPage();
-    const file = join(scratch, 'two-sets.txt');
-    writeFileSync(file, gearSet('First', 0.51) + gearSet('Second', 0.52));
-    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-data')]);
-    await chooser.accept([file]);
-    await page.waitForFunction(() => window.walschaerts.generation === 2 && window.walschaerts.waitingForKey);
+    await openDataFile(page, 'two-sets.txt', gearSet('First', 0.51) + gearSet('Second', 0.52));
 
     // Delete the first set (the second is then loaded), change yg, save as "Saved", quit.
     await typeKeys(page, [' ', '1', 'Enter', 'd']);
@@ -162,11 +169,7 @@ describe('the interactive program in the page', () => {
 
   test('a cursor key at the set selection types nothing; the moving picture runs and stops on a key', async () => {
     const page = await freshPage();
-    const file = join(scratch, 'two-sets.txt');
-    writeFileSync(file, gearSet('First', 0.51) + gearSet('Second', 0.52));
-    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-data')]);
-    await chooser.accept([file]);
-    await page.waitForFunction(() => window.walschaerts.generation === 2 && window.walschaerts.waitingForKey);
+    await openDataFile(page, 'two-sets.txt', gearSet('First', 0.51) + gearSet('Second', 0.52));
 
     // Up is 0 and 72, the code of H: neither may reach the number typed.
     await typeKeys(page, [' ', 'ArrowUp', 'ArrowLeft', '2', 'Enter', 'l']);
@@ -201,11 +204,7 @@ describe('the interactive program in the page', () => {
 describe('the report panel', () => {
   test('its table for three angles is the native report and its CSV agrees within 1e-9', async () => {
     const page = await freshPage();
-    const data = join(scratch, 'report-sets.txt');
-    writeFileSync(data, gearSet('First', 0.51) + gearSet('Second', 0.594));
-    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-data')]);
-    await chooser.accept([data]);
-    await page.waitForFunction(() => window.walschaerts.generation === 2 && window.walschaerts.waitingForKey);
+    const data = await openDataFile(page, 'report-sets.txt', gearSet('First', 0.51) + gearSet('Second', 0.594));
 
     const before = await transcript(page);
     await page.type('#report-form input[name=set]', 'Second');
