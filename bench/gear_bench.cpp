@@ -24,7 +24,8 @@ void GearRevolution(benchmark::State& state) {
   DefaultGear gear;
   for (auto _ : state) {
     double maxdie = 0, sum = 0;
-    for (int crank = 0; crank <= 360; ++crank) sum += calculate(gear.record, gear.g, 1, 15, crank, &maxdie);
+    for (int crank = 0; crank <= 360; ++crank)
+      sum += calculate(gear.record, gear.g, 1, 15, crank, &maxdie);
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(maxdie);
   }

@@ -27,7 +27,8 @@ class CountingBuffer : public std::streambuf {
 // Ten lift-arm angles of poses at every crank degree (3610 rows), as CSV or JSON: the gear
 // solved and every joint written, the stream itself costing nothing.
 void Poses(benchmark::State& state) {
-  report::PosesFormat format = state.range(0) == 0 ? report::PosesFormat::csv : report::PosesFormat::json;
+  report::PosesFormat format =
+      state.range(0) == 0 ? report::PosesFormat::csv : report::PosesFormat::json;
   report::PosedGear gear(data::defaults());
   std::vector<double> angles{-25, -20, -15, -10, -5, 5, 10, 15, 20, 25};
   CountingBuffer sink;

@@ -19,7 +19,8 @@ class CountedCsv : public report::ReportSink {
   std::string row_text(const report::AngleReport& angle, std::size_t index) const override {
     return report::format_row(report::ReportFormat::csv, angle, index);
   }
-  void angle(const report::AngleReport&, const report::Revolution&, const std::string& text) override {
+  void angle(const report::AngleReport&, const report::Revolution&,
+             const std::string& text) override {
     bytes += text.size();
   }
   std::size_t bytes = 0;
@@ -32,7 +33,8 @@ void ReportSweep(benchmark::State& state) {
   const data::locodata set = data::defaults();
   report::ReportOptions options;
   options.angles = report::sweep_angles("-45:45:0.01");
-  options.jobs = state.range(0) == 0 ? platform::usable_cores() : static_cast<unsigned>(state.range(0));
+  options.jobs =
+      state.range(0) == 0 ? platform::usable_cores() : static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
     CountedCsv csv;
     report::build_report(set, options, csv);

@@ -11,7 +11,8 @@ namespace {
 void TuneDefaultSet(benchmark::State& state) {
   tune::TuneOptions options;
   options.vary = tune::default_varied;
-  options.jobs = state.range(0) == 0 ? platform::usable_cores() : static_cast<unsigned>(state.range(0));
+  options.jobs =
+      state.range(0) == 0 ? platform::usable_cores() : static_cast<unsigned>(state.range(0));
   tune::TuneStart prepared = tune::prepare_tuning(options, data::defaults());
   long variants = 0;
   for (auto _ : state) {
@@ -22,6 +23,12 @@ void TuneDefaultSet(benchmark::State& state) {
   state.counters["threads"] = options.jobs;
   state.counters["variants"] = static_cast<double>(variants);
 }
-BENCHMARK(TuneDefaultSet)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(TuneDefaultSet)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace

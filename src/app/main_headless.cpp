@@ -1,7 +1,7 @@
 // walschaerts-headless: the same program with the graphics screen in memory and the
 // keyboard read from a key script.
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -54,7 +54,8 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
       } else {
         std::optional<int> n = frame_number(value);
         if (!n) {
-          std::fprintf(stderr, "walschaerts-headless: --frame wants a delay number from 1, not '%s'\n",
+          std::fprintf(stderr,
+                       "walschaerts-headless: --frame wants a delay number from 1, not '%s'\n",
                        value.c_str());
           return std::nullopt;
         }
@@ -77,8 +78,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
     return std::nullopt;
   }
   if (!parsed.options.frames.empty() && parsed.options.shots_dir.empty()) {
-    std::fputs("walschaerts-headless: --frame needs --shots DIR to write its frame into\n",
-               stderr);
+    std::fputs("walschaerts-headless: --frame needs --shots DIR to write its frame into\n", stderr);
     return std::nullopt;
   }
   return parsed;
@@ -102,7 +102,8 @@ std::optional<std::string> read_script(const std::string& name, std::string& why
     text.append(chunk, got);
   int code = std::ferror(in) ? errno : 0;
   if (in != stdin) std::fclose(in);
-  if (code != 0) why = std::strerror(code);
+  if (code != 0)
+    why = std::strerror(code);
   else if (text.size() > most_script_bytes)
     why = "it is longer than " + std::to_string(most_script_bytes) + " bytes";
   else
@@ -141,8 +142,7 @@ int run(int argc, char** argv) {
   try {
     headless.emplace(*script, arguments->options);
   } catch (const platform::KeyScriptError& fault) {
-    std::fprintf(stderr, "walschaerts-headless: %s: %s\n", arguments->script.c_str(),
-                 fault.what());
+    std::fprintf(stderr, "walschaerts-headless: %s: %s\n", arguments->script.c_str(), fault.what());
     return 2;
   }
 
@@ -152,7 +152,8 @@ int run(int argc, char** argv) {
     status = app::run_program();
   } catch (const platform::ProgramStop& halt) {
     std::fflush(stdout);
-    if (!halt.message.empty()) std::fprintf(stderr, "walschaerts-headless: %s\n", halt.message.c_str());
+    if (!halt.message.empty())
+      std::fprintf(stderr, "walschaerts-headless: %s\n", halt.message.c_str());
     status = halt.status;
   } catch (const std::exception& failure) {
     std::fflush(stdout);

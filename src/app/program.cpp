@@ -44,8 +44,7 @@ int run_stages() {
   if (!write_results(results_name, current, g, &why)) {
     std::fputs("\n", stdout);  // the message is not run on after the console's last prompt
     std::fflush(stdout);
-    std::fprintf(stderr, "cannot write the results file \"%s\": %s\n", results_name,
-                 why.c_str());
+    std::fprintf(stderr, "cannot write the results file \"%s\": %s\n", results_name, why.c_str());
     return 1;
   }
   return 0;

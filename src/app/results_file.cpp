@@ -27,10 +27,13 @@ bool write_results(const std::string& path, const data::locodata& record, const 
   std::string error;
   // A results file with other names, or in a folder that takes no new file, is rewritten in
   // place so that it stays the same file.
-  if (write_output_file(path, table_text(record, g), &error, platform::OutputFile::Identity::keep_when_needed))
+  if (write_output_file(path, table_text(record, g), &error,
+                        platform::OutputFile::Identity::keep_when_needed))
     return true;
   // The caller names the file itself; keep only the reason.
-  if (why) *why = error.compare(0, path.size() + 2, path + ": ") == 0 ? error.substr(path.size() + 2) : error;
+  if (why)
+    *why =
+        error.compare(0, path.size() + 2, path + ": ") == 0 ? error.substr(path.size() + 2) : error;
   return false;
 }
 

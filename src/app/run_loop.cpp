@@ -24,7 +24,8 @@ constexpr unsigned frame_hold_ms = 20;
 constexpr const char* angle_prompt = "input lift arm angle +ve forwards, 99 to quit ";
 constexpr const char* stop_prompt = "any key to stop";
 
-void oval_diagrams(const data::locodata& d, gear::GearState& g, double mean_valve, double& w, double& maxdie) {
+void oval_diagrams(const data::locodata& d, gear::GearState& g, double mean_valve, double& w,
+                   double& maxdie) {
   diagrams::grid(d.lap, d.pw);
   platform::outtextxy(50, 450, angle_prompt);
   int run = 1;
@@ -51,8 +52,8 @@ void erase_angle_entry(double w) {
 
 // Frames two degrees apart, round and round (0 and 360 both shown) until a key is pressed;
 // the key is consumed.
-void picture(const data::locodata& d, gear::GearState& g, diagrams::MovieScale& scale, int run, double w, double mean_valve,
-             double& maxdie) {
+void picture(const data::locodata& d, gear::GearState& g, diagrams::MovieScale& scale, int run,
+             double w, double mean_valve, double& maxdie) {
   platform::discard_waiting_keys();
   int step = w < 0 ? -2 : 2;
   int crank = 0;
@@ -75,7 +76,8 @@ void picture(const data::locodata& d, gear::GearState& g, diagrams::MovieScale& 
   }
 }
 
-void moving_picture(const data::locodata& d, gear::GearState& g, double mean_valve, double& w, double& maxdie) {
+void moving_picture(const data::locodata& d, gear::GearState& g, double mean_valve, double& w,
+                    double& maxdie) {
   diagrams::MovieScale scale;
   for (int run = 1; run <= last_run; ++run) {
     platform::setcolor(platform::blue);

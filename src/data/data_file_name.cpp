@@ -28,7 +28,8 @@ std::string data_file_path(const char* filename) {
   if (fs::exists(folder / wanted, error)) return (folder / wanted).string();
   std::vector<std::string> matches;
   fs::path listed = folder.empty() ? fs::path(".") : folder;
-  for (fs::directory_iterator entry(listed, error), end; !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(listed, error), end; !error && entry != end;
+       entry.increment(error)) {
     std::string name = entry->path().filename().string();
     if (lowered(name) == wanted) matches.push_back(name);
   }

@@ -61,8 +61,7 @@ bool still_named(int fd, const std::string& path, struct stat& status) {
 // change. Another copy of the program may have replaced the file while this one waited for
 // the lock: then the path names a new file, and that one is locked instead. Nothing that is
 // not a regular file is opened, so a FIFO cannot hold the program in open.
-DataFileFault open_locked(const std::string& path, Use use,
-                          LockedFile& file, std::string* why) {
+DataFileFault open_locked(const std::string& path, Use use, LockedFile& file, std::string* why) {
   for (int attempt = 0; attempt < most_attempts; ++attempt) {
     struct stat named;
     if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
@@ -143,9 +142,10 @@ bool move_within(int fd, off_t from, off_t to, off_t length) {
 bool rewrite_in_place(int fd, const std::string& head, off_t rest, off_t end) {
   off_t new_rest = static_cast<off_t>(head.size());
   off_t tail = end - rest;
-  bool done = new_rest <= rest
-                  ? pwrite_all(fd, head.data(), head.size(), 0) && move_within(fd, rest, new_rest, tail)
-                  : move_within(fd, rest, new_rest, tail) && pwrite_all(fd, head.data(), head.size(), 0);
+  bool done =
+      new_rest <= rest
+          ? pwrite_all(fd, head.data(), head.size(), 0) && move_within(fd, rest, new_rest, tail)
+          : move_within(fd, rest, new_rest, tail) && pwrite_all(fd, head.data(), head.size(), 0);
   return done && ::fsync(fd) == 0 && ::ftruncate(fd, new_rest + tail) == 0 && ::fsync(fd) == 0;
 }
 
@@ -213,7 +213,8 @@ bool delete_sets(const char* filename, const std::vector<locodata>& deleted, std
   while (sets.size() < data_file_most_sets && in.next(set)) sets.push_back(set);
   if (in.error() != 0) {
     if (why)
-      *why = std::string("cannot read file ") + filename + " (" + std::strerror(in.error()) + ")" + left;
+      *why = std::string("cannot read file ") + filename + " (" + std::strerror(in.error()) + ")" +
+             left;
     return false;
   }
   for (const locodata& gone : deleted) {
@@ -255,8 +256,7 @@ bool append(const locodata& set, const char* filename, std::string* why) {
   };
   LockedFile file;
   std::string reason;
-  if (open_locked(path, Use::create, file, &reason) != DataFileFault::none)
-    return failed(reason);
+  if (open_locked(path, Use::create, file, &reason) != DataFileFault::none) return failed(reason);
   off_t size = file.status.st_size;
   std::string contents = format_set(set);
   char last = '\n';
@@ -271,8 +271,8 @@ bool append(const locodata& set, const char* filename, std::string* why) {
   return failed(std::strerror(code));
 }
 
-DataFileFault for_each_set(const std::string& path, const std::function<bool(const locodata&)>& take,
-                           std::string* why) {
+DataFileFault for_each_set(const std::string& path,
+                           const std::function<bool(const locodata&)>& take, std::string* why) {
   LockedFile file;
   DataFileFault fault = open_locked(path, Use::read, file, why);
   if (fault != DataFileFault::none) return fault;

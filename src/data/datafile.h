@@ -44,7 +44,8 @@ bool append(const locodata& set, const char* filename, std::string* why = nullpt
 
 // Hands every complete set of the file at `path` (the name as given) to `take`, in file
 // order, until `take` returns false; the file is read a chunk at a time.
-DataFileFault for_each_set(const std::string& path, const std::function<bool(const locodata&)>& take,
+DataFileFault for_each_set(const std::string& path,
+                           const std::function<bool(const locodata&)>& take,
                            std::string* why = nullptr);
 
 }  // namespace data

@@ -13,11 +13,11 @@ struct LengthField {
 };
 
 inline constexpr LengthField length_fields[] = {
-    {"yg", &locodata::yg},   {"pk", &locodata::pk},   {"eh", &locodata::eh},   {"qf", &locodata::qf},
-    {"qt", &locodata::qt},   {"ab", &locodata::ab},   {"db", &locodata::db},   {"dd1", &locodata::dd1},
-    {"pr", &locodata::pr},   {"ao", &locodata::ao},   {"pw", &locodata::pw},   {"lap", &locodata::lap},
-    {"eg", &locodata::eg},   {"es", &locodata::es},   {"cs", &locodata::cs},   {"d1c", &locodata::d1c},
-    {"fa", &locodata::fa},   {"ka", &locodata::ka},   {"ro", &locodata::ro},
+    {"yg", &locodata::yg}, {"pk", &locodata::pk}, {"eh", &locodata::eh}, {"qf", &locodata::qf},
+    {"qt", &locodata::qt}, {"ab", &locodata::ab}, {"db", &locodata::db}, {"dd1", &locodata::dd1},
+    {"pr", &locodata::pr}, {"ao", &locodata::ao}, {"pw", &locodata::pw}, {"lap", &locodata::lap},
+    {"eg", &locodata::eg}, {"es", &locodata::es}, {"cs", &locodata::cs}, {"d1c", &locodata::d1c},
+    {"fa", &locodata::fa}, {"ka", &locodata::ka}, {"ro", &locodata::ro},
 };
 
 // The length called `name`, or nullptr.

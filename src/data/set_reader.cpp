@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
+#include <locale.h>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 
 #include "data/fields.h"
 
@@ -25,8 +25,9 @@ locale_t c_locale() {
 }
 
 // The white space of C's isspace in the "C" locale.
-bool blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
+bool blank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 }  // namespace
 
@@ -46,8 +47,10 @@ bool SetStream::fill(std::size_t wanted) {
     ssize_t got = ::read(fd_, chunk_.data() + end_, chunk_.size() - end_);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error_ = errno;
-    if (got <= 0) ended_ = true;
-    else end_ += static_cast<std::size_t>(got);
+    if (got <= 0)
+      ended_ = true;
+    else
+      end_ += static_cast<std::size_t>(got);
   }
   return end_ - at_ >= wanted;
 }
@@ -91,7 +94,8 @@ bool SetStream::read_valve_type(std::int16_t& piston) {
   }
   if (!digits) return false;
   if (negative) value = -value;
-  if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+  if (value < std::numeric_limits<std::int16_t>::min() ||
+      value > std::numeric_limits<std::int16_t>::max())
     return false;
   piston = static_cast<std::int16_t>(value);
   return true;
@@ -102,7 +106,8 @@ bool SetStream::read_length(double& value) {
   skip_blanks();
   fill(longest_number + 1);
   std::size_t length = 0;
-  while (length <= longest_number && at_ + length < end_ && !blank(static_cast<unsigned char>(data_[at_ + length])))
+  while (length <= longest_number && at_ + length < end_ &&
+         !blank(static_cast<unsigned char>(data_[at_ + length])))
     ++length;
   if (length == 0) return false;
   std::string word(data_ + at_, length);

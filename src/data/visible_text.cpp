@@ -17,7 +17,8 @@ std::size_t utf8_sequence(std::string_view text, char32_t* code) {
     if ((byte(i) & 0xC0) != 0x80) return 0;
     value = value << 6 | (byte(i) & 0x3F);
   }
-  bool shortest = length == 2 || (length == 3 && value >= 0x800) || (length == 4 && value >= 0x10000);
+  bool shortest =
+      length == 2 || (length == 3 && value >= 0x800) || (length == 4 && value >= 0x10000);
   if (!shortest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
   *code = value;
   return length;

@@ -61,7 +61,8 @@ void gear(const MovieFrame& f) {
   bool link_arc = std::isfinite(m.beta);
   double beta = link_arc ? m.beta : 0;
   if (link_arc)
-    platform::arc(X(m, g.xz), Y(m, g.yz), px(f.alpha - beta), px(f.alpha + beta), px(d.eh * m.scale));
+    platform::arc(X(m, g.xz), Y(m, g.yz), px(f.alpha - beta), px(f.alpha + beta),
+                  px(d.eh * m.scale));
 
   double theta = (f.alpha - beta) * std::numbers::pi / 180;
   platform::moveto(X(m, f.xd), stroke_row);
@@ -70,7 +71,7 @@ void gear(const MovieFrame& f) {
   platform::lineto(X(m, g.xo), Y(m, g.yo));
   platform::lineto(X(m, g.xr), Y(m, g.yr));
   platform::lineto(px((d.eh * std::cos(theta) + m.offset + g.xz) * m.scale),
-         px(stroke_row - (d.eh * std::sin(theta) + g.yz) * m.scale));
+                   px(stroke_row - (d.eh * std::sin(theta) + g.yz) * m.scale));
 
   platform::moveto(X(m, m.xq), Y(m, m.yq));
   platform::lineto(X(m, g.xt), Y(m, g.yt));
@@ -170,14 +171,14 @@ MovieFrame movie(const data::locodata& d, const gear::GearState& g, MovieScale& 
   if (run == 1 && crank == 0) movie_setup(d, m);
   int entry = gear::table_entry(crank);
   MovieFrame f{d,
-          m,
-          g,
-          xg,
-          g.posn_d[entry],
-          valtrav[entry],
-          std::atan(quotient(m.yp - g.yz, m.xp - g.xz)) * 180 / std::numbers::pi,
-          g.xe + quotient((g.xh - g.xe) * m.ej, d.eh),
-          g.ye - quotient((g.ye - g.yh) * m.ej, d.eh)};
+               m,
+               g,
+               xg,
+               g.posn_d[entry],
+               valtrav[entry],
+               std::atan(quotient(m.yp - g.yz, m.xp - g.xz)) * 180 / std::numbers::pi,
+               g.xe + quotient((g.xh - g.xe) * m.ej, d.eh),
+               g.ye - quotient((g.ye - g.yh) * m.ej, d.eh)};
 
   port_face(d);
   platform::setcolor(platform::red);

@@ -12,7 +12,6 @@ namespace diagrams {
 
 namespace {
 
-
 // Under the box, above the events header.
 constexpr int note_x = 63;
 constexpr int note_y = 260;
@@ -34,7 +33,8 @@ void grid(double lap, double pw) {
   double maxy = platform::getmaxy();
   int top = platform::to_pixel(0.1 * maxy);
   int bottom = platform::to_pixel(0.5 * maxy);
-  for (int x = platform::to_pixel(0.1 * maxx); x <= 0.9 * maxx; x = platform::to_pixel(x + 0.08 * maxx))
+  for (int x = platform::to_pixel(0.1 * maxx); x <= 0.9 * maxx;
+       x = platform::to_pixel(x + 0.08 * maxx))
     platform::line(x, top, x, bottom);
 
   // With lap + pw = 0 the lap lines have no place in the box; they are left out.
@@ -47,8 +47,10 @@ void grid(double lap, double pw) {
   horizontal(maxx, maxy, 0.1);
 
   platform::setcolor(platform::blue);
-  platform::outtextxy(50, 300, "slide    front    front    front     back     back     back     max");
-  platform::outtextxy(50, 315, "angle     lead     port      cut     lead     port      cut   diedisp");
+  platform::outtextxy(50, 300,
+                      "slide    front    front    front     back     back     back     max");
+  platform::outtextxy(50, 315,
+                      "angle     lead     port      cut     lead     port      cut   diedisp");
 }
 
 // Piston position -ab on the box's left edge, +ab on its right.
@@ -71,9 +73,11 @@ void plot(const double* pistrav, const double* valtrav, double ab, double lap, d
     platform::outtextxy(note_x, note_y, "no oval: lap + pw is 0");
     return;
   }
-  platform::moveto(platform::to_pixel(xscale(pistrav[0], ab)), platform::to_pixel(yscale(valtrav[0], lap, pw)));
+  platform::moveto(platform::to_pixel(xscale(pistrav[0], ab)),
+                   platform::to_pixel(yscale(valtrav[0], lap, pw)));
   for (int crank = 1; crank <= 360; ++crank)
-    platform::lineto(platform::to_pixel(xscale(pistrav[crank], ab)), platform::to_pixel(yscale(valtrav[crank], lap, pw)));
+    platform::lineto(platform::to_pixel(xscale(pistrav[crank], ab)),
+                     platform::to_pixel(yscale(valtrav[crank], lap, pw)));
 }
 
 void summary(const double* pistrav, const double* valtrav, double maxdie, double os, double lap,

@@ -20,11 +20,11 @@ struct EventFigure {
 
 // One stroke, starting at dead centre s (0 front, 180 back).
 struct StrokeValveEvents {
-  EventFigure lead;    // |v[s]| - lap
-  EventFigure port;    // greatest port opening: |v| where it first stops growing, less lap
-  EventFigure cutoff;  // percent of the stroke at which |v| has fallen back to the lap
-  int peak_index = 0;     // entry of the greatest opening
-  int closing_index = 0;  // first entry at or after the peak with |v| <= lap (or 360)
+  EventFigure lead;             // |v[s]| - lap
+  EventFigure port;             // greatest port opening: |v| where it first stops growing, less lap
+  EventFigure cutoff;           // percent of the stroke at which |v| has fallen back to the lap
+  int peak_index = 0;           // entry of the greatest opening
+  int closing_index = 0;        // first entry at or after the peak with |v| <= lap (or 360)
   double closing_position = 0;  // interpolated piston position at cut-off (when found)
 };
 

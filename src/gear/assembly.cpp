@@ -30,8 +30,7 @@ bool finite(std::initializer_list<double> values) {
 // The joints of calculate at one crank angle, in the order it places them: the first
 // pair of circles that does not meet names the joint (empty when all meet).
 std::string missed_joint(const data::locodata& set, const GearState& g, double xg) {
-  if (!finite({g.xb, g.yb, g.xc}))
-    return "the connecting rod db cannot reach the crosshead D";
+  if (!finite({g.xb, g.yb, g.xc})) return "the connecting rod db cannot reach the crosshead D";
   if (!numerics::circles_meet(g.xp, g.yp, set.pr, g.xo, g.yo, set.ro))
     return "the eccentric rod ro cannot reach the link foot R";
   if (!numerics::circles_meet(g.xr, g.yr, g.zr, g.xp, g.yp, set.eh))
@@ -66,10 +65,11 @@ std::string missing_length(const data::locodata& set) {
     double value;
     const char* words;
   };
-  for (const Length& l : {Length{set.ab, "the crank ab"}, Length{set.db, "the connecting rod db"},
-                          Length{set.ao, "the return crank ao"}, Length{set.pr, "the link tail pr"},
-                          Length{set.eh, "the radius rod eh"}, Length{set.qt, "the lift arm qt"},
-                          Length{set.es, "the combination lever es"}, Length{set.cs, "the union link cs"}})
+  for (const Length& l :
+       {Length{set.ab, "the crank ab"}, Length{set.db, "the connecting rod db"},
+        Length{set.ao, "the return crank ao"}, Length{set.pr, "the link tail pr"},
+        Length{set.eh, "the radius rod eh"}, Length{set.qt, "the lift arm qt"},
+        Length{set.es, "the combination lever es"}, Length{set.cs, "the union link cs"}})
     if (!(l.value > 0)) {
       char line[81];
       std::snprintf(line, sizeof line, "%s is %.3f: it must be longer than 0", l.words, l.value);
@@ -81,9 +81,8 @@ std::string missing_length(const data::locodata& set) {
 }  // namespace
 
 AssemblyCheck checked_setup(const data::locodata& set, GearState& g) {
-  if (!finite({set.yg, set.pk, set.eh, set.qf, set.qt, set.ab, set.db, set.dd1, set.pr,
-               set.ao, set.pw, set.lap, set.eg, set.es, set.cs, set.d1c, set.fa, set.ka,
-               set.ro}))
+  if (!finite({set.yg, set.pk, set.eh, set.qf, set.qt, set.ab, set.db, set.dd1, set.pr, set.ao,
+               set.pw, set.lap, set.eg, set.es, set.cs, set.d1c, set.fa, set.ka, set.ro}))
     return fault("a dimension of the set is not a finite number");
   if (set.piston != 1 && set.piston != -1) return fault("the valve type must be 1 or -1");
   if (std::string why = missing_length(set); !why.empty()) return fault(why);
@@ -93,8 +92,9 @@ AssemblyCheck checked_setup(const data::locodata& set, GearState& g) {
   if (set.es - set.piston * set.eg <= 0)
     return fault("the combination lever es must be longer than its arm eg");
   if (set.es < set.ab)
-    return fault("the combination lever es must be longer than the crank ab:\n"
-                 "the radius-rod pin E cannot be placed at the end of the stroke");
+    return fault(
+        "the combination lever es must be longer than the crank ab:\n"
+        "the radius-rod pin E cannot be placed at the end of the stroke");
   MidGearE e = mid_gear_e(set);
   if (!finite({e.xe, e.ye}))
     return fault("the radius rod eh cannot reach from the pin E to the trunnion P\nat mid gear");

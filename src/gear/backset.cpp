@@ -14,7 +14,9 @@ struct Point {
   double x, y;
 };
 
-double distance(Point a, Point b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+double distance(Point a, Point b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
 
 Point trunnion(const data::locodata& d) { return {d.db - d.pk, d.ka}; }
 

@@ -123,7 +123,8 @@ double calculate(const data::locodata& d, GearState& g, const CrankJoints& joint
   return solve_from_joints(d, g, joints, crank, maxdie);
 }
 
-double calculate(const data::locodata& d, GearState& g, int run, double w, int crank, double* maxdie) {
+double calculate(const data::locodata& d, GearState& g, int run, double w, int crank,
+                 double* maxdie) {
   if (run == 0 && crank == 0) {
     g.xp = d.db - d.pk;
     g.yp = d.ka;

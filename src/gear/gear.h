@@ -14,7 +14,8 @@ void incline(const data::locodata& d, GearState& g);
 // Solves the whole gear at one crank angle (degrees, -360..360) and lift-arm angle w;
 // returns the valve position x_G. Stores posn_d[|crank|]; at crank 0 places T for w and
 // resets *maxdie, which every call raises to the die displacement found.
-double calculate(const data::locodata& d, GearState& g, int run, double w, int crank, double* maxdie);
+double calculate(const data::locodata& d, GearState& g, int run, double w, int crank,
+                 double* maxdie);
 
 // The die residual of calculate for a trial valve position xg: places S, E and H in g for
 // that position and returns how far H lies off the slot arc (zero on it).

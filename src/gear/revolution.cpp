@@ -17,7 +17,8 @@ double mid_gear_mean(const data::locodata& d, GearState& g) {
   return mean_valve / 2;
 }
 
-void revolution(const data::locodata& d, GearState& g, int run, double w, double mean_valve, double* maxdie) {
+void revolution(const data::locodata& d, GearState& g, int run, double w, double mean_valve,
+                double* maxdie) {
   int step = w < 0 ? -1 : 1;
   for (int crank = 0; std::abs(crank) < 361; crank += step)
     g.valtrav[std::abs(crank)] = calculate(d, g, run, w, crank, maxdie) - mean_valve;

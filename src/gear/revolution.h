@@ -12,7 +12,8 @@ double mid_gear_mean(const data::locodata& d, GearState& g);
 
 // One revolution for lift-arm angle w, crank 0 to 360 (0 to -360 when w is negative): fills
 // posn_d and valtrav (valve position less mean_valve) and the greatest die displacement.
-void revolution(const data::locodata& d, GearState& g, int run, double w, double mean_valve, double* maxdie);
+void revolution(const data::locodata& d, GearState& g, int run, double w, double mean_valve,
+                double* maxdie);
 
 // The same revolution with the crank's joints taken from `table` (filled for this set after
 // its reference pass, in the direction of w): the same figures to the last bit.

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <numbers>
 
-
 namespace gear {
 
 namespace {
@@ -68,7 +67,8 @@ ValveDesignResult propose_valve_gear(const ValveRequirements& r, const data::loc
   p.B = -(std::sqrt(1 / c - 1) * (W - lead) + W * std::sqrt((1 - lead / W) / c));
 
   // A half swing of a whole number of turns leaves the link still.
-  if (std::fmod(be, 360) == 0) return refused("the link swing must not be 0 or a whole number of turns");
+  if (std::fmod(be, 360) == 0)
+    return refused("the link swing must not be 0 or a whole number of turns");
   const double half_swing = std::sin(be / 2 * std::numbers::pi / 180);
   const double t = -p.B * p.es / (p.es - piston * p.eg);  // half travel at the radius rod pin E
   const double u = t / half_swing;                        // trunnion P to die H in full gear

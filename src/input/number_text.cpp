@@ -1,10 +1,10 @@
 #include "input/number_text.h"
 
+#include <locale.h>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 #include <system_error>
 
@@ -52,7 +52,8 @@ int leading_int(std::string_view text) {
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
   (void)end;
-  if (error == std::errc::result_out_of_range) return !text.empty() && text[0] == '-' ? INT_MIN : INT_MAX;
+  if (error == std::errc::result_out_of_range)
+    return !text.empty() && text[0] == '-' ? INT_MIN : INT_MAX;
   return error == std::errc() ? value : 0;
 }
 

@@ -7,8 +7,8 @@ namespace numerics {
 // y = a x + b into (x - x3)^2 + (y - y3)^2 = rad^2 gives c x^2 + d x + e = 0.
 // A vertical line makes a infinite and a line that misses the circle a negative
 // discriminant: both give NaN coordinates, which the gear passes on unchecked.
-void circline(double x1, double y1, double x2, double y2, double x3, double y3, double rad,
-              int min, double* x4, double* y4) {
+void circline(double x1, double y1, double x2, double y2, double x3, double y3, double rad, int min,
+              double* x4, double* y4) {
   double a = (y1 - y2) / (x1 - x2);
   double b = y1 - a * x1;
   double c = a * a + 1;

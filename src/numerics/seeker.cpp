@@ -7,7 +7,6 @@ namespace numerics {
 
 namespace {
 
-
 // Angle at L between L->R and L->seek, from the cosine rule
 //   ccosb = (l^2 + c^2 - r^2) / (2 l c).
 // When one circle lies inside the other |ccosb| > 1 and there is no intersection; the
@@ -32,8 +31,8 @@ double direction(double xl, double yl, double xr, double yr) {
 
 }  // namespace
 
-int seeker(int clock, double xl, double yl, double l, double xr, double yr, double r,
-           double* xseek, double* yseek) {
+int seeker(int clock, double xl, double yl, double l, double xr, double yr, double r, double* xseek,
+           double* yseek) {
   double c = std::sqrt((xr - xl) * (xr - xl) + (yr - yl) * (yr - yl));
   if (l + r < c) throw SolverError("set points too far apart in SEEKER\n");
   double ccosb = (c / l - r * r / (l * c) + l / c) / 2;

@@ -16,8 +16,8 @@ class SolverError : public std::runtime_error {
 // Intersection of the circle of radius l about (xl, yl) with the circle of radius r about
 // (xr, yr); clock == 1 takes the point on the clockwise side of L->R, any other value the
 // anticlockwise one. Returns 0.
-int seeker(int clock, double xl, double yl, double l, double xr, double yr, double r,
-           double* xseek, double* yseek);
+int seeker(int clock, double xl, double yl, double l, double xr, double yr, double r, double* xseek,
+           double* yseek);
 
 // Whether the circle of radius l about (xl, yl) and the circle of radius r about (xr, yr)
 // have a point in common (seeker gives a point either way).
@@ -25,16 +25,16 @@ bool circles_meet(double xl, double yl, double l, double xr, double yr, double r
 
 // Crossing of the line through (x1, y1), (x2, y2) with the circle of radius rad about
 // (x3, y3); min == 1 takes the crossing with the smaller x, 0 the larger.
-void circline(double x1, double y1, double x2, double y2, double x3, double y3, double rad,
-              int min, double* x4, double* y4);
+void circline(double x1, double y1, double x2, double y2, double x3, double y3, double rad, int min,
+              double* x4, double* y4);
 
 using solver_function = std::function<double(double)>;
 
 // The root finders take the residual as a template parameter, so the gear's residual is
 // called directly rather than through a std::function.
 
-// Root by bisection between x1 and x2 to xacc, from the end where func is negative; the value returned is the last point
-// found with func <= 0, not the middle of the final interval.
+// Root by bisection between x1 and x2 to xacc, from the end where func is negative; the value
+// returned is the last point found with func <= 0, not the middle of the final interval.
 template <typename Residual>
 double rtbis(Residual&& func, double x1, double x2, double xacc) {
   constexpr int maxit = 100;
@@ -59,10 +59,10 @@ double rtbis(Residual&& func, double x1, double x2, double xacc) {
   throw SolverError("Maximum number of iterations exceeded in RTBIS\n");
 }
 
-// Root by the secant method from x1 and x2 to xacc, from the start point with the smaller residual. func is last evaluated at the
-// value returned, so whatever it leaves behind belongs to the root. Equal values at two
-// successive points make the step infinite or NaN; no such step is ever shorter than
-// xacc, so the iteration runs out and fails rather than return a meaningless root.
+// Root by the secant method from x1 and x2 to xacc, from the start point with the smaller residual.
+// func is last evaluated at the value returned, so whatever it leaves behind belongs to the root.
+// Equal values at two successive points make the step infinite or NaN; no such step is ever shorter
+// than xacc, so the iteration runs out and fails rather than return a meaningless root.
 template <typename Residual>
 double rtsec(Residual&& func, double x1, double x2, double xacc) {
   constexpr int maxit = 100;

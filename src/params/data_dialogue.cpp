@@ -44,7 +44,8 @@ void ask_rest_of_gear(data::locodata& d) {
   input::swapd("cs", 400, 0, &d.cs);
   input::swapd("expansion link above axle ka", 400, 0, &d.ka);
   input::swapd("weighshaft above axle fa", 400, 0, &d.fa);
-  if (changed(old_pr, d.pr)) platform::outtextxy(0, 0, "You have changed pr, recommend change ro to suit");
+  if (changed(old_pr, d.pr))
+    platform::outtextxy(0, 0, "You have changed pr, recommend change ro to suit");
   platform::outtextxy(0, 15, "enter zero for computer calculation");
   input::swapd("ro", 400, 30, &d.ro);
 }

@@ -51,7 +51,9 @@ void set_up_gear_by(data::locodata& d, gear::GearState& g, int criterion) {
 
 }  // namespace
 
-void set_up_gear(data::locodata& d, gear::GearState& g) { set_up_gear_by(d, g, d.ro == 0 ? ask_criterion() : 1); }
+void set_up_gear(data::locodata& d, gear::GearState& g) {
+  set_up_gear_by(d, g, d.ro == 0 ? ask_criterion() : 1);
+}
 
 gear::AssemblyCheck set_up_assembled_gear(data::locodata& d, gear::GearState& g) {
   const int criterion = d.ro == 0 ? ask_criterion() : 1;

@@ -22,9 +22,12 @@ void sheet_line(int px, int py, const char* format, Values... values) {
 void table(const data::locodata& d, const gear::GearState& g) {
   platform::clearviewport();
   sheet_line(50, 20, "%.19s", d.name);  // the title never runs past its 19 characters
-  sheet_line(50, 35, "pk=%8.3f  fa=%8.3f  pr=%8.3f  ao=%7.3f  ro=%8.3f", d.pk, d.fa, d.pr, d.ao, d.ro);
-  sheet_line(50, 50, "eh=%8.3f  qf=%8.3f  qt=%8.3f  cs=%8.3f  d1c=%8.3f", d.eh, d.qf, d.qt, d.cs, d.d1c);
-  sheet_line(50, 65, "es=%8.3f  eg=%8.3f  db=%8.3f  ab=%8.3f  lap=%8.3f", d.es, d.eg, d.db, d.ab, d.lap);
+  sheet_line(50, 35, "pk=%8.3f  fa=%8.3f  pr=%8.3f  ao=%7.3f  ro=%8.3f", d.pk, d.fa, d.pr, d.ao,
+             d.ro);
+  sheet_line(50, 50, "eh=%8.3f  qf=%8.3f  qt=%8.3f  cs=%8.3f  d1c=%8.3f", d.eh, d.qf, d.qt, d.cs,
+             d.d1c);
+  sheet_line(50, 65, "es=%8.3f  eg=%8.3f  db=%8.3f  ab=%8.3f  lap=%8.3f", d.es, d.eg, d.db, d.ab,
+             d.lap);
   sheet_line(50, 80, "ka=%8.3f dd1=%8.3f", d.ka, d.dd1);
   sheet_line(300, 80, "inclination of gear=%8.3f", g.incl);
   sheet_line(50, 95, "height of valve above cylinder=%8.3f", d.yg);

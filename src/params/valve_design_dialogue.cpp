@@ -43,7 +43,8 @@ void show_refusal(const char* why, const std::string& detail = "") {
 
 // A proposal leaves ro to be worked out after it, by the criterion still to be chosen: it
 // is refused only when neither criterion gives a gear that assembles.
-gear::AssemblyCheck proposal_assembly(const data::locodata& d, const gear::ValveProposal& proposal) {
+gear::AssemblyCheck proposal_assembly(const data::locodata& d,
+                                      const gear::ValveProposal& proposal) {
   data::locodata proposed = d;
   apply_valve_proposal(proposal, proposed);
   proposed.ro = 0;

@@ -8,10 +8,10 @@ namespace platform {
 
 void textcolor(int colour);
 void textbackground(int colour);
-void clrscr();        // whole screen in the current colours, cursor top-left
-int getch();          // waits for a key, no echo (flushes standard output first)
-int kbhit();          // non-zero while a key is waiting
-void wait_for_key();  // "any key": one key, both codes of a special key taken
+void clrscr();                // whole screen in the current colours, cursor top-left
+int getch();                  // waits for a key, no echo (flushes standard output first)
+int kbhit();                  // non-zero while a key is waiting
+void wait_for_key();          // "any key": one key, both codes of a special key taken
 void discard_waiting_keys();  // throws away every key typed ahead
 void delay(unsigned milliseconds);
 int toupper_key(int code);  // letters to upper case, other codes unchanged

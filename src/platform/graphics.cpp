@@ -198,9 +198,7 @@ void lineto(int x, int y) {
   moveto(x, y);
 }
 
-void linerel(int dx, int dy) {
-  lineto(held(i64{state().cx} + dx), held(i64{state().cy} + dy));
-}
+void linerel(int dx, int dy) { lineto(held(i64{state().cx} + dx), held(i64{state().cy} + dy)); }
 
 void line(int x1, int y1, int x2, int y2) { draw_line(x1, y1, x2, y2); }
 
@@ -221,9 +219,8 @@ void arc(int x, int y, int start_angle, int end_angle, int radius) {
   }
   i64 start = i64{start_angle} % 360;
   if (start < 0) start += 360;
-  raster_arc(g.screen, clip_rect(), screen_x(x), screen_y(y), held(radius),
-             static_cast<int>(start), static_cast<int>(std::min<i64>(sweep, 360)),
-             static_cast<std::uint8_t>(g.colour));
+  raster_arc(g.screen, clip_rect(), screen_x(x), screen_y(y), held(radius), static_cast<int>(start),
+             static_cast<int>(std::min<i64>(sweep, 360)), static_cast<std::uint8_t>(g.colour));
 }
 
 void outtextxy(int x, int y, const char* text) {

@@ -12,8 +12,7 @@ Host* current_host = nullptr;
 Host& host() {
   if (!current_host) {
     // A programming error, not a user's: every main sets its host before anything runs.
-    std::fputs("internal error: the console or graphics was used before a host was set\n",
-               stderr);
+    std::fputs("internal error: the console or graphics was used before a host was set\n", stderr);
     std::abort();
   }
   return *current_host;

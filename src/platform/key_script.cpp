@@ -31,8 +31,8 @@ int hex_digit(char c) {
 struct Parser {
   const std::string& text;
   std::vector<ScriptedKey> keys;
-  int pending_asks = -1;          // a \wN; waiting for its key
-  std::size_t pending_offset = 0; // where that \w stands
+  int pending_asks = -1;           // a \wN; waiting for its key
+  std::size_t pending_offset = 0;  // where that \w stands
 
   [[noreturn]] void fail(std::size_t offset, const std::string& what) const {
     throw KeyScriptError("key script, " + place_of(text, offset) + ": " + what);
@@ -48,8 +48,8 @@ struct Parser {
     int high = i + 1 < text.size() ? hex_digit(text[i + 1]) : -1;
     int low = i + 2 < text.size() ? hex_digit(text[i + 2]) : -1;
     if (high < 0 || low < 0)
-      fail(escape, std::string("\\") + text[i] + " needs two hex digits (as in \\" + text[i] +
-                       "0d)");
+      fail(escape,
+           std::string("\\") + text[i] + " needs two hex digits (as in \\" + text[i] + "0d)");
     i += 2;
     return high * 16 + low;
   }
@@ -73,11 +73,21 @@ struct Parser {
     std::size_t at = i;
     if (++i >= text.size()) fail(at, "'\\' at the end of the script (write \\\\ for a backslash)");
     switch (text[i]) {
-      case 'r': press(13); break;
-      case 'b': press(8); break;
-      case 'e': press(27); break;
-      case '\\': press('\\'); break;
-      case 'x': press(two_hex_digits(at, i)); break;
+      case 'r':
+        press(13);
+        break;
+      case 'b':
+        press(8);
+        break;
+      case 'e':
+        press(27);
+        break;
+      case '\\':
+        press('\\');
+        break;
+      case 'x':
+        press(two_hex_digits(at, i));
+        break;
       case 'k': {
         int scan = two_hex_digits(at, i);
         // A special key typed ahead brings its scan code with it: both are waiting.

@@ -27,12 +27,13 @@ class KeyScript {
   explicit KeyScript(const std::string& text);
   bool key_waiting();  // counts one ask
   bool empty() const;
-  int read();          // next key; the caller checks empty() first
+  int read();  // next key; the caller checks empty() first
   // True once the program has asked stall_asks times in a row and no key can ever be
   // waiting: the script is used up, or its next key has no \w count and so comes only
   // when the program waits for it. A run that only polls would otherwise never end.
   bool stalled() const;
   static constexpr int stall_asks = 10000;
+
  private:
   std::vector<ScriptedKey> keys_;
   std::size_t next_ = 0;

@@ -69,7 +69,8 @@ bool same_file(int fd, const std::string& path) {
 
 bool names_standard_output(const struct stat& file) {
   struct stat out;
-  return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == file.st_dev && out.st_ino == file.st_ino;
+  return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == file.st_dev &&
+         out.st_ino == file.st_ino;
 }
 
 void sync_folder(const std::string& folder) {
@@ -232,8 +233,10 @@ bool OutputFile::finish() {
   kind_ = Kind::none;
   if (!temporary_.empty()) {
     if (done && ::rename(temporary_.c_str(), target_.c_str()) != 0) done = fail(errno);
-    if (!done) ::unlink(temporary_.c_str());
-    else sync_folder(folder_of(target_));
+    if (!done)
+      ::unlink(temporary_.c_str());
+    else
+      sync_folder(folder_of(target_));
     temporary_.clear();
   }
   return done;

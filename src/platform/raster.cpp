@@ -108,8 +108,8 @@ i64 rounded_sqrt(i64 n) {
 
 // The angle in degrees [0, 360) of (dx, dy) with y up.
 double direction(i64 dx, i64 dy_up) {
-  double a = std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) * 180.0 /
-             3.141592653589793;
+  double a =
+      std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) * 180.0 / 3.141592653589793;
   return a < 0 ? a + 360.0 : a;
 }
 
@@ -191,12 +191,11 @@ void raster_line(Framebuffer& screen, const ClipRect& clip, i64 x1, i64 y1, i64 
 
 void raster_circle(Framebuffer& screen, const ClipRect& clip, i64 xc, i64 yc, i64 radius,
                    std::uint8_t colour) {
-  circle_pixels(clip, xc, yc, radius,
-                [&](i64 px, i64 py) { plot(screen, clip, px, py, colour); });
+  circle_pixels(clip, xc, yc, radius, [&](i64 px, i64 py) { plot(screen, clip, px, py, colour); });
 }
 
-void raster_arc(Framebuffer& screen, const ClipRect& clip, i64 xc, i64 yc, i64 radius,
-                int start, int sweep, std::uint8_t colour) {
+void raster_arc(Framebuffer& screen, const ClipRect& clip, i64 xc, i64 yc, i64 radius, int start,
+                int sweep, std::uint8_t colour) {
   if (sweep >= 360) {
     raster_circle(screen, clip, xc, yc, radius, colour);
     return;

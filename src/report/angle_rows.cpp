@@ -24,13 +24,15 @@ std::optional<double> figure(const diagrams::EventFigure& event) {
   return std::nullopt;
 }
 
-StrokeEvents stroke_report(const diagrams::StrokeValveEvents& admission, const ExhaustEvents& exhaust) {
-  return {figure(admission.lead), figure(admission.port), figure(admission.cutoff),
-          exhaust.release, exhaust.compression};
+StrokeEvents stroke_report(const diagrams::StrokeValveEvents& admission,
+                           const ExhaustEvents& exhaust) {
+  return {figure(admission.lead), figure(admission.port), figure(admission.cutoff), exhaust.release,
+          exhaust.compression};
 }
 
 ExhaustEvents exhaust_of(const data::locodata& d, const gear::GearState& g,
-                         const diagrams::StrokeValveEvents& admission, int start, double exhaust_lap) {
+                         const diagrams::StrokeValveEvents& admission, int start,
+                         double exhaust_lap) {
   if (!admission.cutoff.found()) return {};
   return exhaust_events(g.posn_d.data(), g.valtrav.data(), d.ab, start, admission.closing_index,
                         exhaust_lap);
@@ -38,7 +40,8 @@ ExhaustEvents exhaust_of(const data::locodata& d, const gear::GearState& g,
 
 AngleReport angle_report(const data::locodata& d, const gear::GearState& g, double angle,
                          double maxdie, double exhaust_lap) {
-  diagrams::ValveEvents events = diagrams::valve_events(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap);
+  diagrams::ValveEvents events =
+      diagrams::valve_events(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap);
   AngleReport report;
   report.angle = angle;
   report.maxdie = maxdie;
@@ -99,8 +102,11 @@ void solve_in_turn(const AngleWork& work, const std::vector<double>& angles, Rep
 class SideBySide {
  public:
   SideBySide(const AngleWork& work, const std::vector<double>& angles, unsigned jobs)
-      : work_(work), angles_(angles), slots_(slots_per_thread * std::size_t{jobs}),
-        ready_(slots_.size(), false), own_(work) {
+      : work_(work),
+        angles_(angles),
+        slots_(slots_per_thread * std::size_t{jobs}),
+        ready_(slots_.size(), false),
+        own_(work) {
     workers_.reserve(jobs - 1);
     try {
       for (unsigned j = 1; j < jobs; ++j) workers_.emplace_back([this] { run_worker(); });

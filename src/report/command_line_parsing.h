@@ -49,7 +49,8 @@ ParsedLine<Options> parse_with(CLI::App& app, int argc, char** argv, Complete co
     if (e.get_exit_code() == 0) {
       parsed.status = app.exit(e, out, err);  // --help or --version
     } else {
-      refuse(app, e.what(), err);  // named like every other refusal, so a script's log says whose it is
+      refuse(app, e.what(),
+             err);  // named like every other refusal, so a script's log says whose it is
       parsed.status = usage_status;
     }
   } catch (const std::invalid_argument& e) {

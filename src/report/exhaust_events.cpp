@@ -28,8 +28,8 @@ struct Crossing {
 
 // First i in [from, to] at which side*v has crossed `level` (downwards when `falling`,
 // upwards otherwise), interpolated in piston position between entries i - 1 and i.
-std::optional<Crossing> crossing(const double* p, const double* v, double os, double side,
-                                 int from, int to, double level, bool falling) {
+std::optional<Crossing> crossing(const double* p, const double* v, double os, double side, int from,
+                                 int to, double level, bool falling) {
   for (int i = from; i <= to; ++i) {
     double d = side * periodic(v, i);
     bool crossed = falling ? d <= level : d > level;

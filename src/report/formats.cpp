@@ -20,8 +20,10 @@ struct Column {
 };
 
 constexpr Column stroke_columns[] = {
-    {"lead", &StrokeEvents::lead},         {"port", &StrokeEvents::port},
-    {"cutoff", &StrokeEvents::cutoff},     {"release", &StrokeEvents::release},
+    {"lead", &StrokeEvents::lead},
+    {"port", &StrokeEvents::port},
+    {"cutoff", &StrokeEvents::cutoff},
+    {"release", &StrokeEvents::release},
     {"compression", &StrokeEvents::compression},
 };
 
@@ -40,7 +42,8 @@ nlohmann::ordered_json json_value(std::optional<double> value) {
 
 nlohmann::ordered_json json_stroke(const StrokeEvents& events) {
   nlohmann::ordered_json stroke = nlohmann::ordered_json::object();
-  for (const Column& column : stroke_columns) stroke[column.name] = json_value(events.*column.field);
+  for (const Column& column : stroke_columns)
+    stroke[column.name] = json_value(events.*column.field);
   return stroke;
 }
 
@@ -65,8 +68,7 @@ std::string text_head(const data::locodata& set, const SetupFigures& setup) {
   std::snprintf(line, sizeof line,
                 "return crank %s main crank by %.3f degrees; centre of curvature of link to r "
                 "%.3f\n",
-                set.piston == -1 ? "leads" : "follows", setup.b < 0 ? -setup.b : setup.b,
-                setup.zr);
+                set.piston == -1 ? "leads" : "follows", setup.b < 0 ? -setup.b : setup.b, setup.zr);
   out += line;
   std::snprintf(line, sizeof line,
                 "inclination of gear %.3f degrees; mid-gear lift arm %.3f degrees; mean valve "
@@ -80,12 +82,15 @@ std::string text_head(const data::locodata& set, const SetupFigures& setup) {
                 "link swing over a revolution %.2f degrees front, %.2f degrees back\n",
                 setup.swing_front, setup.swing_back);
   out += line;
-  out += "Lengths in the set's unit; cut-off, release and compression in percent of the stroke"
-         " in which they happen.\n\n";
-  out += "           |------------- front of cylinder -------------|"
-         "|-------------- back of cylinder -------------|\n";
-  out += "    angle      lead     port  cut-off  release   compr.      lead     port  cut-off"
-         "  release   compr.   maxdie\n";
+  out +=
+      "Lengths in the set's unit; cut-off, release and compression in percent of the stroke"
+      " in which they happen.\n\n";
+  out +=
+      "           |------------- front of cylinder -------------|"
+      "|-------------- back of cylinder -------------|\n";
+  out +=
+      "    angle      lead     port  cut-off  release   compr.      lead     port  cut-off"
+      "  release   compr.   maxdie\n";
   return out;
 }
 
@@ -120,12 +125,17 @@ std::string csv_row(const AngleReport& angle) {
 std::string json_head(const data::locodata& set, const SetupFigures& setup) {
   nlohmann::ordered_json document;
   nlohmann::ordered_json json_set = {{"name", set.name}, {"piston", set.piston}};
-  for (const data::LengthField& length : data::length_fields) json_set[length.name] = set.*length.field;
+  for (const data::LengthField& length : data::length_fields)
+    json_set[length.name] = set.*length.field;
   document["set"] = json_set;
-  document["setup"] = {{"b", setup.b},       {"zr", setup.zr},
-                       {"incl", setup.incl}, {"wmid", setup.wmid},
-                       {"mean_valve", setup.mean_valve}, {"ro_computed", setup.ro_computed},
-                       {"swing_front", setup.swing_front}, {"swing_back", setup.swing_back}};
+  document["setup"] = {{"b", setup.b},
+                       {"zr", setup.zr},
+                       {"incl", setup.incl},
+                       {"wmid", setup.wmid},
+                       {"mean_valve", setup.mean_valve},
+                       {"ro_computed", setup.ro_computed},
+                       {"swing_front", setup.swing_front},
+                       {"swing_back", setup.swing_back}};
   std::string text = json_text(document);
   text.erase(text.size() - 2);  // the closing "\n}"
   return text + ",\n  \"angles\": [";
@@ -149,18 +159,24 @@ std::string json_row(const AngleReport& angle, std::size_t index) {
 
 std::string format_head(ReportFormat format, const data::locodata& set, const SetupFigures& setup) {
   switch (format) {
-    case ReportFormat::csv: return csv_head();
-    case ReportFormat::json: return json_head(set, setup);
-    case ReportFormat::text: break;
+    case ReportFormat::csv:
+      return csv_head();
+    case ReportFormat::json:
+      return json_head(set, setup);
+    case ReportFormat::text:
+      break;
   }
   return text_head(set, setup);
 }
 
 std::string format_row(ReportFormat format, const AngleReport& angle, std::size_t index) {
   switch (format) {
-    case ReportFormat::csv: return csv_row(angle);
-    case ReportFormat::json: return json_row(angle, index);
-    case ReportFormat::text: break;
+    case ReportFormat::csv:
+      return csv_row(angle);
+    case ReportFormat::json:
+      return json_row(angle, index);
+    case ReportFormat::text:
+      break;
   }
   return text_row(angle);
 }

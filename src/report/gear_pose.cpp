@@ -19,8 +19,8 @@ double direction(Point from, Point to) {
 double radius_rod_tail(const data::locodata& set) { return set.eh + set.pk - set.qf; }
 
 // J on the line from E through the die H, radius_rod_tail from E.
-GearPose pose_of(const data::locodata& set, const gear::GearState& g, double lift_arm_angle, int crank,
-                 double xg, double mean_valve) {
+GearPose pose_of(const data::locodata& set, const gear::GearState& g, double lift_arm_angle,
+                 int crank, double xg, double mean_valve) {
   GearPose p;
   p.lift_arm_angle = lift_arm_angle;
   p.crank = crank;

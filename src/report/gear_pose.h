@@ -57,8 +57,8 @@ inline constexpr RodField pose_rods[] = {
 double radius_rod_tail(const data::locodata& set);
 
 // The pose that the gear state `g` holds right after calculate returned `xg` for `crank`.
-GearPose pose_of(const data::locodata& set, const gear::GearState& g, double lift_arm_angle, int crank,
-                 double xg, double mean_valve);
+GearPose pose_of(const data::locodata& set, const gear::GearState& g, double lift_arm_angle,
+                 int crank, double xg, double mean_valve);
 
 // A gear set up as the report sets it up (return crank, link, mid gear and the mid-gear
 // pass), ready to be posed at any lift-arm and crank angle. The set's ro must be known.

@@ -16,4 +16,6 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return report::batch_main("walschaerts-report", run, argc, argv); }
+int main(int argc, char** argv) {
+  return report::batch_main("walschaerts-report", run, argc, argv);
+}

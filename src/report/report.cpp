@@ -21,8 +21,8 @@
 #endif
 #include "report/poses.h"
 #include "report/report_builder.h"
-#include "report/set_choice.h"
 #include "report/screen_picture.h"
+#include "report/set_choice.h"
 #include "report/svg_chart.h"
 #include "report/svg_motion.h"
 
@@ -37,7 +37,6 @@ constexpr int gear_fails = 3;
 struct InputFault {
   std::string message;
 };
-
 
 // The table goes to standard output a row at a time as the angles are solved (unless `out`
 // is null: another output has standard output); the angles are kept only for the pictures,
@@ -55,7 +54,8 @@ class StreamedReport : public ReportSink {
   std::string row_text(const AngleReport& angle, std::size_t index) const override {
     return out_ ? format_row(format_, angle, index) : std::string();
   }
-  void angle(const AngleReport& angle, const Revolution& revolution, const std::string& text) override {
+  void angle(const AngleReport& angle, const Revolution& revolution,
+             const std::string& text) override {
     ++rows_;
     write(text);
     if (!keep_revolutions_) return;
@@ -122,16 +122,16 @@ class MotionOutputs {
       }
 #endif
       if (!o.svg_motion.empty())
-        stream_into(svg_motion_, [&](std::ostream& out) {
-          write_svg_motion(out, gear, o.angles.front());
-        });
+        stream_into(svg_motion_,
+                    [&](std::ostream& out) { write_svg_motion(out, gear, o.angles.front()); });
     } catch (const numerics::SolverError& failure) {
       throw GearFailure{"while posing the gear", failure.what()};
     }
   }
 
  private:
-  static void stream_into(platform::OutputFile& file, const std::function<void(std::ostream&)>& write) {
+  static void stream_into(platform::OutputFile& file,
+                          const std::function<void(std::ostream&)>& write) {
     OutputFileStream out(file);
     write(out);
     out.flush();
@@ -156,7 +156,8 @@ int run_report(const ReportOptions& options) {
     data::locodata set = set_to_use(options.datafile, options.set);
     if (set.piston != 1 && set.piston != -1)
       throw InputFault{"set \"" + data::visible_text(set.name) + "\" has valve type " +
-                       std::to_string(set.piston) + "; it must be 1 (piston valves) or -1 (slide valves)"};
+                       std::to_string(set.piston) +
+                       "; it must be 1 (piston valves) or -1 (slide valves)"};
     if (set.ro == 0 && !options.ro_criterion)
       throw InputFault{"set \"" + data::visible_text(set.name) +
                        "\" has ro 0; say how to compute it with --ro-criterion total|half"};

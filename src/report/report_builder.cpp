@@ -52,8 +52,7 @@ void build_report(const data::locodata& set, const ReportOptions& options, Repor
     where = "in the mid-gear pass";
     double mean_valve = mid_gear_mean(d, g);
     gear::RevolutionSwing swing = gear::revolution_swing(d, g.b);
-    setup = {g.b,         g.zr,        g.incl, g.wmid, mean_valve, setup.ro_computed,
-             swing.front, swing.back};
+    setup = {g.b, g.zr, g.incl, g.wmid, mean_valve, setup.ro_computed, swing.front, swing.back};
   } catch (const numerics::SolverError& failure) {
     throw GearFailure{where, failure.what()};
   }
@@ -71,7 +70,8 @@ void build_report(const data::locodata& set, const ReportOptions& options, Repor
   solve_angles(work, options.angles, options.jobs, sink);
 }
 
-Report build_report(const data::locodata& set, const ReportOptions& options, bool keep_revolutions) {
+Report build_report(const data::locodata& set, const ReportOptions& options,
+                    bool keep_revolutions) {
   Report report;
   HeldReport held(report, keep_revolutions);
   build_report(set, options, held);

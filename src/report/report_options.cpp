@@ -51,8 +51,8 @@ void check_motion_options(const CLI::App& app, ReportOptions& options,
   if (options.crank < -360 || options.crank > 360)
     throw std::invalid_argument("--crank " + std::to_string(options.crank) +
                                 " is not between -360 and 360");
-  for (const auto& [path, option] : {std::pair{&options.dxf, "--dxf"},
-                                     std::pair{&options.svg_motion, "--svg-motion"}})
+  for (const auto& [path, option] :
+       {std::pair{&options.dxf, "--dxf"}, std::pair{&options.svg_motion, "--svg-motion"}})
     if (!path->empty() && options.angles.size() != 1)
       throw std::invalid_argument(std::string(option) + " shows one lift-arm angle, " +
                                   std::to_string(options.angles.size()) + " were given");
@@ -198,7 +198,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
     if (options.angles.empty()) options.angles.push_back(0);
     if (!criterion.empty())
       options.ro_criterion = criterion == "total" ? RoCriterion::total : RoCriterion::half;
-    options.format = format == "csv" ? ReportFormat::csv
+    options.format = format == "csv"    ? ReportFormat::csv
                      : format == "json" ? ReportFormat::json
                                         : ReportFormat::text;
     if (!std::isfinite(options.exhaust_lap))
@@ -208,8 +208,8 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                                   std::to_string(options.angles.size()) + " were given");
     if (!options.svg.empty() && options.angles.size() > most_chart_angles)
       throw std::invalid_argument("--svg shows at most " + std::to_string(most_chart_angles) +
-                                  " angles on one chart, " +
-                                  std::to_string(options.angles.size()) + " were given");
+                                  " angles on one chart, " + std::to_string(options.angles.size()) +
+                                  " were given");
     check_motion_options(app, options, poses_format);
     if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
     return options;

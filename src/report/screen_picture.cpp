@@ -25,8 +25,8 @@ void draw_screen_picture(const Report& report) {
     platform::setcolor(platform::blue);
     platform::outtextxy(50, diagrams::events_row_y(run), shortest(report.angles[k].angle).c_str());
     diagrams::plot(revolution.posn_d.data(), revolution.valtrav.data(), set.ab, set.lap, set.pw);
-    diagrams::summary(revolution.posn_d.data(), revolution.valtrav.data(), report.angles[k].maxdie, set.ab,
-            set.lap, run);
+    diagrams::summary(revolution.posn_d.data(), revolution.valtrav.data(), report.angles[k].maxdie,
+                      set.ab, set.lap, run);
   }
 }
 

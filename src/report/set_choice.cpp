@@ -41,11 +41,11 @@ class SetSearch {
     if (wanted_.empty()) {
       if (count_ == 1) return by_number_;
       throw SetChoiceFault{path + " holds " + std::to_string(count_) +
-                       " sets; choose one with --set N or --set TITLE:" + titles()};
+                           " sets; choose one with --set N or --set TITLE:" + titles()};
     }
     if (number_ != 0 && number_ <= count_) return by_number_;
-    throw SetChoiceFault{"no set \"" + data::visible_text(wanted_) + "\" in " + path + "; its sets are:" +
-                     titles()};
+    throw SetChoiceFault{"no set \"" + data::visible_text(wanted_) + "\" in " + path +
+                         "; its sets are:" + titles()};
   }
 
  private:
@@ -69,7 +69,8 @@ class SetSearch {
 data::locodata set_of_file(const std::string& path, const std::string& wanted) {
   SetSearch search(wanted);
   std::string why;
-  if (data::for_each_set(path, [&](const data::locodata& set) { return search.take(set); }, &why) !=
+  if (data::for_each_set(
+          path, [&](const data::locodata& set) { return search.take(set); }, &why) !=
       data::DataFileFault::none)
     throw SetChoiceFault{"cannot read " + path + ": " + why};
   return search.chosen(path);

@@ -78,10 +78,10 @@ std::string shortest(double value) {
   ShortestDigits digits = shortest_digits(value);
   // The fixed form's length, known before it is made: a huge whole number is never laid out.
   int point = digits.exponent + 1;
-  std::size_t fixed_length = point <= 0 ? 2 + static_cast<std::size_t>(-point) + digits.digits.size()
-                             : static_cast<std::size_t>(point) >= digits.digits.size()
-                                 ? static_cast<std::size_t>(point)
-                                 : digits.digits.size() + 1;
+  std::size_t fixed_length =
+      point <= 0 ? 2 + static_cast<std::size_t>(-point) + digits.digits.size()
+      : static_cast<std::size_t>(point) >= digits.digits.size() ? static_cast<std::size_t>(point)
+                                                                : digits.digits.size() + 1;
   std::string chosen =
       fixed_length <= digits.scientific.size() ? fixed_layout(digits, value) : digits.scientific;
   return digits.negative ? "-" + chosen : chosen;

@@ -36,9 +36,7 @@ struct Axes {
   double v_span;  // valve travel at the top edge (and minus it at the bottom)
 
   double x(double piston) const { return left + (piston + ab) / (2 * ab) * (right - left); }
-  double y(double travel) const {
-    return top + (v_span - travel) / (2 * v_span) * (bottom - top);
-  }
+  double y(double travel) const { return top + (v_span - travel) / (2 * v_span) * (bottom - top); }
 };
 
 double largest_travel(const Report& report) {
@@ -116,8 +114,8 @@ void legend(std::ostringstream& svg, const Report& report, std::size_t count) {
   double rows = static_cast<double>(shown + (shown < count ? 2 : 1));
   svg << "  <g font-size=\"12\">\n    <rect x=\"" << number(x - 6) << "\" y=\"" << number(y - 14)
       << "\" width=\"112\" height=\"" << number(rows * 16 + 8)
-      << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#bbb\"/>\n    <text x=\"" << number(x) << "\" y=\"" << number(y)
-      << "\">lift-arm angle</text>\n";
+      << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#bbb\"/>\n    <text x=\"" << number(x)
+      << "\" y=\"" << number(y) << "\">lift-arm angle</text>\n";
   for (std::size_t k = 0; k < shown; ++k) {
     y += 16;
     const char* colour = oval_colours[k % (sizeof oval_colours / sizeof *oval_colours)];
@@ -141,17 +139,30 @@ std::string xml_escaped(const std::string& text) {
     char32_t code = 0;
     std::size_t length = data::utf8_sequence(std::string_view(text).substr(i), &code);
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
       default:
         // Control characters are not allowed in XML 1.0 at all; bytes that are not UTF-8
         // become the replacement character, as in the JSON report.
-        if (length == 0 || code == 0xFFFE || code == 0xFFFF) escaped += "\xEF\xBF\xBD";
-        else if (code >= 0x20 || c == '\t') escaped.append(text, i, length);
-        else escaped += '?';
+        if (length == 0 || code == 0xFFFE || code == 0xFFFF)
+          escaped += "\xEF\xBF\xBD";
+        else if (code >= 0x20 || c == '\t')
+          escaped.append(text, i, length);
+        else
+          escaped += '?';
     }
     i += length ? length : 1;
   }

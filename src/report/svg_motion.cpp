@@ -55,7 +55,8 @@ std::string slot_path(const Screen& screen, const GearPose& pose, double alpha, 
                       double eh) {
   Point z = screen(pose.Z);
   double r = eh * screen.m.scale;
-  double from = (alpha - beta) * std::numbers::pi / 180, to = (alpha + beta) * std::numbers::pi / 180;
+  double from = (alpha - beta) * std::numbers::pi / 180,
+         to = (alpha + beta) * std::numbers::pi / 180;
   return "M" + number(z.x + r * std::cos(from)) + "," + number(z.y - r * std::sin(from)) + " A" +
          number(r) + "," + number(r) + " 0 0 0 " + number(z.x + r * std::cos(to)) + "," +
          number(z.y - r * std::sin(to));

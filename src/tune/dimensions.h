@@ -10,6 +10,8 @@ using Dimension = data::LengthField;
 inline constexpr const auto& dimensions = data::length_fields;
 
 // The dimension called `name`, or nullptr.
-inline const Dimension* dimension_named(const std::string& name) { return data::length_field_named(name); }
+inline const Dimension* dimension_named(const std::string& name) {
+  return data::length_field_named(name);
+}
 
 }  // namespace tune

@@ -4,15 +4,16 @@
 
 namespace tune {
 
-double mean_cutoff(const report::AngleReport& notch) { return (*notch.front.cutoff + *notch.back.cutoff) / 2; }
+double mean_cutoff(const report::AngleReport& notch) {
+  return (*notch.front.cutoff + *notch.back.cutoff) / 2;
+}
 
 std::vector<double> limit_excess(const Limits& limits, const report::Report& report) {
   std::vector<double> excess{report.setup.swing_front - limits.max_swing,
                              report.setup.swing_back - limits.max_swing};
   for (std::size_t i = 0; i < report.angles.size(); ++i) {
     const report::AngleReport& notch = report.angles[i];
-    if (limits.max_die)
-      excess.push_back((notch.maxdie - *limits.max_die) / report.set.ab * 100);
+    if (limits.max_die) excess.push_back((notch.maxdie - *limits.max_die) / report.set.ab * 100);
     if (limits.cutoff_target[i]) {
       double off = mean_cutoff(notch) - *limits.cutoff_target[i];
       excess.push_back(off - cutoff_tolerance);

@@ -12,8 +12,8 @@ namespace tune {
 inline constexpr double cutoff_tolerance = 0.5;
 
 struct Limits {
-  double max_swing = 25;                          // degrees either side of mid position
-  std::optional<double> max_die;                  // set's unit
+  double max_swing = 25;                             // degrees either side of mid position
+  std::optional<double> max_die;                     // set's unit
   std::vector<std::optional<double>> cutoff_target;  // per notch, percent; empty: free
 };
 

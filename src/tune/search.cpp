@@ -13,8 +13,8 @@ namespace tune {
 namespace {
 
 constexpr int most_starts = 8;
-constexpr double first_step = 0.1;        // of each bound's width
-constexpr double settled_step = 1e-7;     // of each bound's width
+constexpr double first_step = 0.1;     // of each bound's width
+constexpr double settled_step = 1e-7;  // of each bound's width
 
 // SplitMix64: a small generator whose sequence is the same on every platform.
 struct SplitMix {
@@ -139,7 +139,8 @@ std::vector<std::vector<double>> start_points(const TuneProblem& problem, int co
     for (std::size_t k = 0; k < spread; ++k) strata[k] = k;
     for (std::size_t k = spread - 1; k > 0; --k) std::swap(strata[k], strata[random.below(k + 1)]);
     for (std::size_t k = 0; k < spread; ++k)
-      points[k + 1][i] = (static_cast<double>(strata[k]) + random.unit()) / static_cast<double>(spread);
+      points[k + 1][i] =
+          (static_cast<double>(strata[k]) + random.unit()) / static_cast<double>(spread);
   }
   return points;
 }
@@ -182,8 +183,9 @@ SearchResult search(const TuneProblem& problem, const SearchSettings& settings) 
       result.candidates.push_back(descents[k].best);
     }
   }
-  std::stable_sort(result.candidates.begin(), result.candidates.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.objective < b.objective; });
+  std::stable_sort(
+      result.candidates.begin(), result.candidates.end(),
+      [](const Candidate& a, const Candidate& b) { return a.objective < b.objective; });
   return result;
 }
 

@@ -23,7 +23,8 @@ constexpr int gear_fails = 3;
 constexpr double default_reach = 0.10;  // of a dimension's value either way
 
 // The dimensions of --vary with their bounds, into the problem's varied and fixed ones.
-void vary_dimensions(const TuneOptions& options, const data::locodata& start, TuneProblem& problem) {
+void vary_dimensions(const TuneOptions& options, const data::locodata& start,
+                     TuneProblem& problem) {
   for (const std::string& name : options.vary) {
     const Dimension* dimension = dimension_named(name);
     double value = start.*dimension->field;
@@ -32,7 +33,8 @@ void vary_dimensions(const TuneOptions& options, const data::locodata& start, Tu
       bounds = range->second;
     } else if (value == 0) {
       if (options.vary_named)
-        throw TuneInputFault{name + " is 0 in the set; give it bounds with --range " + name + "=LO:HI"};
+        throw TuneInputFault{name + " is 0 in the set; give it bounds with --range " + name +
+                             "=LO:HI"};
       continue;  // a default dimension the set does not use
     } else {
       double reach = std::fabs(value) * default_reach;
@@ -128,7 +130,7 @@ int run_tune(const TuneOptions& options) {
     data::locodata start = report::set_to_use(options.datafile, options.set);
     if (start.ro == 0 && !options.ro_criterion)
       throw TuneInputFault{"set \"" + data::visible_text(start.name) +
-                       "\" has ro 0; say how to compute it with --ro-criterion total|half"};
+                           "\" has ro 0; say how to compute it with --ro-criterion total|half"};
     TuneStart prepared = prepare_tuning(options, start);
     if (!prepared.start.feasible) {
       std::fprintf(stderr, "walschaerts-tune: the starting set \"%s\" cannot be tuned: %s\n",
@@ -149,7 +151,8 @@ int run_tune(const TuneOptions& options) {
     errno = 0;
     std::fputs(text.c_str(), stdout);
     if (!options.save_title.empty() && outcome.tuned && !saved) {
-      std::fprintf(stderr, "walschaerts-tune: the tuned set was not saved: %s\n", saved_why.c_str());
+      std::fprintf(stderr, "walschaerts-tune: the tuned set was not saved: %s\n",
+                   saved_why.c_str());
       return bad_input;
     }
     return report::standard_output_written("walschaerts-tune") ? 0 : bad_input;

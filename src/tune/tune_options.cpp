@@ -1,6 +1,5 @@
 #include "tune/tune_options.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -65,8 +64,10 @@ void add_range(std::map<std::string, Bounds>& ranges, const std::string& text) {
   if (!dimension_named(name))
     throw std::invalid_argument("--range: \"" + name + "\" is not one of the nineteen dimensions");
   std::vector<std::string> ends = words_of(span, ':');
-  if (ends.size() != 2) throw std::invalid_argument("--range takes NAME=LO:HI, not \"" + text + "\"");
-  Bounds bounds{number_argument(ends[0], "--range low end"), number_argument(ends[1], "--range high end")};
+  if (ends.size() != 2)
+    throw std::invalid_argument("--range takes NAME=LO:HI, not \"" + text + "\"");
+  Bounds bounds{number_argument(ends[0], "--range low end"),
+                number_argument(ends[1], "--range high end")};
   if (bounds.low > bounds.high)
     throw std::invalid_argument("--range " + text + ": the low end is above the high end");
   if (ranges.count(name)) throw std::invalid_argument("--range gives " + name + " twice");
@@ -80,10 +81,14 @@ Weights weight_list(const std::string& text) {
     auto [name, value_text] = assignment(word, "--weights");
     double value = number_argument(value_text, "weight");
     if (value < 0) throw std::invalid_argument("--weights: a weight cannot be negative");
-    if (name == "cut") weights.cut = value;
-    else if (name == "lead") weights.lead = value;
-    else if (name == "die") weights.die = value;
-    else throw std::invalid_argument("--weights: \"" + name + "\" is not cut, lead or die");
+    if (name == "cut")
+      weights.cut = value;
+    else if (name == "lead")
+      weights.lead = value;
+    else if (name == "die")
+      weights.die = value;
+    else
+      throw std::invalid_argument("--weights: \"" + name + "\" is not cut, lead or die");
   }
   if (weights.cut == 0 && weights.lead == 0 && weights.die == 0)
     throw std::invalid_argument("--weights: with every weight 0 there is nothing to improve");
@@ -94,7 +99,8 @@ std::uint64_t seed_number(const std::string& text) {
   std::uint64_t seed = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
   if (error != std::errc() || end != text.data() + text.size())
-    throw std::invalid_argument("--seed takes a whole number from 0 to 2^64 - 1, not \"" + text + "\"");
+    throw std::invalid_argument("--seed takes a whole number from 0 to 2^64 - 1, not \"" + text +
+                                "\"");
   return seed;
 }
 
@@ -110,9 +116,10 @@ void check_title(const std::string& title) {
 }  // namespace
 
 ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
-  CLI::App app{"Balances the valve events of a Walschaerts valve gear: varies the chosen "
-               "dimensions within their bounds to even out the two strokes at every notch.",
-               "walschaerts-tune"};
+  CLI::App app{
+      "Balances the valve events of a Walschaerts valve gear: varies the chosen "
+      "dimensions within their bounds to even out the two strokes at every notch.",
+      "walschaerts-tune"};
   app.set_version_flag("--version", std::string("walschaerts-tune ") + WALSCHAERTS_VERSION);
   TuneOptions options;
   options.jobs = platform::usable_cores();
@@ -124,8 +131,7 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
       ->type_name("N|TITLE");
   app.add_option("--angles", angles, "the notches to balance (default 25,15,-15,-25)")
       ->type_name("LIST");
-  app.add_option("--vary", vary,
-                 "the dimensions it may change (default ao,ro,pr,qt,qf,fa,pk,ka)")
+  app.add_option("--vary", vary, "the dimensions it may change (default ao,ro,pr,qt,qf,fa,pk,ka)")
       ->type_name("LIST");
   app.add_option("--range", ranges,
                  "bounds of one dimension (default: within 10 % of its value); repeatable")
@@ -199,10 +205,12 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
     if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
     if (options.max_evals < 1) throw std::invalid_argument("--max-evals must be at least 1");
     if (!criterion.empty())
-      options.ro_criterion = criterion == "total" ? report::RoCriterion::total : report::RoCriterion::half;
+      options.ro_criterion =
+          criterion == "total" ? report::RoCriterion::total : report::RoCriterion::half;
     if (options.ro_criterion && options.vary_named &&
         std::find(options.vary.begin(), options.vary.end(), "ro") != options.vary.end())
-      throw std::invalid_argument("ro cannot be both varied (--vary) and recomputed (--ro-criterion)");
+      throw std::invalid_argument(
+          "ro cannot be both varied (--vary) and recomputed (--ro-criterion)");
     if (options.ro_criterion) std::erase(options.vary, std::string("ro"));
     for (const auto& [name, bounds] : options.ranges)
       if (std::find(options.vary.begin(), options.vary.end(), name) == options.vary.end())

@@ -27,19 +27,19 @@ struct Bounds {
 };
 
 struct TuneOptions {
-  std::string datafile;                        // empty: the built-in default set
-  std::string set;                             // 1-based number or title
+  std::string datafile;                          // empty: the built-in default set
+  std::string set;                               // 1-based number or title
   std::vector<double> angles{25, 15, -15, -25};  // the notches
-  std::vector<std::string> vary;               // names of the dimensions it may change
-  bool vary_named = false;                     // --vary was given (else the default list)
-  std::map<std::string, Bounds> ranges;        // --range, by dimension name
+  std::vector<std::string> vary;                 // names of the dimensions it may change
+  bool vary_named = false;                       // --vary was given (else the default list)
+  std::map<std::string, Bounds> ranges;          // --range, by dimension name
   bool hold_cutoff = true;
-  std::map<double, double> cutoff_targets;     // notch -> target mean cut-off, percent
-  double max_swing = 25;                       // degrees either side
-  std::optional<double> max_die;               // greatest die displacement, set's unit
+  std::map<double, double> cutoff_targets;  // notch -> target mean cut-off, percent
+  double max_swing = 25;                    // degrees either side
+  std::optional<double> max_die;            // greatest die displacement, set's unit
   Weights weights;
-  std::optional<report::RoCriterion> ro_criterion;     // ro recomputed by it instead of varied
-  std::string save_title;                      // empty: no save
+  std::optional<report::RoCriterion> ro_criterion;  // ro recomputed by it instead of varied
+  std::string save_title;                           // empty: no save
   TuneFormat format = TuneFormat::text;
   unsigned jobs = 1;
   long max_evals = 2000;

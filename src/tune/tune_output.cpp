@@ -53,7 +53,8 @@ std::string notch_row(const char* label, const report::AngleReport& notch) {
 }
 
 std::string limits_line(const TuneOutcome& outcome, const TuneOptions& options) {
-  std::string line = printed("limits: link swing at most %g degrees either side", options.max_swing);
+  std::string line =
+      printed("limits: link swing at most %g degrees either side", options.max_swing);
   if (options.max_die) line += printed(", die displacement at most %g", *options.max_die);
   const Limits& limits = outcome.problem.limits;
   const std::vector<double>& notches = outcome.problem.report.angles;
@@ -63,13 +64,15 @@ std::string limits_line(const TuneOutcome& outcome, const TuneOptions& options) 
       targets += printed("%s %s: %.2f %%", targets.empty() ? "" : ",",
                          report::shortest(notches[i]).c_str(), *limits.cutoff_target[i]);
   if (!targets.empty())
-    line += printed(";\n        mean cut-off within %g points of%s", cutoff_tolerance, targets.c_str());
+    line +=
+        printed(";\n        mean cut-off within %g points of%s", cutoff_tolerance, targets.c_str());
   return line + "\n";
 }
 
 // The limits the starting set breaks, by name.
 std::vector<std::string> broken_limits(const TuneOutcome& outcome) {
-  std::vector<std::string> names = limit_names(outcome.problem.limits, outcome.problem.report.angles);
+  std::vector<std::string> names =
+      limit_names(outcome.problem.limits, outcome.problem.report.angles);
   const std::vector<double>& excess = outcome.start.excess;
   std::vector<std::string> broken;
   for (std::size_t i = 0; i < names.size() && i < excess.size(); ++i)
@@ -103,7 +106,9 @@ json json_evaluation(const Evaluation& evaluation) {
           {"notches", notches},
           {"objective", evaluation.objective},
           {"terms",
-           {{"cut", evaluation.terms.cut}, {"lead", evaluation.terms.lead}, {"die", evaluation.terms.die}}},
+           {{"cut", evaluation.terms.cut},
+            {"lead", evaluation.terms.lead},
+            {"die", evaluation.terms.die}}},
           {"within_limits", evaluation.acceptable()}};
 }
 
@@ -113,9 +118,10 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   const Evaluation& start = outcome.start;
   const data::locodata& set = start.report.set;
   std::ostringstream out;
-  out << "Tuning " << data::visible_text(set.name) << ", " << (set.piston == -1 ? "slide valves" : "piston valves")
-      << "; notches";
-  for (const report::AngleReport& notch : start.report.angles) out << ' ' << report::shortest(notch.angle);
+  out << "Tuning " << data::visible_text(set.name) << ", "
+      << (set.piston == -1 ? "slide valves" : "piston valves") << "; notches";
+  for (const report::AngleReport& notch : start.report.angles)
+    out << ' ' << report::shortest(notch.angle);
   out << "\n" << limits_line(outcome, options);
   if (!start.acceptable()) {
     out << "the starting set breaks";
@@ -161,7 +167,8 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
                  outcome.variants == 1 ? "" : "s", outcome.seconds, outcome.jobs,
                  outcome.jobs == 1 ? "" : "s");
   if (tuned && saved)
-    out << "saved as \"" << options.save_title << "\" in " << data::visible_text(options.datafile) << "\n";
+    out << "saved as \"" << options.save_title << "\" in " << data::visible_text(options.datafile)
+        << "\n";
   else if (!options.save_title.empty() && !tuned)
     out << "nothing saved\n";
   return out.str();
@@ -191,7 +198,8 @@ std::string tune_json(const TuneOutcome& outcome, const TuneOptions& options, bo
                         {"cutoff_tolerance", cutoff_tolerance},
                         {"cutoff_targets", targets}};
   document["start_breaks"] = broken_limits(outcome);
-  document["weights"] = {{"cut", options.weights.cut}, {"lead", options.weights.lead}, {"die", options.weights.die}};
+  document["weights"] = {
+      {"cut", options.weights.cut}, {"lead", options.weights.lead}, {"die", options.weights.die}};
   document["variants"] = outcome.variants;
   document["seconds"] = outcome.seconds;
   document["jobs"] = outcome.jobs;

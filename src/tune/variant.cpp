@@ -49,7 +49,8 @@ std::string assembly_fault(const data::locodata& set, const std::vector<double>&
   for (std::size_t i = 0; i < notches.size() && check.assembles(); ++i) {
     double maxdie = 0;
     check = checked_revolution(set, g, 1, notches[i], mean_valve, &maxdie);
-    if (!check.assembles()) check.fault = "at lift-arm angle " + report::shortest(notches[i]) + " " + check.fault;
+    if (!check.assembles())
+      check.fault = "at lift-arm angle " + report::shortest(notches[i]) + " " + check.fault;
   }
   std::string fault = check.fault;
   for (char& c : fault)
@@ -82,7 +83,8 @@ Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
     evaluation.report = build_report(set, problem.report, false);
   } catch (const report::GearFailure& failure) {
     evaluation.fault = "the gear cannot be assembled " + failure.where + ": " + failure.message;
-    while (!evaluation.fault.empty() && evaluation.fault.back() == '\n') evaluation.fault.pop_back();
+    while (!evaluation.fault.empty() && evaluation.fault.back() == '\n')
+      evaluation.fault.pop_back();
   }
   if (evaluation.fault.empty()) evaluation.fault = figures_fault(evaluation.report);
   if (evaluation.fault.empty())

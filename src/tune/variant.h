@@ -23,7 +23,7 @@ struct TuneProblem {
   data::locodata start{};
   std::vector<VariedDimension> varied;  // those with bounds of some width, in --vary order
   std::vector<VariedDimension> fixed;   // those whose bounds have no width
-  report::ReportOptions report;                 // the notches, and ro's criterion when recomputed
+  report::ReportOptions report;         // the notches, and ro's criterion when recomputed
   Limits limits;
   Weights weights;
 };

@@ -66,7 +66,9 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
 TEST_F(DataFile, AppendThatCannotOpenTheFileSaysWhy) {
   std::string why;
   EXPECT_FALSE(append(record, folder.path("missing-folder/WALDATA").c_str(), &why));
-  EXPECT_EQ(why.rfind("cannot append to file " + folder.path("missing-folder/WALDATA") + ": ", 0), 0u) << why;
+  EXPECT_EQ(why.rfind("cannot append to file " + folder.path("missing-folder/WALDATA") + ": ", 0),
+            0u)
+      << why;
   EXPECT_TRUE(append(record, folder.path("WALDATA").c_str(), &why));
 }
 
@@ -163,7 +165,8 @@ TEST_F(DataFile, ASymlinkedDataFileKeepsItsLink) {
   ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
   EXPECT_TRUE(fs::is_symlink(folder.path() / "waldata"));
   EXPECT_EQ(folder.read("sets/engines"), set_text("B"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "sets"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "sets"), fs::directory_iterator()),
+            1);
 }
 
 TEST_F(DataFile, AWritableFileInAWriteProtectedFolderIsRewrittenInPlace) {
@@ -190,7 +193,8 @@ TEST_F(DataFile, AWritableFileInAWriteProtectedFolderIsRewrittenInPlace) {
 TEST_F(DataFile, HostileTitlesRoundTripThroughADeletion) {
   std::string hostile[] = {std::string("\0lead", 5), "\x1b]0;owned\x07", "\xff\xfe\x80", "\x1b[2J"};
   std::string text;
-  for (const std::string& title : hostile) text += title + "\n1\n8.250000\n" + set_text("x").substr(13);
+  for (const std::string& title : hostile)
+    text += title + "\n1\n8.250000\n" + set_text("x").substr(13);
   text += set_text("Last");
   folder.write("waldata", text);
   data::DataFileSets listed;
@@ -215,7 +219,8 @@ TEST_F(DataFile, SomethingOtherThanARegularFileIsRefusedAtOnce) {
     SCOPED_TRACE(name);
     data::DataFileSets listed;
     std::string why;
-    EXPECT_EQ(read_data_file(folder.path(name).c_str(), listed, &why), data::DataFileFault::not_a_file);
+    EXPECT_EQ(read_data_file(folder.path(name).c_str(), listed, &why),
+              data::DataFileFault::not_a_file);
     EXPECT_NE(why.find(", not a regular file"), std::string::npos) << why;
     EXPECT_FALSE(append(set_named("A"), folder.path(name).c_str(), &why));
     EXPECT_FALSE(data::delete_sets(folder.path(name).c_str(), {set_named("A")}, &why));
@@ -247,7 +252,8 @@ TEST_F(DataFile, AppendOnAFullDiskLeavesTheFileByteForByte) {
   }
   std::string why;
   EXPECT_FALSE(append(set_named("Second_set"), folder.path("disk/WALDATA").c_str(), &why));
-  EXPECT_EQ(why, "cannot append to file " + folder.path("disk/WALDATA") + ": No space left on device");
+  EXPECT_EQ(why,
+            "cannot append to file " + folder.path("disk/WALDATA") + ": No space left on device");
   EXPECT_EQ(folder.read("disk/waldata"), text);
 }
 

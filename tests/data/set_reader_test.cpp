@@ -84,9 +84,9 @@ TEST(SetReader, WrittenSetReadsBackRoundedToSixDecimals) {
   data::locodata set{};
   std::snprintf(set.name, sizeof set.name, "%s", "Round_trip");
   set.piston = -1;
-  double* lengths[] = {&set.yg, &set.pk, &set.eh, &set.qf,  &set.qt, &set.ab, &set.db,
-                       &set.dd1, &set.pr, &set.ao, &set.pw, &set.lap, &set.eg, &set.es,
-                       &set.cs, &set.d1c, &set.fa, &set.ka, &set.ro};
+  double* lengths[] = {&set.yg,  &set.pk,  &set.eh, &set.qf, &set.qt,  &set.ab, &set.db,
+                       &set.dd1, &set.pr,  &set.ao, &set.pw, &set.lap, &set.eg, &set.es,
+                       &set.cs,  &set.d1c, &set.fa, &set.ka, &set.ro};
   for (int i = 0; i < 19; ++i) *lengths[i] = (i + 1) * 1.23456789 - 7;
   std::string text = format_set(set);
   EXPECT_EQ(text.substr(0, 23), "Round_trip\n-1\n-5.765432");
@@ -95,10 +95,10 @@ TEST(SetReader, WrittenSetReadsBackRoundedToSixDecimals) {
   const data::locodata& back = reading.sets[0];
   EXPECT_STREQ(back.name, "Round_trip");
   EXPECT_EQ(back.piston, -1);
-  const double* read_lengths[] = {&back.yg, &back.pk, &back.eh, &back.qf,  &back.qt,
-                                  &back.ab, &back.db, &back.dd1, &back.pr, &back.ao,
-                                  &back.pw, &back.lap, &back.eg, &back.es, &back.cs,
-                                  &back.d1c, &back.fa, &back.ka, &back.ro};
+  const double* read_lengths[] = {&back.yg,  &back.pk,  &back.eh,  &back.qf, &back.qt,
+                                  &back.ab,  &back.db,  &back.dd1, &back.pr, &back.ao,
+                                  &back.pw,  &back.lap, &back.eg,  &back.es, &back.cs,
+                                  &back.d1c, &back.fa,  &back.ka,  &back.ro};
   for (int i = 0; i < 19; ++i)
     EXPECT_DOUBLE_EQ(*read_lengths[i], std::round(*lengths[i] * 1e6) / 1e6) << i;
 }
@@ -107,8 +107,10 @@ TEST(SetReader, WrittenSetReadsBackRoundedToSixDecimals) {
 // and a number too long to be one: a file gives what the same text in memory gives.
 TEST(SetReader, ReadsAFileAChunkAtATimeAsItReadsMemory) {
   std::string text;
-  for (int i = 0; i < 3000; ++i) text += fields("S" + std::to_string(i), "1", i % 2 ? "\n" : " \t ");
-  text += std::string(100000, 'T') + "\n1\n" + std::string(70000, ' ') + fields("", "", "\n").substr(2);
+  for (int i = 0; i < 3000; ++i)
+    text += fields("S" + std::to_string(i), "1", i % 2 ? "\n" : " \t ");
+  text +=
+      std::string(100000, 'T') + "\n1\n" + std::string(70000, ' ') + fields("", "", "\n").substr(2);
   text += fields("Long_number", "1").replace(14, 1, std::string(5000, '1'));
   FILE* file = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), file);

@@ -67,7 +67,6 @@ class Movie : public testing::Test {
     return s;
   }
 
-
   data::locodata record_ = data::defaults();
   support::GraphicsScreen screen_;
   std::unique_ptr<platform::Framebuffer> held_;
@@ -137,7 +136,8 @@ TEST_F(Movie, CrossheadAtBackDeadCentre) {
 TEST_F(Movie, WipeLeavesOnlyThePortFace) {
   for (int crank : {0, 2, 90}) frame(1, 15, crank, 0.3);
   EXPECT_EQ(support::differing_pixels(platform::graphics_screen(), *port_face_alone(true)), 0);
-  EXPECT_GT(support::differing_pixels(held(), *port_face_alone(true)), 1000) << "the frame drew nothing";
+  EXPECT_GT(support::differing_pixels(held(), *port_face_alone(true)), 1000)
+      << "the frame drew nothing";
 }
 
 TEST_F(Movie, ValveFollowsTheTravelAndTheValveType) {
@@ -155,7 +155,8 @@ TEST_F(Movie, ValveFollowsTheTravelAndTheValveType) {
   platform::cleardevice();
   frame(2, 0, 0, 0);
   EXPECT_EQ(leftmost(360), 195);
-  EXPECT_EQ(run_of(350, 0, 639, blue), static_cast<int>((6 * 0.594 + 2 * 0.68) * scale_.scale2) + 1);
+  EXPECT_EQ(run_of(350, 0, 639, blue),
+            static_cast<int>((6 * 0.594 + 2 * 0.68) * scale_.scale2) + 1);
   frame(2, 0, 0, 0.2);
   EXPECT_EQ(leftmost(360), 185);
   EXPECT_EQ(support::differing_pixels(platform::graphics_screen(), *port_face_alone(false)), 0);

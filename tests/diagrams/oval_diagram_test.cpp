@@ -51,13 +51,15 @@ class Diagram : public testing::Test {
 
 int count_in_column(int px, int top, int bottom, int colour) {
   int n = 0;
-  for (int py = top; py <= bottom; ++py) n += platform::graphics_screen().colour_at(px, py) == colour;
+  for (int py = top; py <= bottom; ++py)
+    n += platform::graphics_screen().colour_at(px, py) == colour;
   return n;
 }
 
 int count_in_row(int py, int colour) {
   int n = 0;
-  for (int px = 0; px < platform::Framebuffer::width; ++px) n += platform::graphics_screen().colour_at(px, py) == colour;
+  for (int px = 0; px < platform::Framebuffer::width; ++px)
+    n += platform::graphics_screen().colour_at(px, py) == colour;
   return n;
 }
 
@@ -87,11 +89,14 @@ TEST_F(Diagram, GridVerticalsHorizontalsAndHeader) {
   EXPECT_EQ(platform::graphics_screen().colour_at(576, 143), 7);
   EXPECT_EQ(platform::getcolor(), blue);
 
-  auto header = text_alone(50, 300, "slide    front    front    front     back     back     back     max");
+  auto header =
+      text_alone(50, 300, "slide    front    front    front     back     back     back     max");
   platform::Framebuffer both = *header;
-  auto second = text_alone(50, 315, "angle     lead     port      cut     lead     port      cut   diedisp");
+  auto second =
+      text_alone(50, 315, "angle     lead     port      cut     lead     port      cut   diedisp");
   for (int py = 315; py < 323; ++py)
-    for (int px = 0; px < platform::Framebuffer::width; ++px) both.set(px, py, second->index_at(px, py));
+    for (int px = 0; px < platform::Framebuffer::width; ++px)
+      both.set(px, py, second->index_at(px, py));
   expect_same_rows(both, 300, 330);
 }
 
@@ -144,8 +149,8 @@ TEST_F(Diagram, OvalEndsOnTheBoxEdgesAndClosesOnItself) {
   Revolution r = sine_oval(4.25, 1.274);
   diagrams::plot(r.p.data(), r.v.data(), 4.25, 0.68, 0.594);
   const platform::Framebuffer& s = platform::graphics_screen();
-  EXPECT_EQ(s.colour_at(63, 143), blue);   // entries 0 and 360: -ab, travel 0
-  EXPECT_EQ(s.colour_at(575, 47), blue);   // entry 180: +ab, lap + pw
+  EXPECT_EQ(s.colour_at(63, 143), blue);  // entries 0 and 360: -ab, travel 0
+  EXPECT_EQ(s.colour_at(575, 47), blue);  // entry 180: +ab, lap + pw
   EXPECT_EQ(s.colour_at(62, 143), 7);
   EXPECT_EQ(count_in_column(576, 0, 479, blue), 0);
   EXPECT_EQ(count_in_row(46, blue), 0);
@@ -170,8 +175,8 @@ TEST_F(Diagram, RowOfEventsUnderItsAngle) {
   platform::setcolor(blue);
   diagrams::summary(r.p.data(), r.v.data(), 1.5, 4, 0.5, 2);
   // Back cut-off: c = p[181] + 0.25 (p[182] - p[181]) / 0.5 = 3.9333, 100 - 99.2 = 0.8.
-  auto want = text_alone(50, 350,
-                         "         0.500    2.500      2.2    0.500    0.500      0.8    1.500");
+  auto want =
+      text_alone(50, 350, "         0.500    2.500      2.2    0.500    0.500      0.8    1.500");
   expect_same_rows(*want, 0, 479);
 }
 

@@ -95,13 +95,15 @@ TEST(EventsRow, FiguresWordsAndColumns) {
   for (int i = 0; i < 5; ++i) t.v[i] = front[i];
   for (int i = 180; i <= 360; ++i) t.v[i] = 1 + 0.01 * (i - 180);
   std::string row = events_row(t.events(), 1.2345);
-  EXPECT_EQ(row, "     "
-                 "    0.500    2.500      2.2    0.500     none     none    1.234");
+  EXPECT_EQ(row,
+            "     "
+            "    0.500    2.500      2.2    0.500     none     none    1.234");
 
   t.v[0] = t.v[1] = 0.25;
   row = events_row(t.events(), std::numeric_limits<double>::quiet_NaN());
-  EXPECT_EQ(row, "     "
-                 "   -0.250   -0.250 div by 0    0.500     none     none       --");
+  EXPECT_EQ(row,
+            "     "
+            "   -0.250   -0.250 div by 0    0.500     none     none       --");
 
   // Figures too wide for their field widen the row and are never cut.
   row = events_row(t.events(), 1e12);

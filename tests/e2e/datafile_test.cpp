@@ -36,7 +36,8 @@ std::string header_of(int number) {
 
 std::string listing(const std::vector<std::string>& titles) {
   std::string text = "Files available are:-\n\n";
-  for (std::size_t i = 0; i < titles.size(); ++i) text += std::to_string(i + 1) + " " + titles[i] + "\n";
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    text += std::to_string(i + 1) + " " + titles[i] + "\n";
   return text + "\nselect loco\t";
 }
 
@@ -91,8 +92,9 @@ TEST(DataFileRun, LoadAfterDeletionsTakesTheSetOfTheLastListing) {
 TEST(DataFileRun, LoadWithoutDeletionLeavesTheFileByteForByte) {
   HeadlessFolder folder;
   // DOS line ends, numbers in several forms and a trailing remark.
-  std::string file = set("First", 1) + "Second 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 "
-                                       "0.52 0.68 1.875 11.25 6 0 1e1 10 16.8454\n% remark\n";
+  std::string file = set("First", 1) +
+                     "Second 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 "
+                     "0.52 0.68 1.875 11.25 6 0 1e1 10 16.8454\n% remark\n";
   std::string dos;
   for (char c : file) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
   folder.write("waldata", dos);
@@ -134,8 +136,9 @@ TEST(DataFileRun, AFifoAsDataFileGivesTheDefaultSetAtOnce) {
   ASSERT_EQ(mkfifo((folder.path() / "waldata").c_str(), 0600), 0);  // nobody writes to it
   HeadlessRun run = folder.run(opening_key + " " + rest_of_run);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(contains(run.out, "cannot open file waldata\n(it is a FIFO, not a regular file)\n"
-                                "default values will be used\n"))
+  EXPECT_TRUE(contains(run.out,
+                       "cannot open file waldata\n(it is a FIFO, not a regular file)\n"
+                       "default values will be used\n"))
       << run.out;
   EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.594000");
 }
@@ -165,8 +168,9 @@ TEST(DataFileRun, ValveTypeOtherThanPlusOrMinusOneIsAsked) {
   HeadlessRun reference = reference_folder.run(opening_key + "NO15\\r99\\r ");
   HeadlessRun run = folder.run(opening_key + "S" + "NO15\\r99\\r ");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(contains(run.out, "the valve type of Twofold is 2: 1 means piston valves, -1 slide valves\n"
-                                "piston or slide valves (P/S)?\tslide valves\n"))
+  EXPECT_TRUE(contains(run.out,
+                       "the valve type of Twofold is 2: 1 means piston valves, -1 slide valves\n"
+                       "piston or slide valves (P/S)?\tslide valves\n"))
       << run.out;
   EXPECT_EQ(run.file("results"), reference.file("results"));
   EXPECT_EQ(folder.read("waldata"), twofold);

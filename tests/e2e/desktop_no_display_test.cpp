@@ -12,9 +12,10 @@
 TEST(DesktopWithoutDisplay, GraphicsErrorThenAKeyThenStatusOne) {
   HeadlessFolder folder;
   // Keys for the opening screen, "any key to continue" and "Press any key".
-  std::string command = "cd '" + folder.path().string() +
-                        "' && printf '   ' | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
-                        WALSCHAERTS_DESKTOP + "' >out 2>err";
+  std::string command =
+      "cd '" + folder.path().string() +
+      "' && printf '   ' | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+      WALSCHAERTS_DESKTOP + "' >out 2>err";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 1);

@@ -43,7 +43,8 @@ std::string capture(const std::string& command, int& status) {
     return out;
   }
   char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    out.append(buffer, got);
   int raw = pclose(pipe);
   status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return out;
@@ -79,8 +80,8 @@ struct Child {
 
 // Starts `argv` in `folder` with DISPLAY set, standard input from `stdin_fd` (or
 // /dev/null) and standard output and error into files.
-pid_t spawn(const std::vector<std::string>& argv, const fs::path& folder, const std::string& display,
-            int stdin_fd, const fs::path& out, const fs::path& err) {
+pid_t spawn(const std::vector<std::string>& argv, const fs::path& folder,
+            const std::string& display, int stdin_fd, const fs::path& out, const fs::path& err) {
   pid_t pid = fork();
   if (pid != 0) return pid;
   if (chdir(folder.c_str()) != 0) _exit(126);
@@ -118,21 +119,24 @@ struct VirtualDisplay {
   bool start(const fs::path& folder) {
     int told[2];
     if (pipe(told) != 0) return false;
-    server.pid = spawn({"Xvfb", "-displayfd", std::to_string(told[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                        "tcp"},
+    server.pid = spawn({"Xvfb", "-displayfd", std::to_string(told[1]), "-screen", "0",
+                        "1280x1024x24", "-nolisten", "tcp"},
                        folder, "", -1, folder / "xvfb.out", folder / "xvfb.err");
     close(told[1]);
     std::string number;
     bool whole = false;
     auto until = std::chrono::steady_clock::now() + 20s;
     while (!whole) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
       pollfd ready{told[0], POLLIN, 0};
       char c = 0;
       if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
       if (read(told[0], &c, 1) != 1) break;  // Xvfb ended without a display
-      if (c == '\n') whole = !number.empty();
-      else number += c;
+      if (c == '\n')
+        whole = !number.empty();
+      else
+        number += c;
     }
     close(told[0]);
     if (!whole) return false;
@@ -164,7 +168,8 @@ std::string rgb_of(const fs::path& png, int& status) {
 long blue_pixels(const std::string& rgb) {
   long count = 0;
   for (std::size_t at = 0; at + 2 < rgb.size(); at += 3) {
-    if (rgb[at] == 0 && rgb[at + 1] == 0 && static_cast<unsigned char>(rgb[at + 2]) == 0xaa) ++count;
+    if (rgb[at] == 0 && rgb[at + 1] == 0 && static_cast<unsigned char>(rgb[at + 2]) == 0xaa)
+      ++count;
   }
   return count;
 }
@@ -173,19 +178,22 @@ class DesktopSmoke : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool", "import", "convert", "timeout"}) {
-      if (!have_tool(tool)) GTEST_SKIP() << tool << " is not installed; the test command installs it";
+      if (!have_tool(tool))
+        GTEST_SKIP() << tool << " is not installed; the test command installs it";
     }
     ASSERT_TRUE(display.start(folder.path())) << "no free display number for Xvfb";
   }
 
   std::string xdotool(const std::string& arguments, int& status) {
-    return capture("DISPLAY=" + display.name + " timeout 30 xdotool " + arguments + " 2>&1", status);
+    return capture("DISPLAY=" + display.name + " timeout 30 xdotool " + arguments + " 2>&1",
+                   status);
   }
 
   // The whole display as RGB bytes, by way of a PNG in the run folder; empty on failure.
   std::string screen() {
     int status = 0;
-    capture("DISPLAY=" + display.name + " timeout 20 import -window root '" + shot().string() + "'", status);
+    capture("DISPLAY=" + display.name + " timeout 20 import -window root '" + shot().string() + "'",
+            status);
     if (status != 0) return "";
     std::string rgb = rgb_of(shot(), status);
     return status == 0 ? rgb : "";
@@ -215,20 +223,24 @@ TEST_F(DesktopSmoke, FullDefaultRunInAWindow) {
   int keys[2];
   ASSERT_EQ(pipe(keys), 0);
   Child program;
-  program.pid = spawn({WALSCHAERTS_DESKTOP}, run, display.name, keys[0], run / "out.txt", run / "err.txt");
+  program.pid =
+      spawn({WALSCHAERTS_DESKTOP}, run, display.name, keys[0], run / "out.txt", run / "err.txt");
   close(keys[0]);
   // Text mode: any key at the opening screen, any key after "cannot open file waldata".
   ASSERT_EQ(write(keys[1], "xx", 2), 2);
 
   // The program's own window (by its process id), once it is mapped.
   int status = 0;
-  std::string window = xdotool("search --sync --onlyvisible --pid " + std::to_string(program.pid) + " --name '" +
-                                   window_title + "'",
+  std::string window = xdotool("search --sync --onlyvisible --pid " + std::to_string(program.pid) +
+                                   " --name '" + window_title + "'",
                                status);
   ASSERT_EQ(status, 0) << "no window appeared: " << window << "\nstdout:\n"
-                       << slurp(run / "out.txt") << "\nstderr:\n" << slurp(run / "err.txt");
+                       << slurp(run / "out.txt") << "\nstderr:\n"
+                       << slurp(run / "err.txt");
   window = lines_of(window).at(0);
-  auto failed = [&] { return "\nstdout:\n" + slurp(run / "out.txt") + "\nstderr:\n" + slurp(run / "err.txt"); };
+  auto failed = [&] {
+    return "\nstdout:\n" + slurp(run / "out.txt") + "\nstderr:\n" + slurp(run / "err.txt");
+  };
 
   // Graphics mode: no changes, oval diagrams, lift-arm setting 99. Each key goes in once
   // the screen before it is up: a field drops the keys typed before it opens.

@@ -149,8 +149,13 @@ TEST(Foundation, BadArgumentsGiveUsageAndStatusTwo) {
   HeadlessFolder folder;
   std::string program = std::string("'") + WALSCHAERTS_HEADLESS + "'";
   std::string in = "cd '" + folder.path().string() + "' && ";
-  const char* cases[] = {"", "--shots", "keys --frame x --shots s", "a b", "--bogus keys",
-                         "keys --frame 2", "missing-script"};
+  const char* cases[] = {"",
+                         "--shots",
+                         "keys --frame x --shots s",
+                         "a b",
+                         "--bogus keys",
+                         "keys --frame 2",
+                         "missing-script"};
   for (const char* arguments : cases) {
     EXPECT_EQ(shell_status(in + program + " " + arguments + " </dev/null >/dev/null 2>&1"), 2)
         << arguments;

@@ -21,9 +21,7 @@ std::string set_with(const std::string& name, const std::string& ab, const std::
 
 // Opening screen, the one set loaded, [the question's keys], no changes, oval diagrams,
 // 99 to quit, a key at "any key to quit".
-std::string full_run(const std::string& question_keys) {
-  return " " + question_keys + "NO99\\r ";
-}
+std::string full_run(const std::string& question_keys) { return " " + question_keys + "NO99\\r "; }
 
 TEST(GearEndToEnd, EccentricRodComputedAtStartUp) {
   struct Case {
@@ -58,7 +56,8 @@ TEST(GearEndToEnd, GearThatCannotBeSolvedStopsTheRun) {
     std::string shown;
   } cases[] = {
       {"no rod length balances the swing", set_with("Long_crank", "4.25", "5", "0"), " 1 ",
-       "Root must be bracketed for bisection in RTBIS" "any key to quit"},
+       "Root must be bracketed for bisection in RTBIS"
+       "any key to quit"},
       {"lever shorter than the crank: the valve never settles",
        set_with("Short_lever", "12", "3", "16.8454"), " N ",
        "Maximum number of iterations exceeded in RTSEC\nany key to quit"},
@@ -89,7 +88,9 @@ TEST(GearEndToEnd, SolverMessageStandsOnALineOfItsOwn) {
   for (int i = 0; i < 16; ++i) keys += "\\r";  // qt to ro as they are
   HeadlessRun run = folder.run(keys + "NNO45\\r ");
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_TRUE(contains(run.out, "any key to continue\nMaximum number of iterations exceeded in RTSEC\nany key to quit"))
+  EXPECT_TRUE(contains(
+      run.out,
+      "any key to continue\nMaximum number of iterations exceeded in RTSEC\nany key to quit"))
       << run.out;
   EXPECT_FALSE(run.has("results"));
 }

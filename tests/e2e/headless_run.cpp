@@ -42,7 +42,8 @@ std::vector<std::string> HeadlessRun::lines(const std::string& name) const {
 }
 
 HeadlessFolder::HeadlessFolder()
-    : folder_(fresh_folder("walschaerts-run")), script_folder_(fresh_folder("walschaerts-script")) {}
+    : folder_(fresh_folder("walschaerts-run")),
+      script_folder_(fresh_folder("walschaerts-script")) {}
 
 HeadlessFolder::~HeadlessFolder() {
   std::error_code ignored;

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* after_no_file = "  ";        // opening screen, then "any key to continue"
+constexpr const char* after_no_file = "  ";       // opening screen, then "any key to continue"
 constexpr const char* run_loop_quit = "O99\\r ";  // oval diagrams, 99 to quit, "any key to quit"
 
 std::string enters(int n) {
@@ -61,7 +61,8 @@ std::unique_ptr<platform::Framebuffer> panel_with(const std::vector<Text>& texts
 }
 
 // Compares panel rows top..bottom (screen rows) of a shot with the expected texts.
-void expect_panel(const Shot& shot, const std::vector<Text>& texts, int top = 300, int bottom = 479) {
+void expect_panel(const Shot& shot, const std::vector<Text>& texts, int top = 300,
+                  int bottom = 479) {
   auto want = panel_with(texts);
   int differing = 0;
   for (int py = top; py <= bottom; ++py)
@@ -118,8 +119,9 @@ std::vector<SavedSet> saved_sets(const std::string& text) {
   std::istringstream in(text);
   std::vector<SavedSet> sets;
   SavedSet s;
-  while (in >> s.name >> s.piston >> s.yg >> s.pk >> s.eh >> s.qf >> s.qt >> s.ab >> s.db >> s.dd1 >>
-         s.pr >> s.ao >> s.pw >> s.lap >> s.eg >> s.es >> s.cs >> s.d1c >> s.fa >> s.ka >> s.ro)
+  while (in >> s.name >> s.piston >> s.yg >> s.pk >> s.eh >> s.qf >> s.qt >> s.ab >> s.db >>
+         s.dd1 >> s.pr >> s.ao >> s.pw >> s.lap >> s.eg >> s.es >> s.cs >> s.d1c >> s.fa >> s.ka >>
+         s.ro)
     sets.push_back(s);
   return sets;
 }
@@ -128,18 +130,21 @@ using support::contains;
 
 TEST(ParameterScreen, NoChangesGoesStraightToTheRunLoop) {
   HeadlessFolder folder;
-  HeadlessRun run = folder.run(std::string(after_no_file) + "N" + run_loop_quit, {"--shots", "shots"});
+  HeadlessRun run =
+      folder.run(std::string(after_no_file) + "N" + run_loop_quit, {"--shots", "shots"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(data_file(run), "");
   EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.594000");
-  expect_panel(read_shot(run.folder / "shots" / "001.png"), default_sheet({{50, 155, "Any changes?"}}));
+  expect_panel(read_shot(run.folder / "shots" / "001.png"),
+               default_sheet({{50, 155, "Any changes?"}}));
 }
 
 TEST(ParameterScreen, EnterAlonePassRedrawsTheSheetAndOffersTheSave) {
   HeadlessFolder folder;
   const std::string pass = "Y" + enters(20);
   const std::string save = "Y";
-  HeadlessRun run = folder.run(after_no_file + pass + "N" + save + "\\r" + run_loop_quit, {"--shots", "shots"});
+  HeadlessRun run =
+      folder.run(after_no_file + pass + "N" + save + "\\r" + run_loop_quit, {"--shots", "shots"});
   ASSERT_EQ(run.status, 0) << run.err;
   // Saved with Enter at the title: the same set under its own title.
   EXPECT_EQ(data_file(run), default_set_text);
@@ -155,8 +160,8 @@ TEST(ParameterScreen, ASaveThatFailsIsShownAndTheRunGoesOn) {
   HeadlessFolder folder;
   fs::create_directory(folder.path() / "waldata");  // nothing can be appended to a folder
   const std::string to_title = "Y" + enters(20) + "NY";
-  HeadlessRun run = folder.run(after_no_file + to_title + "\\r" + " " + run_loop_quit,
-                               {"--shots", "shots"});
+  HeadlessRun run =
+      folder.run(after_no_file + to_title + "\\r" + " " + run_loop_quit, {"--shots", "shots"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.594000");
   expect_panel(read_shot(run.folder / "shots" / shot_at(to_title + "\\r")),
@@ -166,9 +171,10 @@ TEST(ParameterScreen, ASaveThatFailsIsShownAndTheRunGoesOn) {
 
 TEST(ParameterScreen, ChangedSetIsSavedAndListedInTheNextRun) {
   HeadlessFolder folder;
-  folder.write("waldata", default_set_text);  // one set: loaded without a question
+  folder.write("waldata", default_set_text);        // one set: loaded without a question
   const std::string title = "Test_Loco_with_pw75";  // 19 characters end the entry by themselves
-  HeadlessRun first = folder.run(" Y" + enters(9) + "0.75\\r" + enters(10) + "NY" + title + run_loop_quit);
+  HeadlessRun first =
+      folder.run(" Y" + enters(9) + "0.75\\r" + enters(10) + "NY" + title + run_loop_quit);
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.lines("results").at(0), "4.250000 0.680000 0.750000");
   std::vector<SavedSet> sets = saved_sets(data_file(first));
@@ -190,8 +196,9 @@ TEST(ParameterScreen, PistonIsAskedAgainUntilPlusOrMinusOne) {
                                {"--shots", "shots"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(data_file(run), "");  // N at the save question
-  expect_panel(read_shot(run.folder / "shots" / shot_at(wrong)),
-               {{0, 0, "must be +- 1, try again"}, {0, 15, "piston(+1) or slide(-1) valves       2"}});
+  expect_panel(
+      read_shot(run.folder / "shots" / shot_at(wrong)),
+      {{0, 0, "must be +- 1, try again"}, {0, 15, "piston(+1) or slide(-1) valves       2"}});
 }
 
 TEST(ParameterScreen, PrNoteOnlyWhenPrReallyChanges) {
@@ -203,9 +210,11 @@ TEST(ParameterScreen, PrNoteOnlyWhenPrReallyChanges) {
     SCOPED_TRACE(k.pr);
     HeadlessFolder folder;
     const std::string before_ro = "Y" + enters(13) + k.pr + enters(5);
-    HeadlessRun run = folder.run(after_no_file + before_ro + "\\rNN" + run_loop_quit, {"--shots", "shots"});
+    HeadlessRun run =
+        folder.run(after_no_file + before_ro + "\\rNN" + run_loop_quit, {"--shots", "shots"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<Text> panel = {{0, 15, "enter zero for computer calculation"}, {0, 30, "ro     16.845"}};
+    std::vector<Text> panel = {{0, 15, "enter zero for computer calculation"},
+                               {0, 30, "ro     16.845"}};
     if (k.note) panel.push_back({0, 0, "You have changed pr, recommend change ro to suit"});
     expect_panel(read_shot(run.folder / "shots" / shot_at(before_ro)), panel);
   }
@@ -235,11 +244,13 @@ TEST(ParameterScreen, ZeroLapRunsTheValveDesign) {
   ASSERT_EQ(run.status, 0) << run.err;
 
   fs::path shots = run.folder / "shots";
-  expect_panel(read_shot(shots / shot_at(to_lap)), {{0, 0, "Maximum port opening in full gear      0.531"}});
+  expect_panel(read_shot(shots / shot_at(to_lap)),
+               {{0, 0, "Maximum port opening in full gear      0.531"}});
   expect_panel(read_shot(shots / shot_at(to_lead)), {{0, 0, "Required lead       0.000"}});
   expect_panel(read_shot(shots / shot_at(to_eg)),
                {{0, 0, "enter zero for computer calculation"}, {0, 15, "eg      1.875"}});
-  expect_panel(read_shot(shots / shot_at(to_be)), {{0, 0, "Total angle of swing of exp. link (40-50deg)     45.000"}});
+  expect_panel(read_shot(shots / shot_at(to_be)),
+               {{0, 0, "Total angle of swing of exp. link (40-50deg)     45.000"}});
 
   std::vector<SavedSet> sets = saved_sets(data_file(run));
   ASSERT_EQ(sets.size(), 1u);
@@ -263,18 +274,21 @@ TEST(ParameterScreen, RequirementsThatCannotBeMetAreAskedAgain) {
                                {"--shots", "shots"});
   ASSERT_EQ(run.status, 0) << run.err;
   fs::path shots = run.folder / "shots";
-  expect_panel(read_shot(shots / shot_at(refused)),
-               {{0, 0, "cannot design the gear: the cut-off must be more than 0 and at most 100 percent"},
-                {0, 15, "any key to enter the requirements again"}});
+  expect_panel(
+      read_shot(shots / shot_at(refused)),
+      {{0, 0, "cannot design the gear: the cut-off must be more than 0 and at most 100 percent"},
+       {0, 15, "any key to enter the requirements again"}});
   // The answers given are offered again.
-  expect_panel(read_shot(shots / shot_at(again)), {{0, 0, "Percentage cut-off in full gear      0.000"}});
+  expect_panel(read_shot(shots / shot_at(again)),
+               {{0, 0, "Percentage cut-off in full gear      0.000"}});
 
   std::vector<SavedSet> sets = saved_sets(data_file(run));
   ASSERT_EQ(sets.size(), 1u);
   // W = ab / 8, cut-off 75 %, no lead: lap = (1 + 1/2) W / 0.75 - W = W.
   EXPECT_NEAR(sets[0].lap, 0.53125, 1e-6);
   EXPECT_EQ(sets[0].eg, 1.875);
-  for (double v : {sets[0].es, sets[0].pr, sets[0].ao, sets[0].d1c, sets[0].cs, sets[0].ka, sets[0].ro})
+  for (double v :
+       {sets[0].es, sets[0].pr, sets[0].ao, sets[0].d1c, sets[0].cs, sets[0].ka, sets[0].ro})
     EXPECT_TRUE(std::isfinite(v));
 }
 
@@ -297,7 +311,8 @@ TEST(ParameterScreen, ValveDesignThatCannotBeAssembledIsRefusedAndAskedAgain) {
                {{0, 0, "cannot design the gear: the proposed gear cannot be assembled:"},
                 {0, 15, "no eccentric rod length ro balances the link's swing for this gear"},
                 {0, 30, "any key to enter the requirements again"}});
-  expect_panel(read_shot(shots / shot_at(again)), {{0, 0, "Maximum port opening in full gear      0.688"}});
+  expect_panel(read_shot(shots / shot_at(again)),
+               {{0, 0, "Maximum port opening in full gear      0.688"}});
   double ab = 0, lap = 0;
   ASSERT_EQ(std::sscanf(run.lines("results").at(0).c_str(), "%lf %lf", &ab, &lap), 2);
   EXPECT_NEAR(lap, 0.62450, 5e-6);  // the second design's lap

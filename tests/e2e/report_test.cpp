@@ -160,8 +160,8 @@ TEST(Report, LinkSwingAgreesWithTheStartUpSwingLine) {
 
 TEST(Report, OutputFilesAndFormats) {
   HeadlessFolder folder;
-  HeadlessRun run = report(folder, {"--sweep", "-10:10:5", "--angles", "12.5", "--format", "csv",
-                                    "--svg", "ovals.svg"});
+  HeadlessRun run = report(
+      folder, {"--sweep", "-10:10:5", "--angles", "12.5", "--format", "csv", "--svg", "ovals.svg"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<double> angles;
   std::istringstream csv(run.out);
@@ -203,7 +203,9 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
       {{"two", "--set", "Gamma"}, 2, "no set \"Gamma\""},
       {{"two", "--set", "3"}, 2, "no set \"3\""},
       {{"unsized"}, 2, "--ro-criterion"},
-      {{"twofold"}, 2, "set \"Twofold\" has valve type 2; it must be 1 (piston valves) or -1 (slide valves)"},
+      {{"twofold"},
+       2,
+       "set \"Twofold\" has valve type 2; it must be 1 (piston valves) or -1 (slide valves)"},
       {{"broken", "--angles", "15"}, 3, "Maximum number of iterations exceeded in RTSEC"},
   };
   for (const Case& c : cases) {
@@ -221,9 +223,9 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
 TEST(Report, EveryFailedWriteOfStandardOutputEndsWithStatusTwo) {
   HeadlessFolder folder;
   for (const char* format : {"text", "csv", "json"}) {
-    std::string command = "cd '" + folder.path().string() + "' && " WALSCHAERTS_REPORT
-                          " --sweep 0:40:1 --format " + std::string(format) +
-                          " >/dev/full 2>err";
+    std::string command = "cd '" + folder.path().string() +
+                          "' && " WALSCHAERTS_REPORT " --sweep 0:40:1 --format " +
+                          std::string(format) + " >/dev/full 2>err";
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << format;
     EXPECT_NE(folder.read("err").find("cannot write standard output: No space left on device"),
@@ -275,7 +277,8 @@ TEST(Report, HostileTitlesGiveValidDocuments) {
   EXPECT_NE(folder.read("chart.svg").find("Bad\xEF\xBF\xBD\xEF\xBF\xBD?[2J"), std::string::npos);
   HeadlessRun text = report(folder, {"sets"});
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_EQ(text.out.substr(0, text.out.find('\n')), "Walschaerts valve gear: Bad??^[[2J, piston valves");
+  EXPECT_EQ(text.out.substr(0, text.out.find('\n')),
+            "Walschaerts valve gear: Bad??^[[2J, piston valves");
 }
 
 TEST(Report, ADataFileThatIsNotAFileIsRefusedAtOnce) {
@@ -297,7 +300,8 @@ TEST(Report, HelpNamesEachOptionsChoicesOnce) {
   HeadlessRun help = report(folder, {"--help"});
   ASSERT_EQ(help.status, 0) << help.err;
   EXPECT_EQ(help.out.find(":{"), std::string::npos) << help.out;
-  for (const char* option : {"--ro-criterion total|half ", "--format text|csv|json ", "--poses-format csv|json "})
+  for (const char* option :
+       {"--ro-criterion total|half ", "--format text|csv|json ", "--poses-format csv|json "})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -310,7 +314,8 @@ TEST(Report, OutputIsTheSameWhateverTheNumberOfThreads) {
   HeadlessFolder folder;
   // A union link too short for the lever at some cranks.
   std::string short_link = default_set("Short_link");
-  folder.write("short-link", short_link.replace(short_link.find("\n11.25\n6\n0\n"), 11, "\n11.25\n2.5\n-2\n"));
+  folder.write("short-link",
+               short_link.replace(short_link.find("\n11.25\n6\n0\n"), 11, "\n11.25\n2.5\n-2\n"));
   const std::vector<std::vector<std::string>> cases = {
       {"--sweep", "-45:45:0.25", "--format", "csv"},
       {"--sweep", "30:-30:-0.5", "--format", "json", "--exhaust-lap", "0.05"},

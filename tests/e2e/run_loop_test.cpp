@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "e2e/headless_run.h"
-#include "support/screen_shot.h"
 #include "platform/font.h"
 #include "platform/framebuffer.h"
+#include "support/screen_shot.h"
 
 namespace fs = std::filesystem;
 
@@ -54,11 +54,13 @@ Results results_of(const HeadlessRun& run) {
   return r;
 }
 
-const char* const row_heading = "slide    front    front    front     back     back     back     max";
+const char* const row_heading =
+    "slide    front    front    front     back     back     back     max";
 
 class RunLoop : public testing::Test {
  protected:
-  HeadlessRun run(const std::string& keys, std::vector<std::string> arguments = {"--shots", "shots"}) {
+  HeadlessRun run(const std::string& keys,
+                  std::vector<std::string> arguments = {"--shots", "shots"}) {
     folders_.push_back(std::make_unique<HeadlessFolder>());
     return folders_.back()->run(default_run(keys), arguments);
   }
@@ -143,8 +145,8 @@ TEST_F(RunLoop, EnterAloneRepeatsTheAngle) {
 TEST_F(RunLoop, PictureStopsAtTheFrameAfterTheKey) {
   // One ask while the waiting keys are thrown away, then one per frame: the key is seen
   // after frame 40.
-  HeadlessRun r = run(R"(M15\r\w40;x99\r )",
-                      {"--shots", "shots", "--frame", "40", "--frame", "41"});
+  HeadlessRun r =
+      run(R"(M15\r\w40;x99\r )", {"--shots", "shots", "--frame", "40", "--frame", "41"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(r.folder / "shots" / "frame-40.png"));
   EXPECT_FALSE(fs::exists(r.folder / "shots" / "frame-41.png"));
@@ -161,8 +163,9 @@ TEST_F(RunLoop, PictureStopsAtTheFrameAfterTheKey) {
 
 TEST_F(RunLoop, PictureRunsRoundThroughBothDeadCentresAgain) {
   // Cranks 0, 2, ..., 360 are frames 1 to 181; frame 182 is crank 0 again.
-  HeadlessRun r = run(R"(M15\r\w200;x99\r )", {"--shots", "shots", "--frame", "1", "--frame", "2",
-                                                "--frame", "181", "--frame", "182", "--frame", "183"});
+  HeadlessRun r =
+      run(R"(M15\r\w200;x99\r )", {"--shots", "shots", "--frame", "1", "--frame", "2", "--frame",
+                                   "181", "--frame", "182", "--frame", "183"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto frame = [&](int n) { return r.file("shots/frame-" + std::to_string(n) + ".png"); };
   ASSERT_FALSE(frame(1).empty());
@@ -178,7 +181,8 @@ TEST_F(RunLoop, KeyThatStopsThePictureIsConsumed) {
   HeadlessRun ended = run(five);
   EXPECT_EQ(ended.status, 3) << "waits at \"any key to quit\" for a fresh key";
   EXPECT_NE(ended.err.find("key script ended"), std::string::npos);
-  EXPECT_EQ(text_at(read_shot(ended.folder / "shots" / "final.png"), 50, 450, 47), "any key to quit");
+  EXPECT_EQ(text_at(read_shot(ended.folder / "shots" / "final.png"), 50, 450, 47),
+            "any key to quit");
   HeadlessRun quit = run(five + " ");
   EXPECT_EQ(quit.status, 0) << quit.err;
   EXPECT_EQ(results_of(quit).posn.size(), 361u);

@@ -1,8 +1,8 @@
 // The tuner end to end: walschaerts-tune on the default set, checked against its own limits
 // and against walschaerts-report reading the set it saved.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <string>
@@ -67,7 +67,8 @@ TEST(Tune, DefaultSetTunedWithinItsLimitsAndSavedAsTheReportReadsIt) {
 
   // The report of the saved set gives the very same figures.
   HeadlessRun report = folder.run_program(
-      WALSCHAERTS_REPORT, {"sets", "--set", "Tuned", "--angles", "25,15,-15,-25", "--format", "json"});
+      WALSCHAERTS_REPORT,
+      {"sets", "--set", "Tuned", "--angles", "25,15,-15,-25", "--format", "json"});
   ASSERT_EQ(report.status, 0) << report.err;
   nlohmann::json reported = nlohmann::json::parse(report.out);
   nlohmann::json set = tuned["set"];
@@ -89,8 +90,9 @@ TEST(Tune, DefaultSetTunedWithinItsLimitsAndSavedAsTheReportReadsIt) {
 // reads it back without being told how to compute it, and gets the tuned figures.
 TEST(Tune, ComputedRodIsSavedWithTheSet) {
   HeadlessFolder folder;
-  folder.write("sets", "Unsized 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 0.594 0.68 1.875 "
-                       "11.25 6 0 10 10 0\n");
+  folder.write("sets",
+               "Unsized 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 0.594 0.68 1.875 "
+               "11.25 6 0 10 10 0\n");
   HeadlessRun run = tune(folder, {"sets", "--ro-criterion", "half", "--angles", "15", "--max-evals",
                                   "60", "--save", "Sized", "--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -109,8 +111,8 @@ TEST(Tune, ComputedRodIsSavedWithTheSet) {
 
 TEST(Tune, SameResultWhateverTheNumberOfThreads) {
   HeadlessFolder folder;
-  std::vector<std::string> arguments{"--angles", "15,-15", "--max-evals", "150", "--seed", "7",
-                                     "--format", "json"};
+  std::vector<std::string> arguments{"--angles", "15,-15", "--max-evals", "150",
+                                     "--seed",   "7",      "--format",    "json"};
   std::vector<std::string> one = arguments, eight = arguments;
   one.insert(one.end(), {"--jobs", "1"});
   eight.insert(eight.end(), {"--jobs", "8"});
@@ -139,8 +141,9 @@ TEST(Tune, StartThatCannotBeAssembledGetsStatusThree) {
   folder.write("sets", default_set("Short_lever", "12"));
   HeadlessRun run = tune(folder, {"sets"});
   EXPECT_EQ(run.status, 3);
-  EXPECT_TRUE(contains(run.err, "the starting set \"Short_lever\" cannot be tuned: the gear "
-                                "cannot be assembled in the mid-gear pass"))
+  EXPECT_TRUE(contains(run.err,
+                       "the starting set \"Short_lever\" cannot be tuned: the gear "
+                       "cannot be assembled in the mid-gear pass"))
       << run.err;
   EXPECT_EQ(run.out, "");
 }
@@ -148,8 +151,9 @@ TEST(Tune, StartThatCannotBeAssembledGetsStatusThree) {
 TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
   HeadlessFolder folder;
   folder.write("sets", default_set("Start") + default_set("Other"));
-  folder.write("unsized", "Unsized 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 0.594 0.68 "
-                          "1.875 11.25 6 0 10 10 0\n");
+  folder.write("unsized",
+               "Unsized 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 0.594 0.68 "
+               "1.875 11.25 6 0 10 10 0\n");
   struct Case {
     std::vector<std::string> arguments;
     const char* message;
@@ -179,8 +183,9 @@ TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
 TEST(Tune, FailedWriteOfStandardOutputEndsWithStatusTwoAndSaysWhy) {
   HeadlessFolder folder;
   for (const char* format : {"text", "json"}) {
-    std::string command = "cd '" + folder.path().string() + "' && " WALSCHAERTS_TUNE
-                          " --max-evals 20 --format " + std::string(format) + " >/dev/full 2>err";
+    std::string command = "cd '" + folder.path().string() +
+                          "' && " WALSCHAERTS_TUNE " --max-evals 20 --format " +
+                          std::string(format) + " >/dev/full 2>err";
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << format;
     EXPECT_TRUE(contains(folder.read("err"),

@@ -31,22 +31,27 @@ TEST(Assembly, NamesWhatCannotBeReached) {
     data::locodata set;
     const char* fault;
   } cases[] = {
-      {"es shorter than ab", with([](data::locodata& s) { s.es = 3; }), "the combination lever es must be longer than the crank ab"},
+      {"es shorter than ab", with([](data::locodata& s) { s.es = 3; }),
+       "the combination lever es must be longer than the crank ab"},
       {"rod shorter than the return crank", with([](data::locodata& s) { s.ro = 2; }),
        "the eccentric rod ro must be longer than the return crank ao"},
       {"connecting rod shorter than the crank", with([](data::locodata& s) { s.db = 4; }),
        "the connecting rod db must be longer than the crank ab"},
       {"lever arm eg as long as es", with([](data::locodata& s) { s.eg = 11.25; }),
        "the combination lever es must be longer than its arm eg"},
-      {"no return crank", with([](data::locodata& s) { s.ao = 0; }), "the return crank ao is 0.000: it must be longer than 0"},
+      {"no return crank", with([](data::locodata& s) { s.ao = 0; }),
+       "the return crank ao is 0.000: it must be longer than 0"},
       {"trunnion too high for the radius rod", with([](data::locodata& s) { s.ka = 40; }),
        "the radius rod eh cannot reach from the pin E to the trunnion P"},
-      {"lift arm too short for the radius rod's line", with([](data::locodata& s) { s.qt = 0.1, s.fa = 15; }),
+      {"lift arm too short for the radius rod's line",
+       with([](data::locodata& s) { s.qt = 0.1, s.fa = 15; }),
        "the lift arm qt cannot reach the line of the radius rod (T)"},
-      {"a NaN dimension", with([](data::locodata& s) { s.pk = NAN; }), "a dimension of the set is not a finite number"},
+      {"a NaN dimension", with([](data::locodata& s) { s.pk = NAN; }),
+       "a dimension of the set is not a finite number"},
       {"rod too short to reach the link", with([](data::locodata& s) { s.ro = 5; }),
        "the eccentric rod ro cannot reach the link foot R at mid position"},
-      {"no rod length balances the swing", with([](data::locodata& s) { s.ro = 0, s.pr = 17.791, s.ao = 6.80831; }),
+      {"no rod length balances the swing",
+       with([](data::locodata& s) { s.ro = 0, s.pr = 17.791, s.ao = 6.80831; }),
        "no eccentric rod length ro balances the link's swing"},
   };
   for (const Case& k : cases) {
@@ -73,7 +78,9 @@ TEST(Assembly, FindsTheMissThatGivesFiniteFigures) {
   ASSERT_TRUE(std::isfinite(plain.valtrav[90]));
 
   gear::AssemblyCheck check = gear::check_assembly(set);
-  EXPECT_EQ(check.fault, "at crank angle 0:\nthe union link cs cannot reach the foot S of the combination lever");
+  EXPECT_EQ(
+      check.fault,
+      "at crank angle 0:\nthe union link cs cannot reach the foot S of the combination lever");
 }
 
 // The revolution check on its own: a setup and a mid gear that assemble, then lift-arm

@@ -68,7 +68,11 @@ TEST(CrankTable, RevolutionsFromTheTableAreTheSameToTheLastBit) {
   } sets[] = {
       {"piston valves", [](data::locodata&) {}},
       {"slide valves", [](data::locodata& d) { d.piston = -1; }},
-      {"offset crosshead arm", [](data::locodata& d) { d.dd1 = 1.5; d.d1c = 2; }},
+      {"offset crosshead arm",
+       [](data::locodata& d) {
+         d.dd1 = 1.5;
+         d.d1c = 2;
+       }},
       {"computed ro", [](data::locodata& d) { d.ro = 0; }},
   };
   for (const auto& set : sets) {

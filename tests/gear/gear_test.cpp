@@ -208,14 +208,19 @@ TEST_F(Gear, FailuresCarryTheSolversMessages) {
     void (*spoil)(data::locodata&);
     const char* message;
   } cases[] = {
-      {"link tail too short to reach", [](data::locodata& d) { d.pr = 0.5; }, "set points too far apart in SEEKER\n"},
+      {"link tail too short to reach", [](data::locodata& d) { d.pr = 0.5; },
+       "set points too far apart in SEEKER\n"},
       {"return crank too long for the link: one sign at both guesses",
        [](data::locodata& d) {
          d.ro = 0;
          d.ao = 5;
        },
        "Root must be bracketed for bisection in RTBIS"},
-      {"link tail too short for the guesses", [](data::locodata& d) { d.ro = 0; d.pr = 2; },
+      {"link tail too short for the guesses",
+       [](data::locodata& d) {
+         d.ro = 0;
+         d.pr = 2;
+       },
        "set points too far apart in SEEKER\n"},
   };
   for (const Case& k : cases) {

@@ -10,7 +10,8 @@
 
 namespace {
 
-gear::ValveRequirements requirements(double W, double co, double lead, double eg = 0, double be = 45) {
+gear::ValveRequirements requirements(double W, double co, double lead, double eg = 0,
+                                     double be = 45) {
   gear::ValveRequirements r;
   r.W = W;
   r.co = co;
@@ -21,7 +22,8 @@ gear::ValveRequirements requirements(double W, double co, double lead, double eg
 }
 
 TEST(ValveDesignFormulas, WorkedExample) {
-  gear::ValveDesignResult result = propose_valve_gear(requirements(0.6875, 75, 0.0625), data::defaults());
+  gear::ValveDesignResult result =
+      propose_valve_gear(requirements(0.6875, 75, 0.0625), data::defaults());
   ASSERT_FALSE(result.failed()) << result.refusal;
   EXPECT_NEAR(result.proposal.lap, 0.62450, 5e-6);
   EXPECT_NEAR(-result.proposal.B, 1.11776, 5e-6);
@@ -34,7 +36,8 @@ TEST(ValveDesignFormulas, HarmonicMotionMeetsTheRequirements) {
   const data::locodata loco = data::defaults();
   struct Case {
     double W, co, lead;
-  } cases[] = {{0.6875, 75, 0.0625}, {0.5, 60, 0}, {1.2, 85, 0.1}, {0.3, 20, -0.05}, {0.6, 100, 0.2}};
+  } cases[] = {
+      {0.6875, 75, 0.0625}, {0.5, 60, 0}, {1.2, 85, 0.1}, {0.3, 20, -0.05}, {0.6, 100, 0.2}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.W) + " " + std::to_string(k.co) + " " + std::to_string(k.lead));
     gear::ValveDesignResult result = propose_valve_gear(requirements(k.W, k.co, k.lead), loco);
@@ -70,7 +73,8 @@ TEST(ValveDesignFormulas, LeverArmsAndLinkProportions) {
   EXPECT_NEAR(computed.proposal.eg, lap_lead / std::sin(25 * 3.141592653589793 / 180), 1e-12);
   EXPECT_NEAR(computed.proposal.es / computed.proposal.eg, loco.ab / lap_lead, 1e-12);
   // The return crank is the link foot radius seen under half the swing.
-  EXPECT_NEAR(computed.proposal.ao / computed.proposal.pr, std::sin(22.5 * 3.141592653589793 / 180), 1e-12);
+  EXPECT_NEAR(computed.proposal.ao / computed.proposal.pr, std::sin(22.5 * 3.141592653589793 / 180),
+              1e-12);
 
   // A non-zero eg is kept as entered; es follows from it.
   gear::ValveDesignResult kept = propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), loco);
@@ -82,7 +86,8 @@ TEST(ValveDesignFormulas, LeverArmsAndLinkProportions) {
   // and the new ka depends only on the lever.
   data::locodata higher = loco;
   higher.ka = loco.ka + 10;
-  gear::ValveDesignResult raised = propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), higher);
+  gear::ValveDesignResult raised =
+      propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), higher);
   ASSERT_FALSE(raised.failed());
   EXPECT_NEAR(raised.proposal.d1c, kept.proposal.d1c - 10, 1e-12);
   EXPECT_NEAR(raised.proposal.cs, kept.proposal.cs, 1e-12);
@@ -92,7 +97,8 @@ TEST(ValveDesignFormulas, LeverArmsAndLinkProportions) {
   // put it above.
   data::locodata slide = loco;
   slide.piston = -1;
-  gear::ValveDesignResult below = propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), slide);
+  gear::ValveDesignResult below =
+      propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), slide);
   ASSERT_FALSE(below.failed());
   EXPECT_NEAR(below.proposal.ka - loco.yg, -(kept.proposal.ka - loco.yg), 1e-12);
 }

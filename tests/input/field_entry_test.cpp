@@ -63,18 +63,18 @@ TEST(RealEntry, KeysGiveValueAndScreen) {
     double result;
   } cases[] = {
       {{"8.25\\r", "8.25"}, 0, 8.25},
-      {{"\\r", ""}, 5, 5},                      // Enter at once keeps the value
-      {{"12\\b\\b\\r", ""}, 5, 5},              // also after erasing all
-      {{"\\b1\\r", "1"}, 0, 1},                 // Backspace in an empty field is ignored
-      {{"12\\b3\\r", "13"}, 0, 13},             // the erased digit leaves no pixel behind
-      {{".5\\r", "5"}, 0, 5},                   // no leading point
-      {{"1-2\\r", "12"}, 0, 12},                // the sign only in first place
-      {{"-\\r", "-"}, 7, 0},                    // a sign alone reads as 0
+      {{"\\r", ""}, 5, 5},           // Enter at once keeps the value
+      {{"12\\b\\b\\r", ""}, 5, 5},   // also after erasing all
+      {{"\\b1\\r", "1"}, 0, 1},      // Backspace in an empty field is ignored
+      {{"12\\b3\\r", "13"}, 0, 13},  // the erased digit leaves no pixel behind
+      {{".5\\r", "5"}, 0, 5},        // no leading point
+      {{"1-2\\r", "12"}, 0, 12},     // the sign only in first place
+      {{"-\\r", "-"}, 7, 0},         // a sign alone reads as 0
       {{"-.5\\r", "-.5"}, 0, -0.5},
-      {{"1.2.3\\r", "1.2.3"}, 0, 1.2},          // a second point ends the number
-      {{"\\k357\\r", "7"}, 0, 7},               // a special key is dropped with its code
-      {{"a 7e+\\x80\\r", "7"}, 0, 7},           // letters, blanks, signs, national letters
-      {{"\\w0;94\\r", "4"}, 0, 4},              // a key typed before the entry is thrown away
+      {{"1.2.3\\r", "1.2.3"}, 0, 1.2},  // a second point ends the number
+      {{"\\k357\\r", "7"}, 0, 7},       // a special key is dropped with its code
+      {{"a 7e+\\x80\\r", "7"}, 0, 7},   // letters, blanks, signs, national letters
+      {{"\\w0;94\\r", "4"}, 0, 4},      // a key typed before the entry is thrown away
       {{"1234567890\\r", "1234567890"}, 0, 1234567890},  // the tenth key ends the entry
   };
   for (const auto& c : cases) {
@@ -98,9 +98,12 @@ TEST(IntegerEntry, KeysGiveValue) {
     int start;
     int result;
   } cases[] = {
-      {"-12\\r", 0, -12},       {"1.5\\r", 0, 15},  // no point in an integer
-      {"\\r", -1, -1},          {"-\\r", 1, 0},
-      {"0001\\r", 0, 1},        {"-999999999", 0, -999999999},
+      {"-12\\r", 0, -12},
+      {"1.5\\r", 0, 15},  // no point in an integer
+      {"\\r", -1, -1},
+      {"-\\r", 1, 0},
+      {"0001\\r", 0, 1},
+      {"-999999999", 0, -999999999},
       {"9999999999", 1, INT_MAX},  // beyond an int: held at the end of the range
   };
   for (const auto& c : cases) {
@@ -119,12 +122,11 @@ TEST(TitleEntry, KeysGiveTextAndScreen) {
     const char* result;
     bool keys_left;
   } cases[] = {
-      {{"ab c\\r", "abc"}, "abc", false},          // no blanks in a title
-      {{"a/b{-.~\\r", "ab"}, "ab", false},         // signs below "0" and above "z" refused
-      {{"@_[9\\r", "@_[9"}, "@_[9", false},     // signs between "0" and "z" taken
-      {{"abcdef", "abcde"}, "abcde", true},        // the fifth character ends the entry
-      {{"\\r", ""}, "old", false},
-      {{"x\\b\\r", ""}, "old", false},
+      {{"ab c\\r", "abc"}, "abc", false},    // no blanks in a title
+      {{"a/b{-.~\\r", "ab"}, "ab", false},   // signs below "0" and above "z" refused
+      {{"@_[9\\r", "@_[9"}, "@_[9", false},  // signs between "0" and "z" taken
+      {{"abcdef", "abcde"}, "abcde", true},  // the fifth character ends the entry
+      {{"\\r", ""}, "old", false},          {{"x\\b\\r", ""}, "old", false},
   };
   for (const auto& c : cases) {
     platform::HeadlessHost host(c.entry.script);
@@ -148,7 +150,7 @@ TEST(ReplaceEntry, ShowsPromptAndValueThenClears) {
     double result;
   } cases[] = {
       {true, 8.25, "\\r", "eh      8.250", 8.25},  // six blanks before the digits
-      {true, 1e20, "3\\r", "eh 1000000000", 3},   // the value part cut at 11 characters
+      {true, 1e20, "3\\r", "eh 1000000000", 3},    // the value part cut at 11 characters
       {false, -1, "1\\r", "eh      -1", 1},
       {false, INT_MIN, "\\r", "eh -214748364", INT_MIN},
   };
@@ -176,10 +178,8 @@ TEST(Choose, TakesEitherCaseAndMatchesSpecialKeysByTheirCode) {
     const char* script;
     int result;
   } cases[] = {
-      {"YN", "xy", 'Y'},
-      {"YN", "\\x00\\x0d n", 'N'},  // a lone 0, Enter and a blank match nothing
-      {"LD", "D", 'D'},
-      {"YN", "\\k4E", 'N'},         // keypad + brings the code of N
+      {"YN", "xy", 'Y'}, {"YN", "\\x00\\x0d n", 'N'},  // a lone 0, Enter and a blank match nothing
+      {"LD", "D", 'D'},  {"YN", "\\k4E", 'N'},         // keypad + brings the code of N
       {"12", "a2", '2'},
   };
   for (const auto& c : cases) {

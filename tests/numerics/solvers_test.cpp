@@ -93,7 +93,8 @@ TEST(CirclesMeet, OnlyWhenTheCentresAreWithinTheSumAndAboveTheDifference) {
       {"crossing", 0, 0, 5, 8, 0, 5, true},
       {"touching outside", 0, 0, 2, 5, 0, 3, true},
       {"touching inside", 0, 0, 5, 2, 0, 3, true},
-      {"touching inside, sums that do not come out exact", 0.1, 0.2, 0.3, 0.1, 0.2 + 0.1 + 0.1, 0.1, true},
+      {"touching inside, sums that do not come out exact", 0.1, 0.2, 0.3, 0.1, 0.2 + 0.1 + 0.1, 0.1,
+       true},
       {"small circle inside the large", 0, 0, 5, 1, 0, 1, false},
       {"large circle about the small", 1, 0, 1, 0, 0, 5, false},
       {"apart", 0, 0, 2, 10, 0, 3, false},
@@ -219,7 +220,8 @@ TEST(Rtsec, StartsFromTheSmallerResidualAndEndsEvaluatedAtTheRoot) {
 // the only one, and its end is returned.
 TEST(Rtsec, ReturnsAfterOneStepWhenItIsShorterThanTheAccuracy) {
   Probe probe;
-  double root = numerics::rtsec(probe.of([](double v) { return v * v - 2; }), 1.41421, 1.4142, 0.001);
+  double root =
+      numerics::rtsec(probe.of([](double v) { return v * v - 2; }), 1.41421, 1.4142, 0.001);
   ASSERT_EQ(probe.at.size(), 3u);
   EXPECT_EQ(root, probe.at[2]);
   EXPECT_NEAR(root, std::sqrt(2.0), 1e-9);

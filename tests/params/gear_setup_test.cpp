@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "data/locodata.h"
 #include "gear/gear_state.h"

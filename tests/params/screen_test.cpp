@@ -24,7 +24,9 @@ class ParameterScreen : public testing::Test {
  protected:
   void SetUp() override { platform::cleardevice(); }
 
-  static std::unique_ptr<platform::Framebuffer> snapshot() { return std::make_unique<platform::Framebuffer>(platform::graphics_screen()); }
+  static std::unique_ptr<platform::Framebuffer> snapshot() {
+    return std::make_unique<platform::Framebuffer>(platform::graphics_screen());
+  }
 
   // The given texts alone, in blue on light grey, relative to the panel from row 300.
   static std::unique_ptr<platform::Framebuffer> panel_with(const std::vector<Text>& texts) {
@@ -37,7 +39,6 @@ class ParameterScreen : public testing::Test {
     return snapshot();
   }
 
-
   support::GraphicsScreen screen_;
   data::locodata record_ = data::defaults();
 };
@@ -47,8 +48,17 @@ TEST_F(ParameterScreen, SchematicLinesLabelsAndPrompt) {
   auto drawn = snapshot();
 
   // Solid blue gear: joints at the ends and corners of the three polylines.
-  for (auto [px, py] : {std::pair{465, 200}, {423, 248}, {115, 200}, {145, 218}, {65, 224},
-                        {105, 80}, {348, 140}, {385, 110}, {295, 60}, {255, 140}, {437, 168}})
+  for (auto [px, py] : {std::pair{465, 200},
+                        {423, 248},
+                        {115, 200},
+                        {145, 218},
+                        {65, 224},
+                        {105, 80},
+                        {348, 140},
+                        {385, 110},
+                        {295, 60},
+                        {255, 140},
+                        {437, 168}})
     EXPECT_EQ(drawn->colour_at(px, py), 1) << px << ", " << py;
 
   // Dashed red guide lines: broken, but present along their whole length.
@@ -65,9 +75,11 @@ TEST_F(ParameterScreen, SchematicLinesLabelsAndPrompt) {
   EXPECT_GT(red_along(455, 110, 1, 0, 10), 3);   // mark F
 
   // Labels and the prompt: every glyph pixel in blue at its exact place.
-  std::vector<Text> texts = {{470, 190, "a"}, {433, 248, "b"}, {145, 190, "d1"}, {65, 229, "s"},
-                             {105, 105, "g"}, {265, 85, "p"},  {265, 130, "h"},  {470, 90, "k"},
-                             {470, 115, "f"}, {50, 260, "RETURN to accept, else enter new value"}};
+  std::vector<Text> texts = {{470, 190, "a"},  {433, 248, "b"},
+                             {145, 190, "d1"}, {65, 229, "s"},
+                             {105, 105, "g"},  {265, 85, "p"},
+                             {265, 130, "h"},  {470, 90, "k"},
+                             {470, 115, "f"},  {50, 260, "RETURN to accept, else enter new value"}};
   for (const Text& t : texts) {
     platform::cleardevice();
     platform::graphdefaults();
@@ -83,7 +95,8 @@ TEST_F(ParameterScreen, SchematicLinesLabelsAndPrompt) {
 
   // The prompt is the lowest thing drawn: rows 268 down are untouched background.
   for (int py = 268; py < platform::Framebuffer::height; ++py)
-    for (int px = 0; px < platform::Framebuffer::width; ++px) ASSERT_EQ(drawn->index_at(px, py), 0) << px << ", " << py;
+    for (int px = 0; px < platform::Framebuffer::width; ++px)
+      ASSERT_EQ(drawn->index_at(px, py), 0) << px << ", " << py;
   EXPECT_EQ(drawn->background(), 7);
 }
 
@@ -96,7 +109,8 @@ TEST_F(ParameterScreen, SchematicLeavesTheLowerPanelAsViewport) {
   platform::line(0, 0, 639, 0);      // panel row 0 is screen row 300, drawn solid
   platform::line(0, -50, 639, -50);  // above the panel: clipped
   support::expect_same_rows(platform::graphics_screen(), *drawn, 0, 299);
-  for (int px = 0; px < platform::Framebuffer::width; ++px) ASSERT_EQ(platform::graphics_screen().colour_at(px, 300), 1);
+  for (int px = 0; px < platform::Framebuffer::width; ++px)
+    ASSERT_EQ(platform::graphics_screen().colour_at(px, 300), 1);
 }
 
 struct SheetCase {
@@ -109,9 +123,12 @@ struct SheetCase {
 
 TEST_F(ParameterScreen, SheetLinesAtTheirPlaces) {
   const SheetCase cases[] = {
-      {"Dariziri_Zora", 1, -92.835, "piston valves", "return crank follows main crank by   92.835 degrees"},
-      {"ABCDEFGHIJKLMNOPQRS", -1, 93.0, "slide valves", "return crank leads main crank by   93.000 degrees"},
-      {"odd_type", 5, -90.5, "piston valves", "return crank follows main crank by   90.500 degrees"},
+      {"Dariziri_Zora", 1, -92.835, "piston valves",
+       "return crank follows main crank by   92.835 degrees"},
+      {"ABCDEFGHIJKLMNOPQRS", -1, 93.0, "slide valves",
+       "return crank leads main crank by   93.000 degrees"},
+      {"odd_type", 5, -90.5, "piston valves",
+       "return crank follows main crank by   90.500 degrees"},
   };
   for (const SheetCase& k : cases) {
     SCOPED_TRACE(k.name);

@@ -58,9 +58,9 @@ TEST_F(SetChooser, SelectionLineIsADecimalIntegerAtItsStart) {
     int try_again;
     int no_such;
   } cases[] = {
-      {"3abc\\rl", "C", 0, 0},          // the rest of the line is discarded
+      {"3abc\\rl", "C", 0, 0},  // the rest of the line is discarded
       {"abc\\r2\\rl", "B", 1, 0},
-      {"\\r  \\r2\\rl", "B", 0, 0},     // empty lines change nothing
+      {"\\r  \\r2\\rl", "B", 0, 0},  // empty lines change nothing
       {" +2 x\\rl", "B", 0, 0},
       {"0\\r-1\\r4\\r1\\rL", "A", 0, 3},
       {"99999999999999999999\\r3\\rl", "C", 0, 1},
@@ -73,7 +73,8 @@ TEST_F(SetChooser, SelectionLineIsADecimalIntegerAtItsStart) {
     EXPECT_STREQ(record.name, c.loaded) << c.script;
     EXPECT_EQ(count(out, "Try again\n"), c.try_again) << c.script;
     EXPECT_EQ(count(out, "selection doesn't exist, try again\t"), c.no_such) << c.script;
-    EXPECT_EQ(out.rfind("Files available are:-\n\n1 A\n2 B\n3 C\n\nselect loco\t", 0), 0u) << c.script;
+    EXPECT_EQ(out.rfind("Files available are:-\n\n1 A\n2 B\n3 C\n\nselect loco\t", 0), 0u)
+        << c.script;
     EXPECT_NE(out.find("\nLoad or Delete?\n\n"), std::string::npos) << c.script;
     EXPECT_EQ(folder.read("waldata"), file) << "no deletion, no rewrite: " << c.script;
   }
@@ -82,7 +83,8 @@ TEST_F(SetChooser, SelectionLineIsADecimalIntegerAtItsStart) {
 TEST_F(SetChooser, EndOfInputDuringTheDialogueRewritesNothing) {
   const std::string file = set_text("A") + set_text("B") + set_text("C");
   folder.write("waldata", file);
-  EXPECT_THROW(run_input("1\\rd"), platform::ProgramStop);  // one set deleted, then the keys run out
+  EXPECT_THROW(run_input("1\\rd"),
+               platform::ProgramStop);  // one set deleted, then the keys run out
   EXPECT_EQ(folder.read("waldata"), file);
 }
 

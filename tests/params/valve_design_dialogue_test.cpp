@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "data/locodata.h"
 #include "gear/gear_state.h"
@@ -70,7 +70,8 @@ TEST_F(ValveDesignDialogue, LeadIsKeptAndTheOtherAnswersStartAfresh) {
   EXPECT_NEAR(record_.d1c, want.d1c, 1e-12);
   // The panel is left clear for the caller.
   for (int py = 300; py < platform::Framebuffer::height; ++py)
-    for (int px = 0; px < platform::Framebuffer::width; ++px) ASSERT_EQ(platform::graphics_screen().index_at(px, py), 0);
+    for (int px = 0; px < platform::Framebuffer::width; ++px)
+      ASSERT_EQ(platform::graphics_screen().index_at(px, py), 0);
 }
 
 TEST_F(ValveDesignDialogue, RefusedRequirementsChangeNothingAndAreAskedAgain) {
@@ -86,7 +87,8 @@ TEST_F(ValveDesignDialogue, RefusedRequirementsChangeNothingAndAreAskedAgain) {
   EXPECT_NEAR(record_.lap, want.lap, 1e-12);
   EXPECT_NEAR(record_.ka, want.ka, 1e-12);
   EXPECT_EQ(g_.lead, 0.05);
-  for (double v : {record_.lap, record_.es, record_.pr, record_.ao, record_.d1c, record_.cs, record_.ka})
+  for (double v :
+       {record_.lap, record_.es, record_.pr, record_.ao, record_.d1c, record_.cs, record_.ka})
     EXPECT_TRUE(std::isfinite(v));
 }
 

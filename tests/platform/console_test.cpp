@@ -20,9 +20,9 @@ TEST(ConsoleLineInput, EchoesAndEditsAsTyped) {
   } cases[] = {
       {"12\\r", "12", "12\n"},
       {"ab\\bc\\r", "ac", "ab\bc\n"},
-      {"ab\\x7f\\r", "a", "ab\b\n"},          // the terminal's 127 is a Backspace too
-      {"\\b\\bx\\r", "x", "x\n"},           // nothing to remove
-      {"a\\k4Bb\\r", "ab", "ab\n"},         // a cursor key brings no character
+      {"ab\\x7f\\r", "a", "ab\b\n"},              // the terminal's 127 is a Backspace too
+      {"\\b\\bx\\r", "x", "x\n"},                 // nothing to remove
+      {"a\\k4Bb\\r", "ab", "ab\n"},               // a cursor key brings no character
       {"a\\x01\\e\\x09\\xe9b\\r", "ab", "ab\n"},  // control codes and non-ASCII dropped
       {"\\r", "", "\n"},
   };

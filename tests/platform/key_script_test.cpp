@@ -14,7 +14,8 @@ struct ParseCase {
   std::vector<platform::ScriptedKey> keys;
 };
 
-bool same(const std::vector<platform::ScriptedKey>& a, const std::vector<platform::ScriptedKey>& b) {
+bool same(const std::vector<platform::ScriptedKey>& a,
+          const std::vector<platform::ScriptedKey>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i].code != b[i].code || a[i].asks_before != b[i].asks_before) return false;
@@ -52,10 +53,10 @@ TEST(KeyScriptParse, MalformedEscapesNameTheirPlace) {
     const char* script;
     const char* place;
   } cases[] = {
-      {"\\x4", "line 1, column 1"},      {"ab\\xg0", "line 1, column 3"},
-      {"\\k", "line 1, column 1"},       {"\\w3a", "line 1, column 1"},
-      {"\\w;a", "line 1, column 1"},     {"xy\n\\q", "line 2, column 1"},
-      {"a\\", "line 1, column 2"},       {"a\n b\\w1;", "line 2, column 3"},
+      {"\\x4", "line 1, column 1"},        {"ab\\xg0", "line 1, column 3"},
+      {"\\k", "line 1, column 1"},         {"\\w3a", "line 1, column 1"},
+      {"\\w;a", "line 1, column 1"},       {"xy\n\\q", "line 2, column 1"},
+      {"a\\", "line 1, column 2"},         {"a\n b\\w1;", "line 2, column 3"},
       {"\\w1;\\w2;a", "line 1, column 5"}, {"\\w99999999999;a", "line 1, column 1"},
   };
   for (const auto& c : cases) {
@@ -78,19 +79,19 @@ struct AskCase {
 
 TEST(KeyScript, KeysAreWaitingOnlyAsTheirCountsSay) {
   const AskCase cases[] = {
-      {"a", "nnnan"},             // pressed only when the program waits
-      {"\\w0;a", "yya"},          // typed ahead
-      {"\\w2;a", "nnyya"},        // the third ask finds it, and it stays
-      {"a\\w1;b", "nnnanyb"},     // asks before reading a do not count for b
-      {"\\w5;a", "na"},           // a reader that waits gets it before its count
-      {"\\w0;\\k48", "y0yH"},     // a typed-ahead special key brings its scan code
+      {"a", "nnnan"},          // pressed only when the program waits
+      {"\\w0;a", "yya"},       // typed ahead
+      {"\\w2;a", "nnyya"},     // the third ask finds it, and it stays
+      {"a\\w1;b", "nnnanyb"},  // asks before reading a do not count for b
+      {"\\w5;a", "na"},        // a reader that waits gets it before its count
+      {"\\w0;\\k48", "y0yH"},  // a typed-ahead special key brings its scan code
       {"\\w1;a\\w0;b", "nyayb"},
   };
   for (const AskCase& c : cases) {
     platform::KeyScript keys(c.script);
     for (const char* step = c.steps; *step; ++step) {
-      std::string where = std::string("script '") + c.script + "' step " +
-                          std::to_string(step - c.steps);
+      std::string where =
+          std::string("script '") + c.script + "' step " + std::to_string(step - c.steps);
       if (*step == 'n' || *step == 'y') {
         EXPECT_EQ(keys.key_waiting(), *step == 'y') << where;
       } else {

@@ -34,7 +34,8 @@ struct Folder {
     return text.str();
   }
   std::size_t files() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(path), fs::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(path), fs::directory_iterator()));
   }
 };
 
@@ -72,7 +73,7 @@ TEST(OutputFile, ReplacesWholeAndKeepsTheFilesMode) {
   EXPECT_EQ(folder.read("data"), "new\n");
   EXPECT_EQ(status_of(file).st_mode & 07777, 0640u);
   EXPECT_NE(status_of(file).st_ino, before);  // a new file renamed over the old one
-  EXPECT_EQ(folder.files(), 1u);               // no temporary file left
+  EXPECT_EQ(folder.files(), 1u);              // no temporary file left
 }
 
 TEST(OutputFile, WrittenInPiecesLargerThanItsBuffer) {
@@ -126,14 +127,17 @@ TEST(OutputFile, ASymlinkIsWrittenThroughAndStays) {
   fs::create_symlink("drawings/gear.svg", folder.path / "gear.svg");
   fs::create_symlink("nowhere.svg", folder.path / "drawings" / "dangling.svg");
   std::string error;
-  ASSERT_TRUE(platform::write_output_file((folder.path / "gear.svg").string(), "new\n", &error)) << error;
-  ASSERT_TRUE(platform::write_output_file((folder.path / "drawings" / "dangling.svg").string(), "made\n", &error))
+  ASSERT_TRUE(platform::write_output_file((folder.path / "gear.svg").string(), "new\n", &error))
+      << error;
+  ASSERT_TRUE(platform::write_output_file((folder.path / "drawings" / "dangling.svg").string(),
+                                          "made\n", &error))
       << error;
   EXPECT_TRUE(fs::is_symlink(folder.path / "gear.svg"));
   EXPECT_EQ(folder.read("drawings/gear.svg"), "new\n");
   EXPECT_TRUE(fs::is_symlink(folder.path / "drawings" / "dangling.svg"));
   EXPECT_EQ(folder.read("drawings/nowhere.svg"), "made\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path / "drawings"), fs::directory_iterator()), 3);
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(folder.path / "drawings"), fs::directory_iterator()), 3);
 }
 
 TEST(OutputFile, AFifoIsWrittenToAndStaysAFifo) {
@@ -194,9 +198,11 @@ TEST(OutputFile, AWritableFileInAReadOnlyFolderIsRewrittenInPlaceWhenAsked) {
   std::ofstream(results) << "old results\n";
   chmod(results.c_str(), 0666);
   chmod(folder.path.c_str(), 0555);
-  EXPECT_FALSE(as_plain_user([&] { return platform::write_output_file(results, "new\n", nullptr); }));
+  EXPECT_FALSE(
+      as_plain_user([&] { return platform::write_output_file(results, "new\n", nullptr); }));
   EXPECT_TRUE(as_plain_user([&] {
-    return write_output_file(results, "new\n", nullptr, platform::OutputFile::Identity::keep_when_needed);
+    return write_output_file(results, "new\n", nullptr,
+                             platform::OutputFile::Identity::keep_when_needed);
   }));
   EXPECT_EQ(folder.read("results"), "new\n");
 }

@@ -64,7 +64,8 @@ TEST_F(PngShot, WritesTheColoursShownAndReplacesAnEarlierFile) {
   platform::setbkcolor(7);
   platform::setcolor(1);
   platform::line(0, 0, 639, 0);
-  for (int c = 0; c < 16; ++c) platform::graphics_screen().fill_rect(c * 10, 100, c * 10 + 9, 109, c);
+  for (int c = 0; c < 16; ++c)
+    platform::graphics_screen().fill_rect(c * 10, 100, c * 10 + 9, 109, c);
   std::string error;
   ASSERT_TRUE(write_png(platform::graphics_screen(), path, &error)) << error;
 
@@ -73,9 +74,10 @@ TEST_F(PngShot, WritesTheColoursShownAndReplacesAnEarlierFile) {
   ASSERT_EQ(image.height, 480u);
   ASSERT_FALSE(image.rgb.empty());
   EXPECT_EQ(image.at(5, 0), 0x0000AAu);
-  EXPECT_EQ(image.at(5, 50), 0xAAAAAAu);  // background shows in the background colour
+  EXPECT_EQ(image.at(5, 50), 0xAAAAAAu);   // background shows in the background colour
   EXPECT_EQ(image.at(5, 105), 0xAAAAAAu);  // index 0 too
-  for (int c = 1; c < 16; ++c) EXPECT_EQ(image.at(c * 10 + 5, 105), platform::Framebuffer::rgb(c)) << c;
+  for (int c = 1; c < 16; ++c)
+    EXPECT_EQ(image.at(c * 10 + 5, 105), platform::Framebuffer::rgb(c)) << c;
   EXPECT_EQ(platform::Framebuffer::rgb(6), 0xAA5500u);
   EXPECT_EQ(platform::Framebuffer::rgb(12), 0xFF5555u);
 

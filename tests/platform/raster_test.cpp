@@ -32,7 +32,8 @@ Pixels indices() {
 int count_colour(int colour) {
   int n = 0;
   for (int y = 0; y < platform::Framebuffer::height; ++y)
-    for (int x = 0; x < platform::Framebuffer::width; ++x) n += platform::graphics_screen().colour_at(x, y) == colour;
+    for (int x = 0; x < platform::Framebuffer::width; ++x)
+      n += platform::graphics_screen().colour_at(x, y) == colour;
   return n;
 }
 
@@ -58,8 +59,8 @@ std::vector<Segment> random_segments(int count, unsigned seed) {
   std::vector<Segment> out;
   for (int i = 0; i < count; ++i) {
     bool wide = i % 3 == 0;
-    out.push_back({wide ? far(rng) : near_x(rng), wide ? far(rng) : near_y(rng), near_x(rng),
-                   near_y(rng)});
+    out.push_back(
+        {wide ? far(rng) : near_x(rng), wide ? far(rng) : near_y(rng), near_x(rng), near_y(rng)});
   }
   out.push_back({300, 200, 300, 200});  // a point
   out.push_back({-5, 240, 700, 240});   // horizontal
@@ -93,9 +94,11 @@ TEST_F(Screen, PositionsAreRelativeToTheViewportAndClippedToIt) {
   platform::setviewport(100, 300, 200, 350, 1);
   platform::setcolor(1);
   platform::line(-50, 10, 500, 10);
-  for (int x = 0; x < platform::Framebuffer::width; ++x) EXPECT_EQ(lit(x, 310), x >= 100 && x <= 200) << x;
+  for (int x = 0; x < platform::Framebuffer::width; ++x)
+    EXPECT_EQ(lit(x, 310), x >= 100 && x <= 200) << x;
   platform::line(0, -20, 0, 100);
-  for (int y = 0; y < platform::Framebuffer::height; ++y) EXPECT_EQ(lit(100, y), y >= 300 && y <= 350) << y;
+  for (int y = 0; y < platform::Framebuffer::height; ++y)
+    EXPECT_EQ(lit(100, y), y >= 300 && y <= 350) << y;
 
   // With clipping off, the origin stays the viewport's corner but drawing reaches the screen.
   platform::cleardevice();
@@ -125,9 +128,9 @@ TEST_F(Screen, ClippedLineSetsExactlyTheVisiblePixelsOfTheWholeLine) {
           for (int x = 0; x < platform::Framebuffer::width; ++x) {
             bool inside = x >= v[0] && x <= v[2] && y >= v[1] && y <= v[3];
             if (clipped.index_at(x, y) == (inside ? whole->index_at(x, y) : 0)) continue;
-            FAIL() << "line " << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2
-                   << " in view " << v[0] << "," << v[1] << " - " << v[2] << "," << v[3]
-                   << " differs at " << x << "," << y << (dashed ? " dashed" : " solid");
+            FAIL() << "line " << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2 << " in view "
+                   << v[0] << "," << v[1] << " - " << v[2] << "," << v[3] << " differs at " << x
+                   << "," << y << (dashed ? " dashed" : " solid");
           }
       }
     }
@@ -214,7 +217,8 @@ TEST_F(Screen, FarOffAndNaNEndpointsDrawTheVisiblePart) {
 
   // Both ends far off, crossing the screen steeply: x = 320 + round(y / 8) around row 0.
   platform::cleardevice();
-  platform::line(320 - platform::pixel_limit / 8, -platform::pixel_limit, 320 + platform::pixel_limit / 8, platform::pixel_limit);
+  platform::line(320 - platform::pixel_limit / 8, -platform::pixel_limit,
+                 320 + platform::pixel_limit / 8, platform::pixel_limit);
   for (int y = 0; y < platform::Framebuffer::height; ++y) {
     int x = 320 + static_cast<int>(std::floor((2.0 * y + 8) / 16.0));
     ASSERT_TRUE(lit(x, y)) << y;
@@ -268,7 +272,7 @@ TEST_F(Screen, ArcsSweepCounterClockwiseAndAcrossZero) {
     bool right, top, left, bottom;  // the circle's points at 0, 90, 180, 270 degrees
   };
   const Case cases[] = {
-      {0, 90, true, true, false, false},   {90, 180, false, true, true, false},
+      {0, 90, true, true, false, false},    {90, 180, false, true, true, false},
       {315, 45, true, false, false, false}, {-45, 45, true, false, false, false},
       {200, 100, true, true, false, true},  {0, 360, true, true, true, true},
       {180, 360, true, false, true, true},
@@ -315,7 +319,8 @@ TEST_F(Screen, TextSitsByItsTopLeftCornerAndSetsOnlyGlyphPixels) {
     for (int col = 0; col < 16; ++col) {
       const std::uint8_t* glyph = platform::glyph_rows(col < 8 ? 'A' : 'B');
       bool bit = (glyph[row] >> (7 - col % 8)) & 1;
-      EXPECT_EQ(platform::graphics_screen().colour_at(60 + col, 120 + row), bit ? 4 : 7) << col << "," << row;
+      EXPECT_EQ(platform::graphics_screen().colour_at(60 + col, 120 + row), bit ? 4 : 7)
+          << col << "," << row;
     }
   int inside = 0;
   for (int row = 0; row < 8; ++row)
@@ -386,8 +391,6 @@ TEST_F(Screen, BackgroundColourRecoloursBackgroundPixelsAndClearingResets) {
   EXPECT_TRUE(lit(0, 479));
 }
 
-
-
 TEST(GraphicsStart, ResultsAndMessages) {
   {
     platform::HeadlessHost works("");
@@ -413,7 +416,8 @@ TEST(GraphicsStart, ResultsAndMessages) {
   EXPECT_EQ(platform::graphresult(), platform::grOk);  // read once, then reset
   std::string message = grapherrormsg(platform::grNotDetected);
   EXPECT_NE(message.find("no display: DISPLAY is not set"), std::string::npos) << message;
-  for (int code : std::array<int, 4>{platform::grOk, platform::grNoInitGraph, platform::grInvalidDriver, -99})
+  for (int code :
+       std::array<int, 4>{platform::grOk, platform::grNoInitGraph, platform::grInvalidDriver, -99})
     EXPECT_GT(std::string(platform::grapherrormsg(code)).size(), 5u) << code;
   platform::closegraph();  // not open: nothing to do
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // Decodes a whole buffer as the terminal reader does, with the input paused at its end.
 std::vector<int> decode_all(std::string bytes) {
   std::vector<int> codes;
@@ -32,15 +31,19 @@ TEST(TerminalKeys, SequencesOfCommonTerminalsGiveScanCodes) {
       {"xterm cursor", "\x1b[A\x1b[B\x1b[D\x1b[C", {0, 72, 0, 80, 0, 75, 0, 77}},
       {"application cursor", "\x1bOA\x1bOB\x1bOD\x1bOC", {0, 72, 0, 80, 0, 75, 0, 77}},
       {"xterm home end", "\x1b[H\x1b[F\x1bOH\x1bOF", {0, 71, 0, 79, 0, 71, 0, 79}},
-      {"vt editing block", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~",
+      {"vt editing block",
+       "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~",
        {0, 71, 0, 82, 0, 83, 0, 79, 0, 73, 0, 81}},
       {"rxvt home end", "\x1b[7~\x1b[8~", {0, 71, 0, 79}},
       {"xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0, 59, 0, 60, 0, 61, 0, 62}},
       {"vt F1-F5", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", {0, 59, 0, 60, 0, 61, 0, 62, 0, 63}},
-      {"F6-F12", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+      {"F6-F12",
+       "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
        {0, 64, 0, 65, 0, 66, 0, 67, 0, 68, 0, 133, 0, 134}},
       {"linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[E", {0, 59, 0, 60, 0, 63}},
-      {"modifier forms", "\x1b[1;5A\x1b[1;2H\x1b[3;5~\x1b[1;2P\x1b[15;3~", {0, 72, 0, 71, 0, 83, 0, 59, 0, 63}},
+      {"modifier forms",
+       "\x1b[1;5A\x1b[1;2H\x1b[3;5~\x1b[1;2P\x1b[15;3~",
+       {0, 72, 0, 71, 0, 83, 0, 59, 0, 63}},
       {"unknown sequence gives nothing", "\x1b[99~\x1b[200~x\x1bOz", {'x'}},
       {"enter, backspace, tab", "\r\n\x7f\x08\t", {13, 13, 8, 8, 9}},
       {"ctrl-@ is not a bare 0", std::string(1, '\0'), {0, 3}},
@@ -55,7 +58,8 @@ TEST(TerminalKeys, SequencesOfCommonTerminalsGiveScanCodes) {
 }
 
 TEST(TerminalKeys, WaitsForTheRestOfASequenceUntilTheInputPauses) {
-  for (std::string prefix : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;5", "\x1bO", "\x1b[[", "\xe2\x82"}) {
+  for (std::string prefix :
+       {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;5", "\x1bO", "\x1b[[", "\xe2\x82"}) {
     std::vector<int> codes;
     EXPECT_EQ(platform::decode_terminal_key(prefix, false, codes), 0u) << prefix.substr(1);
     EXPECT_TRUE(codes.empty());
@@ -74,7 +78,8 @@ TEST(TerminalKeys, WaitsForTheRestOfASequenceUntilTheInputPauses) {
 TEST(TerminalKeys, PipedInputGivesOneEnterPerLine) {
   platform::PipedKeys piped;
   std::vector<int> codes;
-  for (char byte : std::string("a\r\nb\nc\r\rd\n\n\x1b\x7f")) piped.take(static_cast<unsigned char>(byte), codes);
+  for (char byte : std::string("a\r\nb\nc\r\rd\n\n\x1b\x7f"))
+    piped.take(static_cast<unsigned char>(byte), codes);
   EXPECT_EQ(codes, (std::vector<int>{'a', 13, 'b', 13, 'c', 13, 13, 'd', 13, 13, 27, 127}));
 }
 
@@ -85,13 +90,25 @@ TEST(WindowKeys, KeysThatTypeNoCharacter) {
     std::vector<int> codes;
   };
   const std::vector<Case> cases = {
-      {SDLK_RETURN, 0, {13}},          {SDLK_KP_ENTER, KMOD_NUM, {13}}, {SDLK_BACKSPACE, 0, {8}},
-      {SDLK_ESCAPE, 0, {27}},          {SDLK_TAB, 0, {9}},              {SDLK_UP, 0, {0, 72}},
-      {SDLK_PAGEDOWN, 0, {0, 81}},     {SDLK_DELETE, 0, {0, 83}},       {SDLK_F1, 0, {0, 59}},
-      {SDLK_F10, 0, {0, 68}},          {SDLK_F11, 0, {0, 133}},         {SDLK_F12, 0, {0, 134}},
-      {SDLK_KP_8, 0, {0, 72}},         {SDLK_KP_8, KMOD_NUM, {}},       {SDLK_c, KMOD_LCTRL, {3}},
+      {SDLK_RETURN, 0, {13}},
+      {SDLK_KP_ENTER, KMOD_NUM, {13}},
+      {SDLK_BACKSPACE, 0, {8}},
+      {SDLK_ESCAPE, 0, {27}},
+      {SDLK_TAB, 0, {9}},
+      {SDLK_UP, 0, {0, 72}},
+      {SDLK_PAGEDOWN, 0, {0, 81}},
+      {SDLK_DELETE, 0, {0, 83}},
+      {SDLK_F1, 0, {0, 59}},
+      {SDLK_F10, 0, {0, 68}},
+      {SDLK_F11, 0, {0, 133}},
+      {SDLK_F12, 0, {0, 134}},
+      {SDLK_KP_8, 0, {0, 72}},
+      {SDLK_KP_8, KMOD_NUM, {}},
+      {SDLK_c, KMOD_LCTRL, {3}},
       // Letters and digits come through text input only, so they never arrive twice.
-      {SDLK_a, 0, {}},                 {SDLK_9, KMOD_SHIFT, {}},        {SDLK_a, KMOD_RALT | KMOD_LCTRL, {}},
+      {SDLK_a, 0, {}},
+      {SDLK_9, KMOD_SHIFT, {}},
+      {SDLK_a, KMOD_RALT | KMOD_LCTRL, {}},
   };
   for (const auto& c : cases) {
     std::vector<int> codes;

@@ -51,11 +51,11 @@ TEST(ExhaustEvents, HarmonicMotionGivesTheClosedFormEvents) {
     SCOPED_TRACE(exhaust_lap);
     double release_t = gear.falling_through(-exhaust_lap);
     double compression_t = gear.rising_through(-exhaust_lap);
-    ASSERT_LT(release_t, pi);  // release in the front stroke,
+    ASSERT_LT(release_t, pi);      // release in the front stroke,
     ASSERT_GT(compression_t, pi);  // compression in the back stroke
 
     report::ExhaustEvents front = report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0,
-                                         gear.cutoff_index(0), exhaust_lap);
+                                                         gear.cutoff_index(0), exhaust_lap);
     ASSERT_TRUE(front.release && front.compression);
     EXPECT_NEAR(*front.release, percent_from_front(release_t), 0.05);
     EXPECT_NEAR(*front.compression, percent_from_back(compression_t), 0.05);
@@ -63,7 +63,7 @@ TEST(ExhaustEvents, HarmonicMotionGivesTheClosedFormEvents) {
     // The back end mirrors the front: same figures, the compression in the next
     // revolution's front stroke.
     report::ExhaustEvents back = report::exhaust_events(gear.p.data(), gear.v.data(), ab, 180,
-                                        gear.cutoff_index(180), exhaust_lap);
+                                                        gear.cutoff_index(180), exhaust_lap);
     ASSERT_TRUE(back.release && back.compression);
     EXPECT_NEAR(*back.release, *front.release, 0.05);
     EXPECT_NEAR(*back.compression, *front.compression, 0.05);
@@ -72,7 +72,8 @@ TEST(ExhaustEvents, HarmonicMotionGivesTheClosedFormEvents) {
 
 TEST(ExhaustEvents, ALargerExhaustLapReleasesLaterAndCompressesEarlier) {
   HarmonicGear gear;
-  report::ExhaustEvents none = report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), 0);
+  report::ExhaustEvents none =
+      report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), 0);
   report::ExhaustEvents lapped =
       report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), 0.1);
   EXPECT_GT(*lapped.release, *none.release);
@@ -82,8 +83,8 @@ TEST(ExhaustEvents, ALargerExhaustLapReleasesLaterAndCompressesEarlier) {
 TEST(ExhaustEvents, NoEventWhenTheValveNeverOpensToExhaust) {
   HarmonicGear gear;
   double beyond_travel = gear.R() + 0.1;
-  report::ExhaustEvents events =
-      report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0, gear.cutoff_index(0), beyond_travel);
+  report::ExhaustEvents events = report::exhaust_events(gear.p.data(), gear.v.data(), ab, 0,
+                                                        gear.cutoff_index(0), beyond_travel);
   EXPECT_FALSE(events.release);
   EXPECT_FALSE(events.compression);
 }

@@ -50,7 +50,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }  // namespace
 
 TEST(ReportFormats, JsonReadsBackWithNullsForMissingEvents) {
-  nlohmann::json document = nlohmann::json::parse(format_report(report::ReportFormat::json, small_report()));
+  nlohmann::json document =
+      nlohmann::json::parse(format_report(report::ReportFormat::json, small_report()));
   EXPECT_EQ(document["set"]["name"], "Test<&>set");
   EXPECT_EQ(document["set"]["piston"], 1);
   EXPECT_EQ(document["set"].size(), 21u);  // name, piston and the nineteen lengths
@@ -65,7 +66,8 @@ TEST(ReportFormats, JsonReadsBackWithNullsForMissingEvents) {
 }
 
 TEST(ReportFormats, CsvHasOneHeaderAndTwelveColumnsALine) {
-  std::vector<std::string> lines = lines_of(format_report(report::ReportFormat::csv, small_report()));
+  std::vector<std::string> lines =
+      lines_of(format_report(report::ReportFormat::csv, small_report()));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0],
             "angle,front_lead,front_port,front_cutoff,front_release,front_compression,back_lead,"
@@ -77,7 +79,8 @@ TEST(ReportFormats, CsvHasOneHeaderAndTwelveColumnsALine) {
 }
 
 TEST(ReportFormats, TextTableLinesUpAndMarksMissingEvents) {
-  std::vector<std::string> lines = lines_of(format_report(report::ReportFormat::text, small_report()));
+  std::vector<std::string> lines =
+      lines_of(format_report(report::ReportFormat::text, small_report()));
   ASSERT_GE(lines.size(), 4u);
   std::string row = lines[lines.size() - 2];
   EXPECT_NE(row.find("15.000"), std::string::npos);

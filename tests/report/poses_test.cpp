@@ -162,7 +162,8 @@ TEST(Poses, JsonHoldsTheSameColumnsAndRowsAsCsv) {
   data::locodata set = data::defaults();
   std::vector<std::map<std::string, double>> csv =
       csv_rows(poses_text(set, {15, -7.5}, 30, report::PosesFormat::csv));
-  nlohmann::json json = nlohmann::json::parse(poses_text(set, {15, -7.5}, 30, report::PosesFormat::json));
+  nlohmann::json json =
+      nlohmann::json::parse(poses_text(set, {15, -7.5}, 30, report::PosesFormat::json));
   EXPECT_EQ(json["set"], "Dariziri_Zora");
   std::vector<std::string> columns = json["columns"];
   EXPECT_EQ(columns, report::pose_columns());

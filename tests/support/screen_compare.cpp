@@ -8,7 +8,8 @@ int differing_pixels(const platform::Framebuffer& a, const platform::Framebuffer
                      int bottom) {
   int n = 0;
   for (int py = top; py <= bottom; ++py)
-    for (int px = 0; px < platform::Framebuffer::width; ++px) n += a.colour_at(px, py) != b.colour_at(px, py);
+    for (int px = 0; px < platform::Framebuffer::width; ++px)
+      n += a.colour_at(px, py) != b.colour_at(px, py);
   return n;
 }
 

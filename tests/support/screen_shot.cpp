@@ -17,7 +17,8 @@ Shot read_shot(const std::filesystem::path& path) {
   image.format = PNG_FORMAT_RGB;
   std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
   png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-  if (image.width != unsigned(platform::Framebuffer::width) || image.height != unsigned(platform::Framebuffer::height)) {
+  if (image.width != unsigned(platform::Framebuffer::width) ||
+      image.height != unsigned(platform::Framebuffer::height)) {
     ADD_FAILURE() << path << " is not 640 x 480";
     return shot;
   }

@@ -27,7 +27,8 @@ int fitting_scale() {
 
 // SDL falls back to a window nobody can see when there is no display; unless the user
 // asked for such a driver by name, that is no display at all.
-constexpr const char* no_display = "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+constexpr const char* no_display =
+    "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)";
 
 // With neither an X nor a Wayland display named there is nothing to try (and the drivers'
 // probing would only print its own complaints).
@@ -112,7 +113,8 @@ void SdlWindow::show(const Framebuffer& screen) {
   if (!is_open()) return;
   std::size_t at = 0;
   for (int y = 0; y < Framebuffer::height; ++y)
-    for (int x = 0; x < Framebuffer::width; ++x) frame_[at++] = static_cast<std::uint8_t>(screen.colour_at(x, y));
+    for (int x = 0; x < Framebuffer::width; ++x)
+      frame_[at++] = static_cast<std::uint8_t>(screen.colour_at(x, y));
   shown_ = true;
   present();
 }
@@ -127,7 +129,8 @@ void SdlWindow::present() {
   std::uint32_t colours[16];
   for (int colour = 0; colour < 16; ++colour) {
     std::uint32_t rgb = Framebuffer::rgb(colour);
-    colours[colour] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+    colours[colour] =
+        SDL_MapRGB(surface->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
   }
   const std::uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
   const int w = surface->w, h = surface->h;
@@ -136,9 +139,13 @@ void SdlWindow::present() {
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
   const int bytes = surface->format->BytesPerPixel;
   auto put = [&](std::uint8_t* at, std::uint32_t value) {
-    if (bytes == 4) std::memcpy(at, &value, 4);
-    else if (bytes == 2) { std::uint16_t v = static_cast<std::uint16_t>(value); std::memcpy(at, &v, 2); }
-    else std::memcpy(at, &value, static_cast<std::size_t>(bytes));  // 3 bytes, little-endian
+    if (bytes == 4)
+      std::memcpy(at, &value, 4);
+    else if (bytes == 2) {
+      std::uint16_t v = static_cast<std::uint16_t>(value);
+      std::memcpy(at, &v, 2);
+    } else
+      std::memcpy(at, &value, static_cast<std::size_t>(bytes));  // 3 bytes, little-endian
   };
   for (int y = 0; y < h; ++y) {
     std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
@@ -152,7 +159,8 @@ void SdlWindow::present() {
       std::memcpy(row, row - surface->pitch, static_cast<std::size_t>(w) * bytes);
       continue;
     }
-    const std::uint8_t* source = frame_.data() + static_cast<std::size_t>(iy / scale) * Framebuffer::width;
+    const std::uint8_t* source =
+        frame_.data() + static_cast<std::size_t>(iy / scale) * Framebuffer::width;
     if (bytes == 4 && ox >= 0) {
       auto* out = reinterpret_cast<std::uint32_t*>(row);
       int x = 0;
@@ -177,20 +185,30 @@ void SdlWindow::present() {
 void SdlWindow::handle(const SDL_Event& event) {
   std::vector<int> codes;
   switch (event.type) {
-    case SDL_QUIT: throw ProgramStop{1, "the window was closed"};
+    case SDL_QUIT:
+      throw ProgramStop{1, "the window was closed"};
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: throw ProgramStop{1, "the window was closed"};
+        case SDL_WINDOWEVENT_CLOSE:
+          throw ProgramStop{1, "the window was closed"};
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED: present(); break;
-        default: break;
+        case SDL_WINDOWEVENT_RESTORED:
+          present();
+          break;
+        default:
+          break;
       }
       break;
-    case SDL_KEYDOWN: window_key_codes(event.key.keysym.sym, event.key.keysym.mod, codes); break;
-    case SDL_TEXTINPUT: window_text_codes(event.text.text, codes); break;
-    default: break;
+    case SDL_KEYDOWN:
+      window_key_codes(event.key.keysym.sym, event.key.keysym.mod, codes);
+      break;
+    case SDL_TEXTINPUT:
+      window_text_codes(event.text.text, codes);
+      break;
+    default:
+      break;
   }
   keys_.insert(keys_.end(), codes.begin(), codes.end());
 }

@@ -12,8 +12,8 @@ namespace platform {
 // switches it to raw mode. Returns true when raw mode is on.
 bool terminal_take_over();
 // Puts back the settings found by terminal_take_over (dropping keys typed and not read)
-// and, on a terminal, the default colours. Harmless when nothing was changed or everything is back already.
-// Async-signal-safe.
+// and, on a terminal, the default colours. Harmless when nothing was changed or everything is back
+// already. Async-signal-safe.
 void terminal_restore();
 
 }  // namespace platform

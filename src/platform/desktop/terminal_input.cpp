@@ -26,7 +26,9 @@ bool readable(int timeout_ms) {
   }
 }
 
-[[noreturn]] void input_ended() { throw ProgramStop{1, "standard input ended; no more keys to read"}; }
+[[noreturn]] void input_ended() {
+  throw ProgramStop{1, "standard input ended; no more keys to read"};
+}
 
 [[noreturn]] void input_failed(int error) {
   throw ProgramStop{1, std::string("cannot read standard input: ") + std::strerror(error)};

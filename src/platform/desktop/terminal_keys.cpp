@@ -14,34 +14,66 @@ void special(std::vector<int>& codes, int scan_code) {
 // The final letter of ESC [ x, ESC O x and their modifier forms (ESC [ 1 ; 5 x).
 int scan_of_letter(char letter) {
   switch (letter) {
-    case 'A': return scan::up;
-    case 'B': return scan::down;
-    case 'C': return scan::right;
-    case 'D': return scan::left;
-    case 'H': return scan::home;
-    case 'F': return scan::end;
-    case 'P': return scan::f1;
-    case 'Q': return scan::f1 + 1;
-    case 'R': return scan::f1 + 2;
-    case 'S': return scan::f1 + 3;
-    default: return -1;
+    case 'A':
+      return scan::up;
+    case 'B':
+      return scan::down;
+    case 'C':
+      return scan::right;
+    case 'D':
+      return scan::left;
+    case 'H':
+      return scan::home;
+    case 'F':
+      return scan::end;
+    case 'P':
+      return scan::f1;
+    case 'Q':
+      return scan::f1 + 1;
+    case 'R':
+      return scan::f1 + 2;
+    case 'S':
+      return scan::f1 + 3;
+    default:
+      return -1;
   }
 }
 
 // The number of ESC [ n ~ (VT220 and xterm; 7 and 8 are rxvt's Home and End).
 int scan_of_number(int number) {
   switch (number) {
-    case 1: case 7: return scan::home;
-    case 2: return scan::insert;
-    case 3: return scan::del;
-    case 4: case 8: return scan::end;
-    case 5: return scan::page_up;
-    case 6: return scan::page_down;
-    case 11: case 12: case 13: case 14: case 15: return scan::f1 + number - 11;
-    case 17: case 18: case 19: case 20: case 21: return scan::f1 + 5 + number - 17;
-    case 23: return scan::f11;
-    case 24: return scan::f12;
-    default: return -1;
+    case 1:
+    case 7:
+      return scan::home;
+    case 2:
+      return scan::insert;
+    case 3:
+      return scan::del;
+    case 4:
+    case 8:
+      return scan::end;
+    case 5:
+      return scan::page_up;
+    case 6:
+      return scan::page_down;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return scan::f1 + number - 11;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return scan::f1 + 5 + number - 17;
+    case 23:
+      return scan::f11;
+    case 24:
+      return scan::f12;
+    default:
+      return -1;
   }
 }
 
@@ -133,13 +165,21 @@ std::size_t decode_terminal_key(std::string_view bytes, bool paused, std::vector
   if (bytes.empty()) return 0;
   unsigned char first = static_cast<unsigned char>(bytes[0]);
   switch (first) {
-    case esc: return decode_escape(bytes, paused, codes);
-    case 127: codes.push_back(8); return 1;
+    case esc:
+      return decode_escape(bytes, paused, codes);
+    case 127:
+      codes.push_back(8);
+      return 1;
     case '\n':
-    case '\r': codes.push_back(13); return 1;
+    case '\r':
+      codes.push_back(13);
+      return 1;
     // Ctrl-@ is 0 then 3 on a PC: a bare 0 would read as the start of a special key.
-    case 0: special(codes, 3); return 1;
-    default: break;
+    case 0:
+      special(codes, 3);
+      return 1;
+    default:
+      break;
   }
   if (first < 0x80) {
     codes.push_back(first);
