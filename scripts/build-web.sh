@@ -34,7 +34,7 @@ cmake --build "$build/cmake" -j"$jobs"
 site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
-cp web/index.html web/page.js web/report-worker.js web/style.css "$site/"
+cp web/index.html web/wasm-loader.js web/page.js web/report-worker.js web/style.css "$site/"
 cp "$build/cmake/walschaerts.js" "$build/cmake/walschaerts.wasm" \
    "$build/cmake/walschaerts-report.js" "$build/cmake/walschaerts-report.wasm" "$site/"
 cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css "$site/"

@@ -11,11 +11,7 @@
   const HEIGHT = 480;
 
   // Compiled once, while the page sets itself up, and instantiated afresh for every run.
-  const compiledProgram = (WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch('walschaerts.wasm'))
-    : Promise.reject(new Error('no streaming compile')))
-    .catch(() => fetch('walschaerts.wasm').then((response) => response.arrayBuffer())
-      .then((bytes) => WebAssembly.compile(bytes)));
+  const compiledProgram = wasmLoader.compile('walschaerts.wasm');
 
   const $ = (id) => document.getElementById(id);
   const statusLine = $('status');
@@ -281,15 +277,9 @@
     };
 
     try {
-      const module = await createWalschaerts({
+      const module = await wasmLoader.start(createWalschaerts, compiledProgram, {
         noInitialRun: true,
         page,
-        instantiateWasm(imports, receive) {
-          compiledProgram.then((compiled) => WebAssembly.instantiate(compiled, imports))
-            .then((instance) => receive(instance))
-            .catch((error) => { if (alive()) showStatus(`The program could not be started: ${error}`); });
-          return {};
-        },
         print: (line) => console.log(line),
         printErr: (line) => console.warn(line),
         preRun: [(instance) => {

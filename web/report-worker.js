@@ -2,12 +2,9 @@
 // the data file the page sends.
 'use strict';
 
-importScripts('walschaerts-report.js');
+importScripts('wasm-loader.js', 'walschaerts-report.js');
 
-const compiled = WebAssembly.compileStreaming
-  ? WebAssembly.compileStreaming(fetch('walschaerts-report.wasm'))
-  : fetch('walschaerts-report.wasm').then((response) => response.arrayBuffer())
-      .then((bytes) => WebAssembly.compile(bytes));
+const compiled = wasmLoader.compile('walschaerts-report.wasm');
 
 const FOLDER = '/report';
 const decoder = () => new TextDecoder();
@@ -15,15 +12,10 @@ const decoder = () => new TextDecoder();
 // One run of walschaerts-report with `args`; returns its status, standard output and error,
 // and the chart when one is asked for.
 async function runReport(args, dataFile, chart) {
-  const wasm = await compiled;
   const out = [];
   const err = [];
-  const module = await createReport({
+  const module = await wasmLoader.start(createReport, compiled, {
     noInitialRun: true,
-    instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
-      return {};
-    },
     print: () => {},
     printErr: () => {},
     preRun: [(instance) => {

@@ -11,18 +11,20 @@ export const site = join(root, 'build-web', 'site');
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.txt': 'text/plain',
+  '.txt': 'text/plain',
 };
 
-// Serves the site on a free port of 127.0.0.1; resolves to { url, close }.
-export function serveSite() {
+// Serves the site on a free port of 127.0.0.1; resolves to { url, close }. `wasmType` is the
+// Content-Type the .wasm files are sent with.
+export function serveSite({ wasmType = 'application/wasm' } = {}) {
+  const typeOf = (file) => (extname(file) === '.wasm' ? wasmType : types[extname(file)]);
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = join(site, path === '/' ? 'index.html' : path);
     if (!file.startsWith(site)) { response.writeHead(403).end(); return; }
     try {
       if (!statSync(file).isFile()) throw new Error('not a file');
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': typeOf(file) || 'application/octet-stream' });
       response.end(readFileSync(file));
     } catch {
       response.writeHead(404).end();

@@ -36,7 +36,7 @@ after(async () => {
 
 // A page in a browser context of its own, so its stored files start empty; downloads go to
 // a folder of the test's own.
-async function freshPage() {
+async function freshPage(site = server) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.errors = [];
@@ -44,12 +44,12 @@ async function freshPage() {
   // Everything the page needs comes from its own folder.
   page.on('request', (request) => {
     const url = request.url();
-    if (!url.startsWith(server.url) && !/^(blob|data):/.test(url)) page.errors.push(`fetched ${url}`);
+    if (!url.startsWith(site.url) && !/^(blob|data):/.test(url)) page.errors.push(`fetched ${url}`);
   });
   page.downloads = mkdtempSync(join(scratch, 'downloads-'));
   const session = await page.createCDPSession();
   await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: page.downloads });
-  await page.goto(server.url);
+  await page.goto(site.url);
   await waitForKeyWait(page);
   return page;
 }
@@ -261,5 +261,22 @@ describe('the report panel', () => {
     assert.equal(await page.$eval('#report-table', (pre) => pre.textContent), '');
     assert.deepEqual(page.errors, []);
     await page.browserContext().close();
+  });
+});
+
+describe('a host that serves .wasm as application/octet-stream', () => {
+  test('still starts the program and answers the report panel', async () => {
+    const octetServer = await serveSite({ wasmType: 'application/octet-stream' });
+    try {
+      const page = await freshPage(octetServer);
+      await page.click('#run-report');
+      await page.waitForFunction(() => window.walschaerts.lastReport, { timeout: 30000 });
+      const table = await page.$eval('#report-table', (pre) => pre.textContent);
+      assert.equal(table, execFileSync(reportProgram, ['--angles=15,0,-15']).toString());
+      assert.deepEqual(page.errors, []);
+      await page.browserContext().close();
+    } finally {
+      octetServer.close();
+    }
   });
 });
