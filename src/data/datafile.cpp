@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -174,6 +176,61 @@ bool rewrite_by_replacing(int fd, const std::string& path, const std::string& he
   return false;
 }
 
+// What the full reader makes of the whole file: how many complete sets it gives, the last
+// of them, and where the first byte stands that none of them accounts for and that is not
+// a blank (-1 when only blanks follow the last set). Sets are separated by white space
+// alone, so anything written after such a byte reads as the rest of an incomplete set.
+struct WholeFile {
+  std::size_t sets = 0;
+  locodata last{};
+  off_t fragment = -1;
+  int error = 0;
+};
+
+bool blank_byte(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+WholeFile read_whole_file(int fd) {
+  WholeFile whole;
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    whole.error = errno;
+    return whole;
+  }
+  SetStream in(fd);
+  for (locodata set; in.next(set); ++whole.sets) whole.last = set;
+  if ((whole.error = in.error()) != 0) return whole;
+  std::vector<char> chunk(copy_chunk);
+  for (off_t at = static_cast<off_t>(in.rest());;) {
+    ssize_t got = pread_full(fd, chunk.data(), chunk.size(), at);
+    if (got < 0) {
+      whole.error = errno;
+      return whole;
+    }
+    if (got == 0) return whole;
+    for (ssize_t i = 0; i < got; ++i)
+      if (!blank_byte(chunk[static_cast<std::size_t>(i)])) {
+        whole.fragment = at + i;
+        return whole;
+      }
+    at += got;
+  }
+}
+
+// The line, counted from 1, that holds the byte at `at`; 0 when the file cannot be read.
+std::uint64_t line_of(int fd, off_t at) {
+  std::vector<char> chunk(copy_chunk);
+  std::uint64_t line = 1;
+  for (off_t done = 0; done < at;) {
+    std::size_t size = static_cast<std::size_t>(std::min<off_t>(chunk.size(), at - done));
+    ssize_t got = pread_full(fd, chunk.data(), size, done);
+    if (got <= 0) return 0;
+    line += static_cast<std::uint64_t>(std::count(chunk.begin(), chunk.begin() + got, '\n'));
+    done += got;
+  }
+  return line;
+}
+
 bool must_keep_identity(const std::string& path, const struct stat& status) {
   std::filesystem::path target(platform::link_target(path));
   std::filesystem::path folder = target.parent_path();
@@ -245,9 +302,13 @@ bool delete_sets(const char* filename, const std::vector<locodata>& deleted, std
   return false;
 }
 
-// Written at the end that the file has under the lock; a file whose last set lacks its
-// line end gets one first, so the new title does not run into the last number. A write
-// that fails part way is cut back off, so a fragment of a set never hides later saves.
+// Written at the end that the file has under the lock, and only after a complete set: the
+// reader takes the fields of a set from wherever the last one ended, so a set written after
+// an incomplete one would never read back. A file whose last set lacks its line end gets
+// one first, so the new title does not run into the last number. The file is then read
+// again from its start, and the save counts only when its last set is the one written,
+// with nothing after it; a write that fails part way, or does not read back, is cut off
+// again, so a fragment of a set never hides later saves.
 bool append(const locodata& set, const char* filename, std::string* why) {
   std::string path = data_file_path(filename);
   auto failed = [&](const std::string& reason) {
@@ -257,18 +318,30 @@ bool append(const locodata& set, const char* filename, std::string* why) {
   LockedFile file;
   std::string reason;
   if (open_locked(path, Use::create, file, &reason) != DataFileFault::none) return failed(reason);
+  WholeFile before = read_whole_file(file.fd);
+  if (before.error != 0) return failed(std::strerror(before.error));
+  if (before.fragment >= 0)
+    return failed("an incomplete set starts on line " +
+                  std::to_string(line_of(file.fd, before.fragment)));
   off_t size = file.status.st_size;
   std::string contents = format_set(set);
   char last = '\n';
-  if (size > 0 && ::pread(file.fd, &last, 1, size - 1) == 1 && last != '\n' && last != '\r' &&
-      last != ' ' && last != '\t')
+  if (size > 0 && ::pread(file.fd, &last, 1, size - 1) == 1 && !blank_byte(last))
     contents = "\n" + contents;
-  if (pwrite_all(file.fd, contents.data(), contents.size(), size) && ::fsync(file.fd) == 0)
-    return true;
-  int code = errno;
-  if (::ftruncate(file.fd, size) != 0 || ::fsync(file.fd) != 0)
-    return failed(std::string(std::strerror(code)) + "; the end of the file could not be cut back");
-  return failed(std::strerror(code));
+  auto cut_back = [&](const std::string& what) {
+    if (::ftruncate(file.fd, size) != 0 || ::fsync(file.fd) != 0)
+      return failed(what + "; the end of the file could not be cut back");
+    return failed(what);
+  };
+  if (!pwrite_all(file.fd, contents.data(), contents.size(), size) || ::fsync(file.fd) != 0)
+    return cut_back(std::strerror(errno));
+  WholeFile after = read_whole_file(file.fd);
+  if (after.error != 0) return cut_back(std::strerror(after.error));
+  std::vector<locodata> written = read_sets(contents, 1).sets;
+  if (after.sets != before.sets + 1 || after.fragment >= 0 || written.size() != 1 ||
+      !same_set(after.last, written[0]))
+    return cut_back("the set did not read back as written");
+  return true;
 }
 
 DataFileFault for_each_set(const std::string& path,

@@ -37,9 +37,11 @@ DataFileFault read_data_file(const char* filename, DataFileSets& out, std::strin
 // new file, is rewritten in place; any other is replaced whole by a renamed new file.
 bool delete_sets(const char* filename, const std::vector<locodata>& deleted, std::string* why);
 
-// Appends `set` at the end of the file (created when missing). When it cannot be written
-// whole, the file is cut back to what it was, and false is returned with `why`
-// ("cannot append to file <name>: <reason>") for the caller to show.
+// Appends `set` at the end of the file (created when missing), after its last complete set.
+// A file that ends in an incomplete set is left as it is ("an incomplete set starts on line
+// N"). When the set cannot be written whole, or the file read from its start does not end
+// with it, the file is cut back to what it was. On failure, false with `why` ("cannot
+// append to file <name>: <reason>") for the caller to show.
 bool append(const locodata& set, const char* filename, std::string* why = nullptr);
 
 // Hands every complete set of the file at `path` (the name as given) to `take`, in file

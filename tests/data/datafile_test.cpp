@@ -72,6 +72,30 @@ TEST_F(DataFile, AppendThatCannotOpenTheFileSaysWhy) {
   EXPECT_TRUE(append(record, folder.path("WALDATA").c_str(), &why));
 }
 
+// A torn copy or a hand edit leaves the start of a set at the end: a set written after it
+// would be read as that set's missing fields, so the save is refused and the file kept.
+TEST_F(DataFile, AppendAfterAnIncompleteSetIsRefusedWithItsLine) {
+  const std::string half = "B\n1\n1.000000\n0.000000\n";  // title, valve type, yg, pk
+  struct Case {
+    std::string text;
+    int line;
+  } cases[] = {
+      {set_text("A") + half, 22},                 // the first half of a set after a whole one
+      {set_text("A") + "\n \n" + "B 1 2 3", 24},  // on a line of its own after blank lines
+      {"A 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 B", 1},  // on the last set's line
+  };
+  std::snprintf(record.name, sizeof record.name, "%s", "New");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    folder.write("waldata", k.text);
+    std::string why;
+    EXPECT_FALSE(append(record, folder.path("WALDATA").c_str(), &why));
+    EXPECT_EQ(why, "cannot append to file " + folder.path("WALDATA") +
+                       ": an incomplete set starts on line " + std::to_string(k.line));
+    EXPECT_EQ(folder.read("waldata"), k.text);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -156,17 +156,37 @@ TEST(ParameterScreen, EnterAlonePassRedrawsTheSheetAndOffersTheSave) {
                default_sheet({{50, 170, "enter new title (19 chrs max)"}}));
 }
 
+// The set stays in force when the save fails: the run goes on with it, the file unchanged.
 TEST(ParameterScreen, ASaveThatFailsIsShownAndTheRunGoesOn) {
-  HeadlessFolder folder;
-  fs::create_directory(folder.path() / "waldata");  // nothing can be appended to a folder
-  const std::string to_title = "Y" + enters(20) + "NY";
-  HeadlessRun run =
-      folder.run(after_no_file + to_title + "\\r" + " " + run_loop_quit, {"--shots", "shots"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.594000");
-  expect_panel(read_shot(run.folder / "shots" / shot_at(to_title + "\\r")),
-               {{50, 20, "cannot append to file WALDATA: it is a folder, not a regular file"},
-                {50, 35, "the set is not saved - any key to go on"}});
+  struct Case {
+    const char* what;
+    bool torn;  // else a folder, to which nothing can be appended
+    std::string reason;
+  } cases[] = {
+      {"a folder", false, "it is a folder, not a regular file"},
+      // A torn copy: the first set whole (loaded without a question), then the title and
+      // first fields of another.
+      {"a fragment", true, "an incomplete set starts on line 22"},
+  };
+  const std::string to_title = "Y" + enters(9) + "0.75\\r" + enters(10) + "NY";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    HeadlessFolder folder;
+    const std::string torn = std::string(default_set_text) + "Torn\n1\n8.25\n19\n";
+    if (k.torn)
+      folder.write("waldata", torn);
+    else
+      fs::create_directory(folder.path() / "waldata");
+    HeadlessRun run =
+        folder.run((k.torn ? " " : after_no_file) + to_title + "\\r" + " " + run_loop_quit,
+                   {"--shots", "shots"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.750000");
+    expect_panel(read_shot(run.folder / "shots" / shot_at(to_title + "\\r")),
+                 {{50, 20, "cannot append to file WALDATA: " + k.reason},
+                  {50, 35, "the set is not saved - any key to go on"}});
+    if (k.torn) EXPECT_EQ(data_file(run), torn);
+  }
 }
 
 TEST(ParameterScreen, ChangedSetIsSavedAndListedInTheNextRun) {

@@ -136,6 +136,21 @@ TEST(Tune, NothingToChangeFindsNothingBetterAndSavesNothing) {
   EXPECT_EQ(folder.read("sets"), original);
 }
 
+// A set saved after the first half of another would be read as that set's missing fields.
+TEST(Tune, SaveAfterAnIncompleteSetIsRefusedAndTheFileKept) {
+  HeadlessFolder folder;
+  const std::string torn = default_set("Start") + "Torn\n1\n8.25\n19\n";
+  folder.write("sets", torn);
+  HeadlessRun run =
+      tune(folder, {"sets", "--angles", "15", "--max-evals", "60", "--save", "Tuned"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(contains(run.err,
+                       "walschaerts-tune: the tuned set was not saved: cannot append to file "
+                       "sets: an incomplete set starts on line 22"))
+      << run.err;
+  EXPECT_EQ(folder.read("sets"), torn);
+}
+
 TEST(Tune, StartThatCannotBeAssembledGetsStatusThree) {
   HeadlessFolder folder;
   folder.write("sets", default_set("Short_lever", "12"));
