@@ -4,7 +4,7 @@
 #include <streambuf>
 
 #include "data/locodata.h"
-#include "report/poses.h"
+#include "export/poses.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ class CountingBuffer : public std::streambuf {
 // Ten lift-arm angles of poses at every crank degree (3610 rows), as CSV or JSON: the gear
 // solved and every joint written, the stream itself costing nothing.
 void Poses(benchmark::State& state) {
-  report::PosesFormat format =
-      state.range(0) == 0 ? report::PosesFormat::csv : report::PosesFormat::json;
-  report::PosedGear gear(data::defaults());
+  exports::PosesFormat format =
+      state.range(0) == 0 ? exports::PosesFormat::csv : exports::PosesFormat::json;
+  study::PosedGear gear(data::defaults());
   std::vector<double> angles{-25, -20, -15, -10, -5, 5, 10, 15, 20, 25};
   CountingBuffer sink;
   std::ostream out(&sink);

@@ -3,23 +3,24 @@
 #include <string>
 
 #include "data/locodata.h"
+#include "export/formats.h"
 #include "platform/usable_cores.h"
-#include "report/formats.h"
-#include "report/report_builder.h"
+#include "report/report_options.h"
+#include "study/report_builder.h"
 
 namespace {
 
 // The rows of the CSV table, formatted where each angle is solved, as the program's own
 // output does; their text is only counted here.
-class CountedCsv : public report::ReportSink {
+class CountedCsv : public study::ReportSink {
  public:
-  void setup(const data::locodata& set, const report::SetupFigures& setup) override {
-    bytes += report::format_head(report::ReportFormat::csv, set, setup).size();
+  void setup(const data::locodata& set, const study::SetupFigures& setup) override {
+    bytes += exports::format_head(exports::ReportFormat::csv, set, setup).size();
   }
-  std::string row_text(const report::AngleReport& angle, std::size_t index) const override {
-    return report::format_row(report::ReportFormat::csv, angle, index);
+  std::string row_text(const study::AngleReport& angle, std::size_t index) const override {
+    return exports::format_row(exports::ReportFormat::csv, angle, index);
   }
-  void angle(const report::AngleReport&, const report::Revolution&,
+  void angle(const study::AngleReport&, const study::Revolution&,
              const std::string& text) override {
     bytes += text.size();
   }
@@ -31,13 +32,13 @@ class CountedCsv : public report::ReportSink {
 // process may use).
 void ReportSweep(benchmark::State& state) {
   const data::locodata set = data::defaults();
-  report::ReportOptions options;
+  study::Definition options;
   options.angles = report::sweep_angles("-45:45:0.01");
   options.jobs =
       state.range(0) == 0 ? platform::usable_cores() : static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
     CountedCsv csv;
-    report::build_report(set, options, csv);
+    study::build_report(set, options, csv);
     benchmark::DoNotOptimize(csv.bytes);
   }
   state.counters["angles"] = static_cast<double>(options.angles.size());

@@ -11,12 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  data::set_reading reading = data::read_sets(text, 9);
+  data::SetReading reading = data::read_sets(text, 9);
   if (reading.sets.size() > 9 || reading.rest > size) std::abort();
   for (const data::locodata& set : reading.sets) {
     if (std::memchr(set.name, '\0', sizeof set.name) == nullptr) std::abort();
     if (set.name[0] == '\0') std::abort();
-    data::set_reading back = data::read_sets(format_set(set), 9);
+    data::SetReading back = data::read_sets(format_set(set), 9);
     if (back.sets.size() != 1 || std::strcmp(back.sets[0].name, set.name) != 0 ||
         back.sets[0].piston != set.piston)
       std::abort();

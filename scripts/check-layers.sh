@@ -14,8 +14,11 @@ declare -A allowed=(
   [input]="input platform"
   [params]="params gear numerics data input platform"
   [diagrams]="diagrams gear numerics data platform"
-  [report]="report params diagrams gear numerics data platform"
-  [tune]="tune report params diagrams gear numerics data platform"
+  [study]="study diagrams gear numerics data platform"
+  [export]="export study diagrams gear numerics data platform"
+  [cli]="cli data platform"
+  [report]="report cli export study params diagrams gear numerics data platform"
+  [tune]="tune cli export study diagrams gear numerics data platform"
   [app]="app params diagrams gear numerics data input platform"
   [platform]="platform"
 )

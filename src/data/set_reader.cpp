@@ -142,8 +142,8 @@ bool SetStream::next(locodata& set) {
   return true;
 }
 
-set_reading read_sets(std::string_view text, std::size_t most) {
-  set_reading reading;
+SetReading read_sets(std::string_view text, std::size_t most) {
+  SetReading reading;
   SetStream in(text);
   locodata set;
   while (reading.sets.size() < most && in.next(set)) reading.sets.push_back(set);

@@ -56,14 +56,14 @@ class SetStream {
   int error_ = 0;
 };
 
-struct set_reading {
+struct SetReading {
   std::vector<locodata> sets;  // the complete sets at the head of the text, in file order
   std::size_t rest = 0;        // offset of the first byte that no set read accounts for
 };
 
 // Reads complete sets from the start of `text`, at most `most` of them, stopping at the
 // first set that is not complete.
-set_reading read_sets(std::string_view text, std::size_t most);
+SetReading read_sets(std::string_view text, std::size_t most);
 
 // One set in the file's write format ("%s\n%d\n%f\n..."), six decimals for every length.
 // A title that would not read back as one token (empty, or holding blanks) is written with

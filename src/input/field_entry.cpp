@@ -14,27 +14,27 @@ constexpr int enter = 13;
 constexpr int backspace = 8;
 constexpr int number_limit = 10;
 
-enum class field_kind { title, real, integer };
+enum class FieldKind { title, real, integer };
 
 bool digit(int key) { return key >= '0' && key <= '9'; }
 
 // The keys a field takes while empty (first) and once it holds something (later).
-bool accepted(field_kind kind, bool first, int key) {
+bool accepted(FieldKind kind, bool first, int key) {
   if (key == enter) return true;
   if (!first && key == backspace) return true;
   switch (kind) {
-    case field_kind::title:
+    case FieldKind::title:
       return key >= '0' && key <= 'z';
-    case field_kind::real:
+    case FieldKind::real:
       return digit(key) || (first ? key == '-' : key == '.');
-    case field_kind::integer:
+    case FieldKind::integer:
       return digit(key) || (first && key == '-');
   }
   return false;
 }
 
 // The next key the field may take; special keys (0 and a scan code) are dropped whole.
-int field_key(field_kind kind, bool first) {
+int field_key(FieldKind kind, bool first) {
   for (;;) {
     int key = platform::getch();
     if (key == 0) {
@@ -45,14 +45,14 @@ int field_key(field_kind kind, bool first) {
   }
 }
 
-struct field_result {
+struct FieldResult {
   bool kept;  // Enter on an empty field: the target stays as it was
   std::string text;
 };
 
 // The field is drawn without a cursor; a character is erased by drawing the whole text
 // again in the background colour and then the shortened text in the field's colour.
-field_result enter_field(field_kind kind, int limit, int xpos, int ypos) {
+FieldResult enter_field(FieldKind kind, int limit, int xpos, int ypos) {
   int colour = platform::getcolor();
   platform::discard_waiting_keys();
   std::string field;
@@ -104,19 +104,19 @@ std::string value_line(const char* nam, const char* format, int value) {
 
 void gtext(int n, int xpos, int ypos, char* text) {
   if (n < 1) return;  // no room for even one character
-  field_result result = enter_field(field_kind::title, n, xpos, ypos);
+  FieldResult result = enter_field(FieldKind::title, n, xpos, ypos);
   if (result.kept) return;
   result.text.copy(text, result.text.size());
   text[result.text.size()] = '\0';
 }
 
 void gdouble(int xpos, int ypos, double* number) {
-  field_result result = enter_field(field_kind::real, number_limit, xpos, ypos);
+  FieldResult result = enter_field(FieldKind::real, number_limit, xpos, ypos);
   if (!result.kept) *number = leading_double(result.text);
 }
 
 void gint(int xpos, int ypos, int* number) {
-  field_result result = enter_field(field_kind::integer, number_limit, xpos, ypos);
+  FieldResult result = enter_field(FieldKind::integer, number_limit, xpos, ypos);
   if (!result.kept) *number = leading_int(result.text);
 }
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "report/command_line.h"
+#include "cli/command_line.h"
 #include "report/report.h"
 #include "report/report_options.h"
 
@@ -16,6 +16,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return report::batch_main("walschaerts-report", run, argc, argv);
-}
+int main(int argc, char** argv) { return cli::batch_main("walschaerts-report", run, argc, argv); }

@@ -8,23 +8,23 @@
 #include <vector>
 
 #include "data/visible_text.h"
+#include "export/formats.h"
+#include "export/output_stream.h"
 #include "gear/gear.h"
 #include "numerics/solvers.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 #include "platform/png_writer.h"
-#include "report/formats.h"
-#include "report/gear_pose.h"
-#include "report/output_stream.h"
+#include "study/gear_pose.h"
 #ifndef WALSCHAERTS_NO_DXF
-#include "report/pose_drawing.h"
+#include "export/pose_drawing.h"
 #endif
-#include "report/poses.h"
-#include "report/report_builder.h"
-#include "report/screen_picture.h"
-#include "report/set_choice.h"
-#include "report/svg_chart.h"
-#include "report/svg_motion.h"
+#include "cli/set_choice.h"
+#include "export/poses.h"
+#include "export/screen_picture.h"
+#include "export/svg_chart.h"
+#include "export/svg_motion.h"
+#include "study/report_builder.h"
 
 namespace report {
 
@@ -41,20 +41,20 @@ struct InputFault {
 // The table goes to standard output a row at a time as the angles are solved (unless `out`
 // is null: another output has standard output); the angles are kept only for the pictures,
 // which are written once all are known.
-class StreamedReport : public ReportSink {
+class StreamedReport : public study::ReportSink {
  public:
-  StreamedReport(platform::OutputFile* out, ReportFormat format, bool keep_revolutions)
+  StreamedReport(platform::OutputFile* out, exports::ReportFormat format, bool keep_revolutions)
       : out_(out), format_(format), keep_revolutions_(keep_revolutions) {}
 
-  void setup(const data::locodata& set, const SetupFigures& setup) override {
+  void setup(const data::locodata& set, const study::SetupFigures& setup) override {
     kept.set = set;
     kept.setup = setup;
-    write(format_head(format_, set, setup));
+    write(exports::format_head(format_, set, setup));
   }
-  std::string row_text(const AngleReport& angle, std::size_t index) const override {
-    return out_ ? format_row(format_, angle, index) : std::string();
+  std::string row_text(const study::AngleReport& angle, std::size_t index) const override {
+    return out_ ? exports::format_row(format_, angle, index) : std::string();
   }
-  void angle(const AngleReport& angle, const Revolution& revolution,
+  void angle(const study::AngleReport& angle, const study::Revolution& revolution,
              const std::string& text) override {
     ++rows_;
     write(text);
@@ -63,11 +63,11 @@ class StreamedReport : public ReportSink {
     kept.revolutions.push_back(revolution);
   }
   void finish() {
-    write(format_tail(format_, rows_));
+    write(exports::format_tail(format_, rows_));
     if (out_ && !out_->finish()) throw_write_fault();
   }
 
-  Report kept;
+  study::Report kept;
 
  private:
   void write(const std::string& text) {
@@ -81,7 +81,7 @@ class StreamedReport : public ReportSink {
   }
 
   platform::OutputFile* out_;
-  ReportFormat format_;
+  exports::ReportFormat format_;
   bool keep_revolutions_;
   std::size_t rows_ = 0;
 };
@@ -108,31 +108,32 @@ class MotionOutputs {
     const ReportOptions& o = options_;
     if (o.poses.empty() && o.dxf.empty() && o.svg_motion.empty()) return;
     try {
-      PosedGear gear(set);
+      study::PosedGear gear(set);
       if (!o.poses.empty())
         stream_into(poses_, [&](std::ostream& out) {
-          write_poses(out, gear, o.angles, o.step, o.poses_format);
+          exports::write_poses(out, gear, o.angles, o.step, o.poses_format);
         });
 #ifndef WALSCHAERTS_NO_DXF
       if (!o.dxf.empty()) {
-        GearPose pose = gear.pose(o.angles.front(), o.crank);
+        study::GearPose pose = gear.pose(o.angles.front(), o.crank);
         stream_into(dxf_, [&](std::ostream& out) {
-          pose_drawing(set, pose, gear.movie_scale().beta).write(out);
+          exports::pose_drawing(set, pose, gear.movie_scale().beta).write(out);
         });
       }
 #endif
       if (!o.svg_motion.empty())
-        stream_into(svg_motion_,
-                    [&](std::ostream& out) { write_svg_motion(out, gear, o.angles.front()); });
+        stream_into(svg_motion_, [&](std::ostream& out) {
+          exports::write_svg_motion(out, gear, o.angles.front());
+        });
     } catch (const numerics::SolverError& failure) {
-      throw GearFailure{"while posing the gear", failure.what()};
+      throw study::GearFailure{"while posing the gear", failure.what()};
     }
   }
 
  private:
   static void stream_into(platform::OutputFile& file,
                           const std::function<void(std::ostream&)>& write) {
-    OutputFileStream out(file);
+    exports::OutputFileStream out(file);
     write(out);
     out.flush();
     if (!out || !file.finish()) throw InputFault{"cannot write " + file.error()};
@@ -153,7 +154,7 @@ bool takes_standard_output(const ReportOptions& options) {
 
 int run_report(const ReportOptions& options) {
   try {
-    data::locodata set = set_to_use(options.datafile, options.set);
+    data::locodata set = cli::set_to_use(options.datafile, options.set);
     if (set.piston != 1 && set.piston != -1)
       throw InputFault{"set \"" + data::visible_text(set.name) + "\" has valve type " +
                        std::to_string(set.piston) +
@@ -173,12 +174,12 @@ int run_report(const ReportOptions& options) {
     if (table_printed) open_output(table, "-");
     bool keep_revolutions = !options.svg.empty() || !options.png.empty();
     StreamedReport streamed(table_printed ? &table : nullptr, options.format, keep_revolutions);
-    build_report(set, options, streamed);
+    study::build_report(set, study_definition(options), streamed);
     streamed.finish();
 
-    if (!options.svg.empty()) finish_output(svg, svg_chart(streamed.kept));
+    if (!options.svg.empty()) finish_output(svg, exports::svg_chart(streamed.kept));
     if (!options.png.empty()) {
-      draw_screen_picture(streamed.kept);
+      exports::draw_screen_picture(streamed.kept);
       std::string bytes, error;
       if (!encode_png(platform::graphics_screen(), &bytes, &error))
         throw InputFault{"cannot write " + options.png + ": " + error};
@@ -189,10 +190,10 @@ int run_report(const ReportOptions& options) {
   } catch (const InputFault& fault) {
     std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());
     return bad_input;
-  } catch (const SetChoiceFault& fault) {
+  } catch (const cli::SetChoiceFault& fault) {
     std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());
     return bad_input;
-  } catch (const GearFailure& failure) {
+  } catch (const study::GearFailure& failure) {
     std::fprintf(stderr, "walschaerts-report: the gear cannot be assembled %s: %s",
                  failure.where.c_str(), failure.message.c_str());
     if (failure.message.empty() || failure.message.back() != '\n') std::fputc('\n', stderr);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line_parsing.h"
 #include "platform/usable_cores.h"
-#include "report/command_line_parsing.h"
 
 namespace report {
 
@@ -24,7 +24,7 @@ std::vector<double> angle_list(const std::string& text) {
   std::vector<double> angles;
   std::stringstream words(text);
   for (std::string word; std::getline(words, word, ',');) {
-    angles.push_back(number_argument(word, "lift-arm angle"));
+    angles.push_back(cli::number_argument(word, "lift-arm angle"));
   }
   if (angles.empty()) throw std::invalid_argument("--angles needs at least one angle");
   return angles;
@@ -38,9 +38,9 @@ void check_motion_options(const CLI::App& app, ReportOptions& options,
   if (options.step < 1 || 360 % options.step != 0)
     throw std::invalid_argument("--step " + std::to_string(options.step) +
                                 " is not a whole divisor of 360");
-  options.poses_format = poses_format == "json"  ? PosesFormat::json
-                         : poses_format == "csv" ? PosesFormat::csv
-                         : options.poses == "-"  ? PosesFormat::csv
+  options.poses_format = poses_format == "json"  ? exports::PosesFormat::json
+                         : poses_format == "csv" ? exports::PosesFormat::csv
+                         : options.poses == "-"  ? exports::PosesFormat::csv
                                                  : poses_format_of(options.poses);
   bool crank_given = false;
 #ifndef WALSCHAERTS_NO_DXF
@@ -66,11 +66,11 @@ void check_motion_options(const CLI::App& app, ReportOptions& options,
 
 }  // namespace
 
-PosesFormat poses_format_of(const std::string& path) {
+exports::PosesFormat poses_format_of(const std::string& path) {
   std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : "";
   std::transform(tail.begin(), tail.end(), tail.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return tail == ".json" ? PosesFormat::json : PosesFormat::csv;
+  return tail == ".json" ? exports::PosesFormat::json : exports::PosesFormat::csv;
 }
 
 namespace {
@@ -105,9 +105,9 @@ std::vector<double> sweep_angles(const std::string& text) {
   for (std::string word; std::getline(words, word, ':');) parts.push_back(word);
   if (parts.size() != 3 || text.back() == ':')
     throw std::invalid_argument("--sweep takes FROM:TO:STEP, not \"" + text + "\"");
-  double from = number_argument(parts[0], "sweep start");
-  double to = number_argument(parts[1], "sweep end");
-  double step = number_argument(parts[2], "sweep step");
+  double from = cli::number_argument(parts[0], "sweep start");
+  double to = cli::number_argument(parts[1], "sweep end");
+  double step = cli::number_argument(parts[2], "sweep step");
   if (step == 0 || (to - from) / step < 0)
     throw std::invalid_argument("--sweep step " + parts[2] + " does not lead from " + parts[0] +
                                 " to " + parts[1]);
@@ -142,13 +142,13 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   app.add_option("--ro-criterion", criterion,
                  "how to compute ro when the set's ro is 0: total (equal total swing) or half "
                  "(equal swing at half stroke)")
-      ->check(one_of({"total", "half"}))
+      ->check(cli::one_of({"total", "half"}))
       ->type_name("total|half");
   app.add_option("--exhaust-lap", options.exhaust_lap,
                  "exhaust lap for release and compression (negative: exhaust clearance)")
       ->type_name("E");
   app.add_option("--format", format, "what goes to standard output")
-      ->check(one_of({"text", "csv", "json"}))
+      ->check(cli::one_of({"text", "csv", "json"}))
       ->type_name("text|csv|json");
   app.add_option("--svg", options.svg, "the oval diagrams of all angles on one chart, as SVG")
       ->type_name("FILE");
@@ -168,7 +168,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
       ->type_name("DEG");
   app.add_option("--poses-format", poses_format,
                  "form of the poses (default: json for a .json file, csv otherwise)")
-      ->check(one_of({"csv", "json"}))
+      ->check(cli::one_of({"csv", "json"}))
       ->type_name("csv|json");
 #ifndef WALSCHAERTS_NO_DXF  // the browser build has no CAD drawing
   app.add_option("--dxf", options.dxf,
@@ -186,7 +186,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                  "threads that solve the angles side by side (default: every core it may use)")
       ->type_name("N");
 
-  return parse_with<ReportOptions>(app, argc, argv, [&] {
+  return cli::parse_with<ReportOptions>(app, argc, argv, [&] {
     if (!set.empty() && options.datafile.empty())
       throw std::invalid_argument("--set chooses a set of a DATAFILE, and none was given");
     options.set = set;
@@ -197,10 +197,11 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
     }
     if (options.angles.empty()) options.angles.push_back(0);
     if (!criterion.empty())
-      options.ro_criterion = criterion == "total" ? RoCriterion::total : RoCriterion::half;
-    options.format = format == "csv"    ? ReportFormat::csv
-                     : format == "json" ? ReportFormat::json
-                                        : ReportFormat::text;
+      options.ro_criterion =
+          criterion == "total" ? gear::RoCriterion::total : gear::RoCriterion::half;
+    options.format = format == "csv"    ? exports::ReportFormat::csv
+                     : format == "json" ? exports::ReportFormat::json
+                                        : exports::ReportFormat::text;
     if (!std::isfinite(options.exhaust_lap))
       throw std::invalid_argument("--exhaust-lap must be a finite number");
     if (!options.png.empty() && options.angles.size() > 5)
@@ -214,6 +215,10 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
     if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
     return options;
   });
+}
+
+study::Definition study_definition(const ReportOptions& options) {
+  return {options.angles, options.ro_criterion, options.exhaust_lap, options.jobs};
 }
 
 }  // namespace report

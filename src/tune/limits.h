@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "report/angle_report.h"
+#include "study/angle_report.h"
 
 namespace tune {
 
@@ -18,12 +18,12 @@ struct Limits {
 };
 
 // The mean cut-off of a notch whose two cut-offs are known.
-double mean_cutoff(const report::AngleReport& notch);
+double mean_cutoff(const study::AngleReport& notch);
 
 // One figure per limit, in the order of limit_names: how far the report lies beyond it
 // (positive) or within it (zero or negative). Swing in degrees, die displacement in percent
 // of the crank radius, cut-off in points.
-std::vector<double> limit_excess(const Limits& limits, const report::Report& report);
+std::vector<double> limit_excess(const Limits& limits, const study::Report& report);
 std::vector<std::string> limit_names(const Limits& limits, const std::vector<double>& notches);
 
 bool within(const std::vector<double>& excess);

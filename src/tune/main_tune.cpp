@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "report/command_line.h"
+#include "cli/command_line.h"
 #include "tune/tune.h"
 #include "tune/tune_options.h"
 
@@ -16,4 +16,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return report::batch_main("walschaerts-tune", run, argc, argv); }
+int main(int argc, char** argv) { return cli::batch_main("walschaerts-tune", run, argc, argv); }

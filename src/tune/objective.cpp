@@ -8,10 +8,10 @@ double squared(double value) { return value * value; }
 
 }  // namespace
 
-ObjectiveTerms objective_terms(const report::Report& report) {
+ObjectiveTerms objective_terms(const study::Report& report) {
   const data::locodata& set = report.set;
   ObjectiveTerms terms;
-  for (const report::AngleReport& notch : report.angles) {
+  for (const study::AngleReport& notch : report.angles) {
     terms.cut += squared(*notch.front.cutoff - *notch.back.cutoff);
     terms.lead += squared((*notch.front.lead - *notch.back.lead) / set.lap * 100);
     terms.die += squared(notch.maxdie / set.ab * 100);

@@ -148,7 +148,7 @@ std::vector<std::vector<double>> start_points(const TuneProblem& problem, int co
 SearchResult search(const TuneProblem& problem, const SearchSettings& settings) {
   int count = start_count(settings.max_evals);
   std::vector<std::vector<double>> starts = start_points(problem, count, settings.seed);
-  std::size_t limits = limit_names(problem.limits, problem.report.angles).size();
+  std::size_t limits = limit_names(problem.limits, problem.definition.angles).size();
   std::vector<Descent> descents(count);
   for (Descent& descent : descents) {
     descent.problem = &problem;

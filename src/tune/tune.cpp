@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/command_line.h"
+#include "cli/set_choice.h"
 #include "data/datafile.h"
 #include "data/visible_text.h"
-#include "report/command_line.h"
-#include "report/set_choice.h"
 #include "tune/dimensions.h"
 #include "tune/search.h"
 #include "tune/tune_output.h"
@@ -45,11 +45,11 @@ void vary_dimensions(const TuneOptions& options, const data::locodata& start,
   }
 }
 
-Limits limits_of(const TuneOptions& options, const report::Report& start) {
+Limits limits_of(const TuneOptions& options, const study::Report& start) {
   Limits limits;
   limits.max_swing = options.max_swing;
   limits.max_die = options.max_die;
-  for (const report::AngleReport& notch : start.angles) {
+  for (const study::AngleReport& notch : start.angles) {
     auto target = options.cutoff_targets.find(notch.angle);
     if (target != options.cutoff_targets.end())
       limits.cutoff_target.push_back(target->second);
@@ -85,9 +85,9 @@ TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start
   TuneProblem& problem = prepared.problem;
   problem.start = start;
   vary_dimensions(options, start, problem);
-  problem.report.angles = options.angles;
-  problem.report.ro_criterion = options.ro_criterion;
-  problem.report.jobs = 1;  // the variants themselves run side by side
+  problem.definition.angles = options.angles;
+  problem.definition.ro_criterion = options.ro_criterion;
+  problem.definition.jobs = 1;  // the variants themselves run side by side
   problem.weights = options.weights;
   problem.limits.cutoff_target.assign(options.angles.size(), std::nullopt);
   prepared.start = evaluate(problem, start);
@@ -127,7 +127,7 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
 
 int run_tune(const TuneOptions& options) {
   try {
-    data::locodata start = report::set_to_use(options.datafile, options.set);
+    data::locodata start = cli::set_to_use(options.datafile, options.set);
     if (start.ro == 0 && !options.ro_criterion)
       throw TuneInputFault{"set \"" + data::visible_text(start.name) +
                            "\" has ro 0; say how to compute it with --ro-criterion total|half"};
@@ -155,11 +155,11 @@ int run_tune(const TuneOptions& options) {
                    saved_why.c_str());
       return bad_input;
     }
-    return report::standard_output_written("walschaerts-tune") ? 0 : bad_input;
+    return cli::standard_output_written("walschaerts-tune") ? 0 : bad_input;
   } catch (const TuneInputFault& fault) {
     std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
     return bad_input;
-  } catch (const report::SetChoiceFault& fault) {
+  } catch (const cli::SetChoiceFault& fault) {
     std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
     return bad_input;
   }

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "cli/command_line_parsing.h"
 #include "platform/usable_cores.h"
-#include "report/command_line_parsing.h"
 #include "tune/dimensions.h"
 
 namespace tune {
 
 namespace {
 
-using report::number_argument;
-using report::one_of;
+using cli::number_argument;
+using cli::one_of;
 
 std::vector<std::string> words_of(const std::string& text, char separator) {
   std::vector<std::string> words;
@@ -35,7 +35,7 @@ std::pair<std::string, std::string> assignment(const std::string& text, const st
 std::vector<double> angle_list(const std::string& text) {
   std::vector<double> angles;
   for (const std::string& word : words_of(text, ',')) {
-    double angle = number_argument(word, "notch");
+    double angle = cli::number_argument(word, "notch");
     if (std::find(angles.begin(), angles.end(), angle) != angles.end())
       throw std::invalid_argument("--angles names the notch " + word + " twice");
     angles.push_back(angle);
@@ -66,8 +66,8 @@ void add_range(std::map<std::string, Bounds>& ranges, const std::string& text) {
   std::vector<std::string> ends = words_of(span, ':');
   if (ends.size() != 2)
     throw std::invalid_argument("--range takes NAME=LO:HI, not \"" + text + "\"");
-  Bounds bounds{number_argument(ends[0], "--range low end"),
-                number_argument(ends[1], "--range high end")};
+  Bounds bounds{cli::number_argument(ends[0], "--range low end"),
+                cli::number_argument(ends[1], "--range high end")};
   if (bounds.low > bounds.high)
     throw std::invalid_argument("--range " + text + ": the low end is above the high end");
   if (ranges.count(name)) throw std::invalid_argument("--range gives " + name + " twice");
@@ -79,7 +79,7 @@ Weights weight_list(const std::string& text) {
   Weights weights;
   for (const std::string& word : words_of(text, ',')) {
     auto [name, value_text] = assignment(word, "--weights");
-    double value = number_argument(value_text, "weight");
+    double value = cli::number_argument(value_text, "weight");
     if (value < 0) throw std::invalid_argument("--weights: a weight cannot be negative");
     if (name == "cut")
       weights.cut = value;
@@ -155,12 +155,12 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   app.add_option("--ro-criterion", criterion,
                  "recompute ro for every variant instead of varying it: total (equal total "
                  "swing) or half (equal swing at half stroke)")
-      ->check(one_of({"total", "half"}))
+      ->check(cli::one_of({"total", "half"}))
       ->type_name("total|half");
   app.add_option("--save", options.save_title, "append the tuned set to DATAFILE under TITLE")
       ->type_name("TITLE");
   app.add_option("--format", format, "what goes to standard output")
-      ->check(one_of({"text", "json"}))
+      ->check(cli::one_of({"text", "json"}))
       ->type_name("text|json");
   app.add_option("--jobs", options.jobs, "threads (default: every core it may use)")
       ->type_name("N");
@@ -169,7 +169,7 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
       ->type_name("N");
   app.add_option("--seed", seed, "seed of the spread of the starts (default 1)")->type_name("N");
 
-  return report::parse_with<TuneOptions>(app, argc, argv, [&] {
+  return cli::parse_with<TuneOptions>(app, argc, argv, [&] {
     if (!options.set.empty() && options.datafile.empty())
       throw std::invalid_argument("--set chooses a set of a DATAFILE, and none was given");
     if (!options.save_title.empty() && options.datafile.empty())
@@ -189,13 +189,13 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
     for (const std::string& range : ranges) add_range(options.ranges, range);
     for (const std::string& text : cutoffs) {
       auto [angle_text, percent_text] = assignment(text, "--cutoff");
-      double angle = number_argument(angle_text, "--cutoff notch");
+      double angle = cli::number_argument(angle_text, "--cutoff notch");
       if (std::find(options.angles.begin(), options.angles.end(), angle) == options.angles.end())
         throw std::invalid_argument("--cutoff " + text + ": " + angle_text +
                                     " is not one of the notches of --angles");
       if (options.cutoff_targets.count(angle))
         throw std::invalid_argument("--cutoff gives the notch " + angle_text + " twice");
-      options.cutoff_targets[angle] = number_argument(percent_text, "--cutoff target");
+      options.cutoff_targets[angle] = cli::number_argument(percent_text, "--cutoff target");
     }
     if (!weights.empty()) options.weights = weight_list(weights);
     if (!std::isfinite(options.max_swing) || options.max_swing <= 0)
@@ -206,7 +206,7 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
     if (options.max_evals < 1) throw std::invalid_argument("--max-evals must be at least 1");
     if (!criterion.empty())
       options.ro_criterion =
-          criterion == "total" ? report::RoCriterion::total : report::RoCriterion::half;
+          criterion == "total" ? gear::RoCriterion::total : gear::RoCriterion::half;
     if (options.ro_criterion && options.vary_named &&
         std::find(options.vary.begin(), options.vary.end(), "ro") != options.vary.end())
       throw std::invalid_argument(

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "report/report_options.h"
+#include "cli/command_line.h"
+#include "gear/ro_criterion.h"
 
 namespace tune {
 
@@ -38,8 +39,8 @@ struct TuneOptions {
   double max_swing = 25;                    // degrees either side
   std::optional<double> max_die;            // greatest die displacement, set's unit
   Weights weights;
-  std::optional<report::RoCriterion> ro_criterion;  // ro recomputed by it instead of varied
-  std::string save_title;                           // empty: no save
+  std::optional<gear::RoCriterion> ro_criterion;  // ro recomputed by it instead of varied
+  std::string save_title;                         // empty: no save
   TuneFormat format = TuneFormat::text;
   unsigned jobs = 1;
   long max_evals = 2000;
@@ -50,7 +51,7 @@ inline const std::vector<std::string> default_varied{"ao", "ro", "pr", "qt",
                                                      "qf", "fa", "pk", "ka"};
 
 // Options to run, or the status and text of a command line that does not run.
-using ParsedTuneCommandLine = report::ParsedLine<TuneOptions>;
+using ParsedTuneCommandLine = cli::ParsedLine<TuneOptions>;
 
 ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv);
 

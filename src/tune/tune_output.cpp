@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "data/visible_text.h"
-#include "report/formats.h"
+#include "export/formats.h"
 #include "tune/dimensions.h"
 
 namespace tune {
@@ -46,7 +46,7 @@ std::string printed(const char* format, ...) {
   return text;
 }
 
-std::string notch_row(const char* label, const report::AngleReport& notch) {
+std::string notch_row(const char* label, const study::AngleReport& notch) {
   return printed("%-6s %9.3f%9.3f%9.1f %9.3f%9.3f%9.1f %9.3f", label, *notch.front.lead,
                  *notch.front.port, *notch.front.cutoff, *notch.back.lead, *notch.back.port,
                  *notch.back.cutoff, notch.maxdie);
@@ -57,12 +57,12 @@ std::string limits_line(const TuneOutcome& outcome, const TuneOptions& options) 
       printed("limits: link swing at most %g degrees either side", options.max_swing);
   if (options.max_die) line += printed(", die displacement at most %g", *options.max_die);
   const Limits& limits = outcome.problem.limits;
-  const std::vector<double>& notches = outcome.problem.report.angles;
+  const std::vector<double>& notches = outcome.problem.definition.angles;
   std::string targets;
   for (std::size_t i = 0; i < notches.size(); ++i)
     if (limits.cutoff_target[i])
       targets += printed("%s %s: %.2f %%", targets.empty() ? "" : ",",
-                         report::shortest(notches[i]).c_str(), *limits.cutoff_target[i]);
+                         data::shortest(notches[i]).c_str(), *limits.cutoff_target[i]);
   if (!targets.empty())
     line +=
         printed(";\n        mean cut-off within %g points of%s", cutoff_tolerance, targets.c_str());
@@ -72,7 +72,7 @@ std::string limits_line(const TuneOutcome& outcome, const TuneOptions& options) 
 // The limits the starting set breaks, by name.
 std::vector<std::string> broken_limits(const TuneOutcome& outcome) {
   std::vector<std::string> names =
-      limit_names(outcome.problem.limits, outcome.problem.report.angles);
+      limit_names(outcome.problem.limits, outcome.problem.definition.angles);
   const std::vector<double>& excess = outcome.start.excess;
   std::vector<std::string> broken;
   for (std::size_t i = 0; i < names.size() && i < excess.size(); ++i)
@@ -89,9 +89,9 @@ json json_set(const data::locodata& set) {
 json json_value(const std::optional<double>& value) { return value ? json(*value) : json(nullptr); }
 
 json json_evaluation(const Evaluation& evaluation) {
-  const report::Report& report = evaluation.report;
+  const study::Report& report = evaluation.report;
   json notches = json::array();
-  for (const report::AngleReport& notch : report.angles) {
+  for (const study::AngleReport& notch : report.angles) {
     json row = {{"angle", notch.angle}, {"maxdie", notch.maxdie}};
     for (auto [end, stroke] : {std::pair{"front", &notch.front}, std::pair{"back", &notch.back}})
       row[end] = {{"lead", json_value(stroke->lead)},
@@ -120,8 +120,8 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   std::ostringstream out;
   out << "Tuning " << data::visible_text(set.name) << ", "
       << (set.piston == -1 ? "slide valves" : "piston valves") << "; notches";
-  for (const report::AngleReport& notch : start.report.angles)
-    out << ' ' << report::shortest(notch.angle);
+  for (const study::AngleReport& notch : start.report.angles)
+    out << ' ' << data::shortest(notch.angle);
   out << "\n" << limits_line(outcome, options);
   if (!start.acceptable()) {
     out << "the starting set breaks";
@@ -148,7 +148,7 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   out << "                  |--------- front ---------| |---------- back ---------|\n";
   out << "   notch              lead     port  cut-off      lead     port  cut-off    maxdie\n";
   for (std::size_t i = 0; i < start.report.angles.size(); ++i) {
-    out << printed("%8s  ", report::shortest(start.report.angles[i].angle).c_str())
+    out << printed("%8s  ", data::shortest(start.report.angles[i].angle).c_str())
         << notch_row("start", start.report.angles[i]) << "\n";
     if (tuned) out << "          " << notch_row("tuned", tuned->report.angles[i]) << "\n";
   }
@@ -191,7 +191,7 @@ std::string tune_json(const TuneOutcome& outcome, const TuneOptions& options, bo
   json targets = json::array();
   const Limits& limits = outcome.problem.limits;
   for (std::size_t i = 0; i < limits.cutoff_target.size(); ++i)
-    targets.push_back({{"angle", outcome.problem.report.angles[i]},
+    targets.push_back({{"angle", outcome.problem.definition.angles[i]},
                        {"mean_cutoff", json_value(limits.cutoff_target[i])}});
   document["limits"] = {{"max_swing", limits.max_swing},
                         {"max_die", json_value(limits.max_die)},

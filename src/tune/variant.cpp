@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "data/set_reader.h"
+#include "export/formats.h"
 #include "gear/assembly.h"
 #include "gear/gear_state.h"
-#include "report/formats.h"
-#include "report/report_builder.h"
+#include "study/report_builder.h"
 
 namespace tune {
 
 namespace {
 
 // The figure of an event, or the name of the one missing.
-bool complete(const report::StrokeEvents& stroke, const char* end, std::string* missing) {
+bool complete(const study::StrokeEvents& stroke, const char* end, std::string* missing) {
   struct Named {
     const char* name;
     const std::optional<double>& value;
@@ -26,14 +26,14 @@ bool complete(const report::StrokeEvents& stroke, const char* end, std::string* 
   return true;
 }
 
-std::string figures_fault(const report::Report& report) {
+std::string figures_fault(const study::Report& report) {
   if (!std::isfinite(report.setup.swing_front) || !std::isfinite(report.setup.swing_back))
     return "the link's swing cannot be measured";
-  for (const report::AngleReport& notch : report.angles) {
+  for (const study::AngleReport& notch : report.angles) {
     std::string missing;
     if (!complete(notch.front, "front", &missing) || !complete(notch.back, "back", &missing) ||
         (!std::isfinite(notch.maxdie) && (missing = "no die displacement", true)))
-      return missing + " at lift-arm angle " + report::shortest(notch.angle);
+      return missing + " at lift-arm angle " + data::shortest(notch.angle);
   }
   return "";
 }
@@ -50,7 +50,7 @@ std::string assembly_fault(const data::locodata& set, const std::vector<double>&
     double maxdie = 0;
     check = checked_revolution(set, g, 1, notches[i], mean_valve, &maxdie);
     if (!check.assembles())
-      check.fault = "at lift-arm angle " + report::shortest(notches[i]) + " " + check.fault;
+      check.fault = "at lift-arm angle " + data::shortest(notches[i]) + " " + check.fault;
   }
   std::string fault = check.fault;
   for (char& c : fault)
@@ -64,7 +64,7 @@ data::locodata variant_of(const TuneProblem& problem, const std::vector<double>&
   data::locodata set = problem.start;
   for (const VariedDimension& d : problem.fixed) set.*d.field = d.bounds.low;
   for (std::size_t i = 0; i < problem.varied.size(); ++i) set.*problem.varied[i].field = values[i];
-  if (problem.report.ro_criterion) set.ro = 0;
+  if (problem.definition.ro_criterion) set.ro = 0;
   return set;
 }
 
@@ -80,16 +80,16 @@ data::locodata as_file_keeps(const data::locodata& set) {
 Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
   Evaluation evaluation;
   try {
-    evaluation.report = build_report(set, problem.report, false);
-  } catch (const report::GearFailure& failure) {
+    evaluation.report = study::build_report(set, problem.definition, false);
+  } catch (const study::GearFailure& failure) {
     evaluation.fault = "the gear cannot be assembled " + failure.where + ": " + failure.message;
     while (!evaluation.fault.empty() && evaluation.fault.back() == '\n')
       evaluation.fault.pop_back();
   }
   if (evaluation.fault.empty()) evaluation.fault = figures_fault(evaluation.report);
   if (evaluation.fault.empty())
-    evaluation.fault = assembly_fault(evaluation.report.set, problem.report.angles);
-  std::size_t limits = limit_names(problem.limits, problem.report.angles).size();
+    evaluation.fault = assembly_fault(evaluation.report.set, problem.definition.angles);
+  std::size_t limits = limit_names(problem.limits, problem.definition.angles).size();
   if (!evaluation.fault.empty()) {
     evaluation.excess.assign(limits, infeasible_excess);
     return evaluation;

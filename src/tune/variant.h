@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/locodata.h"
-#include "report/angle_report.h"
-#include "report/report_options.h"
+#include "study/angle_report.h"
+#include "study/definition.h"
 #include "tune/limits.h"
 #include "tune/objective.h"
 #include "tune/tune_options.h"
@@ -23,7 +23,7 @@ struct TuneProblem {
   data::locodata start{};
   std::vector<VariedDimension> varied;  // those with bounds of some width, in --vary order
   std::vector<VariedDimension> fixed;   // those whose bounds have no width
-  report::ReportOptions report;         // the notches, and ro's criterion when recomputed
+  study::Definition definition;         // the notches, and ro's criterion when recomputed
   Limits limits;
   Weights weights;
 };
@@ -38,7 +38,7 @@ inline constexpr double infeasible_excess = 1e3;
 struct Evaluation {
   bool feasible = false;
   std::string fault;  // why not, when not
-  report::Report report;
+  study::Report report;
   ObjectiveTerms terms;
   double objective = infeasible_objective;
   std::vector<double> excess;  // per limit; all at infeasible_excess when not feasible

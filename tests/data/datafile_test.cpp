@@ -45,7 +45,7 @@ TEST_F(DataFile, BothNamesReachOneFileWhateverItsCase) {
   EXPECT_EQ(data::data_file_path(folder.path("waldata").c_str()), folder.path("WalData"));
   std::snprintf(record.name, sizeof record.name, "%s", "Second");
   append(record, folder.path("WALDATA").c_str());
-  data::set_reading reading = data::read_sets(folder.read("WalData"), 9);
+  data::SetReading reading = data::read_sets(folder.read("WalData"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_STREQ(reading.sets[1].name, "Second");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
@@ -57,7 +57,7 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
   folder.write("waldata", first);
   std::snprintf(record.name, sizeof record.name, "%s", "9lives");  // a title that looks like digits
   append(record, folder.path("WALDATA").c_str());
-  data::set_reading reading = data::read_sets(folder.read("waldata"), 9);
+  data::SetReading reading = data::read_sets(folder.read("waldata"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_DOUBLE_EQ(reading.sets[0].ro, 0);
   EXPECT_STREQ(reading.sets[1].name, "9lives");
@@ -157,7 +157,7 @@ TEST_F(DataFile, DeletionKeepsTheUnreadRestWhetherReplacedOrRewrittenInPlace) {
     std::string why;
     ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
     std::string text = folder.read("waldata");
-    data::set_reading reading = data::read_sets(text, 9);
+    data::SetReading reading = data::read_sets(text, 9);
     EXPECT_EQ(reading.sets.size(), 9u);  // B .. I, and J from the rest
     EXPECT_STREQ(reading.sets[0].name, "B");
     EXPECT_GT(text.size(), compact.size() + rest.size());  // the head grew
@@ -227,7 +227,7 @@ TEST_F(DataFile, HostileTitlesRoundTripThroughADeletion) {
   EXPECT_STREQ(listed.sets[0].name, "?lead");
   ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[4]}, nullptr));
   EXPECT_EQ(folder.read("waldata").substr(0, 6), "?lead\n");
-  data::set_reading after = data::read_sets(folder.read("waldata"), 9);
+  data::SetReading after = data::read_sets(folder.read("waldata"), 9);
   ASSERT_EQ(after.sets.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_TRUE(same_set(after.sets[i], listed.sets[i])) << i;

@@ -30,7 +30,7 @@ TEST(SetReader, ReadsEveryLayoutAndNumberFormOfOneSet) {
       {"A 1 0x1p3" + fields("", "", " ").substr(3), 8, "strtod's hexadecimal form"},
   };
   for (const auto& c : cases) {
-    data::set_reading reading = data::read_sets(c.text, 9);
+    data::SetReading reading = data::read_sets(c.text, 9);
     ASSERT_EQ(reading.sets.size(), 1u) << c.what;
     const data::locodata& set = reading.sets[0];
     EXPECT_STREQ(set.name, "A") << c.what;
@@ -58,7 +58,7 @@ TEST(SetReader, StopsAtTheFirstIncompleteSetAndMarksTheUnreadRest) {
       {"A 1 2 3\n", 0, "A 1 2 3\n", "no complete set"},
   };
   for (const auto& c : cases) {
-    data::set_reading reading = data::read_sets(c.text, 9);
+    data::SetReading reading = data::read_sets(c.text, 9);
     EXPECT_EQ(reading.sets.size(), c.sets) << c.what;
     EXPECT_EQ(c.text.substr(reading.rest), c.rest) << c.what;
   }
@@ -67,14 +67,14 @@ TEST(SetReader, StopsAtTheFirstIncompleteSetAndMarksTheUnreadRest) {
 TEST(SetReader, HoldsAtMostTheSetsAskedFor) {
   std::string text;
   for (char title = 'A'; title <= 'J'; ++title) text += fields(std::string(1, title));
-  data::set_reading reading = data::read_sets(text, 9);
+  data::SetReading reading = data::read_sets(text, 9);
   ASSERT_EQ(reading.sets.size(), 9u);
   EXPECT_STREQ(reading.sets[8].name, "I");
   EXPECT_EQ(text.substr(reading.rest), fields("J"));
 }
 
 TEST(SetReader, KeepsTheFirstNineteenCharactersOfALongTitle) {
-  data::set_reading reading = data::read_sets(fields("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 9);
+  data::SetReading reading = data::read_sets(fields("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 9);
   ASSERT_EQ(reading.sets.size(), 1u);
   EXPECT_STREQ(reading.sets[0].name, "ABCDEFGHIJKLMNOPQRS");
   EXPECT_DOUBLE_EQ(reading.sets[0].ro, 19);
@@ -90,7 +90,7 @@ TEST(SetReader, WrittenSetReadsBackRoundedToSixDecimals) {
   for (int i = 0; i < 19; ++i) *lengths[i] = (i + 1) * 1.23456789 - 7;
   std::string text = format_set(set);
   EXPECT_EQ(text.substr(0, 23), "Round_trip\n-1\n-5.765432");
-  data::set_reading reading = data::read_sets(text, 9);
+  data::SetReading reading = data::read_sets(text, 9);
   ASSERT_EQ(reading.sets.size(), 1u);
   const data::locodata& back = reading.sets[0];
   EXPECT_STREQ(back.name, "Round_trip");
@@ -116,7 +116,7 @@ TEST(SetReader, ReadsAFileAChunkAtATimeAsItReadsMemory) {
   std::fwrite(text.data(), 1, text.size(), file);
   std::rewind(file);
   data::SetStream from_file(fileno(file));
-  data::set_reading from_memory = data::read_sets(text, 100000);
+  data::SetReading from_memory = data::read_sets(text, 100000);
   ASSERT_EQ(from_memory.sets.size(), 3001u);
   EXPECT_STREQ(from_memory.sets[3000].name, "TTTTTTTTTTTTTTTTTTT");
   data::locodata set;

@@ -19,14 +19,14 @@ report::ParsedCommandLine parsed(std::vector<std::string> words) {
 TEST(MotionOptions, PosesFormatFollowsTheFileUnlessAsked) {
   struct Case {
     std::vector<std::string> words;
-    report::PosesFormat format;
+    exports::PosesFormat format;
   } cases[] = {
-      {{"--poses", "gear.csv"}, report::PosesFormat::csv},
-      {{"--poses", "gear.JSON"}, report::PosesFormat::json},
-      {{"--poses", "gear.txt"}, report::PosesFormat::csv},
-      {{"--poses", "-"}, report::PosesFormat::csv},
-      {{"--poses", "gear.csv", "--poses-format", "json"}, report::PosesFormat::json},
-      {{"--poses", "gear.json", "--poses-format", "csv"}, report::PosesFormat::csv},
+      {{"--poses", "gear.csv"}, exports::PosesFormat::csv},
+      {{"--poses", "gear.JSON"}, exports::PosesFormat::json},
+      {{"--poses", "gear.txt"}, exports::PosesFormat::csv},
+      {{"--poses", "-"}, exports::PosesFormat::csv},
+      {{"--poses", "gear.csv", "--poses-format", "json"}, exports::PosesFormat::json},
+      {{"--poses", "gear.json", "--poses-format", "csv"}, exports::PosesFormat::csv},
   };
   for (const Case& c : cases) {
     report::ParsedCommandLine result = parsed(c.words);

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "data/locodata.h"
+
+namespace cli {
+
+// A set that cannot be had: the file cannot be read or holds no set, or the choice names
+// none of its sets.
+struct SetChoiceFault {
+  std::string message;
+};
+
+// The set a batch program works on: with no data file the built-in default set; otherwise
+// --set N (1-based) or --set TITLE, and with neither the file's only set. Throws
+// SetChoiceFault.
+data::locodata set_to_use(const std::string& datafile, const std::string& wanted);
+
+}  // namespace cli

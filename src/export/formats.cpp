@@ -1,0 +1,197 @@
+#include "export/formats.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/fields.h"
+#include "data/visible_text.h"
+
+namespace exports {
+
+namespace {
+
+using Field = std::optional<double> study::StrokeEvents::*;
+
+struct Column {
+  const char* name;
+  Field field;
+};
+
+constexpr Column stroke_columns[] = {
+    {"lead", &study::StrokeEvents::lead},
+    {"port", &study::StrokeEvents::port},
+    {"cutoff", &study::StrokeEvents::cutoff},
+    {"release", &study::StrokeEvents::release},
+    {"compression", &study::StrokeEvents::compression},
+};
+
+std::string fixed(std::optional<double> value, int width, int decimals) {
+  char text[64];
+  if (value)
+    std::snprintf(text, sizeof text, "%*.*f", width, decimals, *value);
+  else
+    std::snprintf(text, sizeof text, "%*s", width, "-");
+  return text;
+}
+
+nlohmann::ordered_json json_value(std::optional<double> value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json json_stroke(const study::StrokeEvents& events) {
+  nlohmann::ordered_json stroke = nlohmann::ordered_json::object();
+  for (const Column& column : stroke_columns)
+    stroke[column.name] = json_value(events.*column.field);
+  return stroke;
+}
+
+}  // namespace
+
+namespace {
+
+// Invalid UTF-8 in a title (a data file may hold any bytes) becomes U+FFFD, so the document
+// stays valid JSON.
+std::string json_text(const nlohmann::ordered_json& value) {
+  return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string text_head(const data::locodata& set, const study::SetupFigures& setup) {
+  std::string out;
+  char line[256];
+  out += "Walschaerts valve gear: ";
+  out += data::visible_text(set.name);
+  out += ", ";
+  out += set.piston == -1 ? "slide valves" : "piston valves";
+  out += "\n";
+  std::snprintf(line, sizeof line,
+                "return crank %s main crank by %.3f degrees; centre of curvature of link to r "
+                "%.3f\n",
+                set.piston == -1 ? "leads" : "follows", setup.b < 0 ? -setup.b : setup.b, setup.zr);
+  out += line;
+  std::snprintf(line, sizeof line,
+                "inclination of gear %.3f degrees; mid-gear lift arm %.3f degrees; mean valve "
+                "position %.3f\n",
+                setup.incl, setup.wmid, setup.mean_valve);
+  out += line;
+  std::snprintf(line, sizeof line, "eccentric rod ro %.3f (%s); lap %.3f, port width %.3f\n",
+                set.ro, setup.ro_computed ? "computed" : "as given", set.lap, set.pw);
+  out += line;
+  std::snprintf(line, sizeof line,
+                "link swing over a revolution %.2f degrees front, %.2f degrees back\n",
+                setup.swing_front, setup.swing_back);
+  out += line;
+  out +=
+      "Lengths in the set's unit; cut-off, release and compression in percent of the stroke"
+      " in which they happen.\n\n";
+  out +=
+      "           |------------- front of cylinder -------------|"
+      "|-------------- back of cylinder -------------|\n";
+  out +=
+      "    angle      lead     port  cut-off  release   compr.      lead     port  cut-off"
+      "  release   compr.   maxdie\n";
+  return out;
+}
+
+std::string text_row(const study::AngleReport& angle) {
+  std::string out = fixed(angle.angle, 9, 3) + " ";
+  for (const study::StrokeEvents* stroke : {&angle.front, &angle.back}) {
+    out += fixed(stroke->lead, 9, 3) + fixed(stroke->port, 9, 3) + fixed(stroke->cutoff, 9, 1) +
+           fixed(stroke->release, 9, 1) + fixed(stroke->compression, 9, 1) + " ";
+  }
+  return out + fixed(angle.maxdie, 8, 3) + "\n";
+}
+
+std::string csv_head() {
+  std::string out = "angle";
+  for (const char* end : {"front", "back"})
+    for (const Column& column : stroke_columns) out += std::string(",") + end + "_" + column.name;
+  return out + ",maxdie\n";
+}
+
+std::string csv_row(const study::AngleReport& angle) {
+  std::string out = data::shortest(angle.angle);
+  for (const study::StrokeEvents* stroke : {&angle.front, &angle.back})
+    for (const Column& column : stroke_columns) {
+      out += ',';
+      if (auto value = stroke->*column.field) out += data::shortest(*value);
+    }
+  return out + ',' + data::shortest(angle.maxdie) + '\n';
+}
+
+// The document is {"set": ..., "setup": ..., "angles": [...]}, laid out as a whole
+// document dumped with an indent of 2 would be, written a piece at a time.
+std::string json_head(const data::locodata& set, const study::SetupFigures& setup) {
+  nlohmann::ordered_json document;
+  nlohmann::ordered_json json_set = {{"name", set.name}, {"piston", set.piston}};
+  for (const data::LengthField& length : data::length_fields)
+    json_set[length.name] = set.*length.field;
+  document["set"] = json_set;
+  document["setup"] = {{"b", setup.b},
+                       {"zr", setup.zr},
+                       {"incl", setup.incl},
+                       {"wmid", setup.wmid},
+                       {"mean_valve", setup.mean_valve},
+                       {"ro_computed", setup.ro_computed},
+                       {"swing_front", setup.swing_front},
+                       {"swing_back", setup.swing_back}};
+  std::string text = json_text(document);
+  text.erase(text.size() - 2);  // the closing "\n}"
+  return text + ",\n  \"angles\": [";
+}
+
+std::string json_row(const study::AngleReport& angle, std::size_t index) {
+  nlohmann::ordered_json row = {{"angle", angle.angle},
+                                {"maxdie", angle.maxdie},
+                                {"front", json_stroke(angle.front)},
+                                {"back", json_stroke(angle.back)}};
+  std::string text = json_text(row);
+  std::string out = index == 0 ? "\n    " : ",\n    ";
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out += "    ";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string format_head(ReportFormat format, const data::locodata& set,
+                        const study::SetupFigures& setup) {
+  switch (format) {
+    case ReportFormat::csv:
+      return csv_head();
+    case ReportFormat::json:
+      return json_head(set, setup);
+    case ReportFormat::text:
+      break;
+  }
+  return text_head(set, setup);
+}
+
+std::string format_row(ReportFormat format, const study::AngleReport& angle, std::size_t index) {
+  switch (format) {
+    case ReportFormat::csv:
+      return csv_row(angle);
+    case ReportFormat::json:
+      return json_row(angle, index);
+    case ReportFormat::text:
+      break;
+  }
+  return text_row(angle);
+}
+
+std::string format_tail(ReportFormat format, std::size_t rows) {
+  if (format != ReportFormat::json) return "";
+  return rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
+}
+
+std::string format_report(ReportFormat format, const study::Report& report) {
+  std::string out = format_head(format, report.set, report.setup);
+  for (std::size_t i = 0; i < report.angles.size(); ++i)
+    out += format_row(format, report.angles[i], i);
+  return out + format_tail(format, report.angles.size());
+}
+
+}  // namespace exports

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "data/shortest_number.h"
+#include "study/angle_report.h"
+
+namespace exports {
+
+enum class ReportFormat { text, csv, json };
+
+// The report as a lined-up text table, as CSV, or as JSON, made a piece at a time so that a
+// sweep of any length is written while it is computed: the head once the gear is set up,
+// then each angle's row (numbered from 0) in the order of the angles, then the tail after
+// `rows` rows. Pieces joined in order give the whole document.
+std::string format_head(ReportFormat format, const data::locodata& set,
+                        const study::SetupFigures& setup);
+std::string format_row(ReportFormat format, const study::AngleReport& angle, std::size_t index);
+std::string format_tail(ReportFormat format, std::size_t rows);
+
+// The whole report in one piece.
+std::string format_report(ReportFormat format, const study::Report& report);
+
+}  // namespace exports

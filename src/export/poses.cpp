@@ -1,0 +1,123 @@
+#include "export/poses.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <version>
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#include <charconv>
+#define WALSCHAERTS_FLOAT_TO_CHARS 1
+#endif
+
+#include "data/shortest_number.h"
+
+namespace exports {
+
+namespace {
+
+// One row's text, built in place and handed to the stream whole.
+class RowText {
+ public:
+  explicit RowText(PosesFormat format) : format_(format) {}
+
+  void separate() { append(format_ == PosesFormat::csv ? "," : ", "); }
+  void append(std::string_view text) {
+    text.copy(end_, text.size());
+    end_ += text.size();
+  }
+  // The shortest text that reads back as the same double; JSON has no NaN or infinity.
+  // A sweep runs to millions of numbers: where the standard library converts doubles itself
+  // (the same text as shortest, ten times as fast) it does so in place.
+  void number(double value) {
+    if (!std::isfinite(value) && format_ == PosesFormat::json) return append("null");
+    if (value == 0) value = 0;  // no "-0"
+#ifdef WALSCHAERTS_FLOAT_TO_CHARS
+    if (std::isfinite(value)) {
+      end_ = std::to_chars(end_, end_ + longest_number, value).ptr;
+      return;
+    }
+#endif
+    append(data::shortest(value));
+  }
+  void whole(int value) { append(std::to_string(value)); }
+  void put(std::ostream& out) const { out.write(text_, end_ - text_); }
+
+ private:
+  static constexpr int longest_number = 32;
+  PosesFormat format_;
+  char text_[64 * longest_number];  // room for every column, its separator and the brackets
+  char* end_ = text_;
+};
+
+void put_row(std::ostream& out, const study::GearPose& pose, PosesFormat format) {
+  RowText row(format);
+  if (format == PosesFormat::json) row.append("[");
+  row.number(pose.lift_arm_angle);
+  row.separate();
+  row.whole(pose.crank);
+  for (const study::JointField& joint : study::pose_joints) {
+    const study::Point& point = pose.*joint.point;
+    row.separate();
+    row.number(point.x);
+    row.separate();
+    row.number(point.y);
+  }
+  row.separate();
+  row.number(pose.valve_travel);
+  for (const study::RodField& rod : study::pose_rods) {
+    row.separate();
+    row.number(pose.*rod.angle);
+  }
+  row.append(format == PosesFormat::json ? "]" : "\n");
+  row.put(out);
+}
+
+std::string json_text(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void put_header(std::ostream& out, const data::locodata& set, int step, PosesFormat format) {
+  std::vector<std::string> columns = pose_columns();
+  if (format == PosesFormat::csv) {
+    for (std::size_t k = 0; k < columns.size(); ++k) out << (k ? "," : "") << columns[k];
+    out << '\n';
+    return;
+  }
+  out << "{\"set\": " << json_text(set.name) << ",\n \"step\": " << step << ",\n \"columns\": [";
+  for (std::size_t k = 0; k < columns.size(); ++k) out << (k ? ", " : "") << json_text(columns[k]);
+  out << "],\n \"rows\": [";
+}
+
+}  // namespace
+
+std::vector<std::string> pose_columns() {
+  std::vector<std::string> columns{"lift_arm_angle", "crank"};
+  for (const study::JointField& joint : study::pose_joints) {
+    columns.push_back(std::string(joint.name) + "_x");
+    columns.push_back(std::string(joint.name) + "_y");
+  }
+  columns.push_back("valve_travel");
+  for (const study::RodField& rod : study::pose_rods)
+    columns.push_back(std::string(rod.name) + "_angle");
+  return columns;
+}
+
+void write_poses(std::ostream& out, study::PosedGear& gear, const std::vector<double>& angles,
+                 int step, PosesFormat format) {
+  put_header(out, gear.set(), step, format);
+  bool first = true;
+  for (double angle : angles) {
+    int sense = study::revolution_sense(angle);
+    for (int turned = 0; turned <= 360; turned += step) {
+      if (!out) return;  // the file has failed: the caller reports it
+      if (format == PosesFormat::json) out << (first ? "\n  " : ",\n  ");
+      first = false;
+      put_row(out, gear.pose(angle, sense * turned), format);
+    }
+  }
+  if (format == PosesFormat::json) out << "\n ]}\n";
+}
+
+}  // namespace exports

@@ -1,0 +1,23 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "study/gear_pose.h"
+
+namespace exports {
+
+enum class PosesFormat { csv, json };
+
+// The names of the columns, in order: lift-arm angle, crank, x and y of every joint, valve
+// travel, the direction of every rod.
+std::vector<std::string> pose_columns();
+
+// Every joint at every crank position of a revolution by `step` degrees (a divisor of 360,
+// ends included) for each lift-arm angle in turn, one row each, written as it is solved so
+// that memory stays the same however many angles there are. Throws SolverError from the
+// gear and std::ios_base::failure when the stream fails (if it is set to throw).
+void write_poses(std::ostream& out, study::PosedGear& gear, const std::vector<double>& angles,
+                 int step, PosesFormat format);
+
+}  // namespace exports

@@ -1,0 +1,209 @@
+#include "study/angle_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "data/shortest_number.h"
+#include "diagrams/valve_events.h"
+#include "gear/exhaust_events.h"
+#include "gear/revolution.h"
+#include "numerics/solvers.h"
+#include "platform/usable_cores.h"
+#include "study/report_builder.h"
+
+namespace study {
+
+namespace {
+
+std::optional<double> figure(const diagrams::EventFigure& event) {
+  if (event.found() && std::isfinite(event.value)) return event.value;
+  return std::nullopt;
+}
+
+StrokeEvents stroke_report(const diagrams::StrokeValveEvents& admission,
+                           const gear::ExhaustEvents& exhaust) {
+  return {figure(admission.lead), figure(admission.port), figure(admission.cutoff), exhaust.release,
+          exhaust.compression};
+}
+
+gear::ExhaustEvents exhaust_of(const data::locodata& d, const gear::GearState& g,
+                               const diagrams::StrokeValveEvents& admission, int start,
+                               double exhaust_lap) {
+  if (!admission.cutoff.found()) return {};
+  return gear::exhaust_events(g.posn_d.data(), g.valtrav.data(), d.ab, start,
+                              admission.closing_index, exhaust_lap);
+}
+
+AngleReport angle_report(const data::locodata& d, const gear::GearState& g, double angle,
+                         double maxdie, double exhaust_lap) {
+  diagrams::ValveEvents events =
+      diagrams::valve_events(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap);
+  AngleReport report;
+  report.angle = angle;
+  report.maxdie = maxdie;
+  report.front = stroke_report(events.front, exhaust_of(d, g, events.front, 0, exhaust_lap));
+  report.back = stroke_report(events.back, exhaust_of(d, g, events.back, 180, exhaust_lap));
+  return report;
+}
+
+// One solver's own gear: a copy of the gear after the setup, so solvers never share one.
+class AngleSolver {
+ public:
+  explicit AngleSolver(const AngleWork& work) : work_(work), g_(work.setup) {}
+
+  void solve(double angle, std::size_t index, SolvedAngle& out) {
+    out.failed = false;
+    out.fault = nullptr;
+    try {
+      double maxdie = 0;
+      if (work_.table)
+        gear::revolution(work_.set, g_, *work_.table, angle, work_.mean_valve, &maxdie);
+      else
+        gear::revolution(work_.set, g_, 1, angle, work_.mean_valve, &maxdie);
+      out.row = angle_report(work_.set, g_, angle, maxdie, work_.exhaust_lap);
+      out.turn.posn_d = g_.posn_d;
+      out.turn.valtrav = g_.valtrav;
+      out.text = work_.sink.row_text(out.row, index);
+    } catch (const numerics::SolverError& failure) {
+      out.failed = true;
+      out.failure = failure.what();
+    } catch (...) {
+      out.fault = std::current_exception();
+    }
+  }
+
+ private:
+  const AngleWork& work_;
+  gear::GearState g_;
+};
+
+void hand_on(const SolvedAngle& solved, double angle, ReportSink& sink) {
+  if (solved.fault) std::rethrow_exception(solved.fault);
+  if (solved.failed)
+    throw GearFailure{"at lift-arm angle " + data::shortest(angle), solved.failure};
+  sink.angle(solved.row, solved.turn, solved.text);
+}
+
+void solve_in_turn(const AngleWork& work, const std::vector<double>& angles, ReportSink& sink) {
+  AngleSolver solver(work);
+  SolvedAngle solved;
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    solver.solve(angles[i], i, solved);
+    hand_on(solved, angles[i], sink);
+  }
+}
+
+// Angles are taken in order into a ring of slots, a few per thread, by jobs - 1 workers and
+// by this thread, which hands them on in order, frees each slot for the angle that many
+// places on, and solves the next angle itself whenever the one to hand on is not ready.
+class SideBySide {
+ public:
+  SideBySide(const AngleWork& work, const std::vector<double>& angles, unsigned jobs)
+      : work_(work),
+        angles_(angles),
+        slots_(slots_per_thread * std::size_t{jobs}),
+        ready_(slots_.size(), false),
+        own_(work) {
+    workers_.reserve(jobs - 1);
+    try {
+      for (unsigned j = 1; j < jobs; ++j) workers_.emplace_back([this] { run_worker(); });
+    } catch (...) {
+      stop_and_join();
+      throw;
+    }
+  }
+  ~SideBySide() { stop_and_join(); }
+
+  void hand_on_all(ReportSink& sink) {
+    for (std::size_t i = 0; i < angles_.size(); ++i) {
+      std::size_t slot = i % slots_.size();
+      for (;;) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (ready_[slot]) break;
+        if (can_take()) {
+          std::size_t j = taken_++;
+          lock.unlock();
+          solve(own_, j);
+          continue;
+        }
+        solved_.wait(lock, [&] { return ready_[slot] || can_take(); });
+      }
+      hand_on(slots_[slot], angles_[i], sink);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready_[slot] = false;
+        handed_on_ = i + 1;
+      }
+      freed_.notify_one();  // one slot freed: one angle more may be taken
+    }
+  }
+
+ private:
+  static constexpr std::size_t slots_per_thread = 64;
+
+  bool can_take() const { return taken_ < angles_.size() && taken_ < handed_on_ + slots_.size(); }
+
+  void solve(AngleSolver& solver, std::size_t i) {
+    std::size_t slot = i % slots_.size();
+    solver.solve(angles_[i], i, slots_[slot]);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready_[slot] = true;
+    }
+    solved_.notify_one();  // only the handing-on thread waits for a solved angle
+  }
+
+  void run_worker() {
+    AngleSolver solver(work_);
+    for (;;) {
+      std::size_t i;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        freed_.wait(lock, [&] { return stop_ || taken_ >= angles_.size() || can_take(); });
+        if (stop_ || taken_ >= angles_.size()) return;
+        i = taken_++;
+      }
+      solve(solver, i);
+    }
+  }
+
+  void stop_and_join() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    freed_.notify_all();
+    for (std::thread& worker : workers_)
+      if (worker.joinable()) worker.join();
+  }
+
+  const AngleWork& work_;
+  const std::vector<double>& angles_;
+  std::vector<SolvedAngle> slots_;
+  std::vector<bool> ready_;  // guarded by mutex_, as are the counts and stop_
+  AngleSolver own_;
+  std::mutex mutex_;
+  std::condition_variable solved_, freed_;
+  std::size_t taken_ = 0, handed_on_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+void solve_angles(const AngleWork& work, const std::vector<double>& angles, unsigned jobs,
+                  ReportSink& sink) {
+  std::size_t threads = std::min<std::size_t>(jobs, angles.size());
+  if (!platform::threads_available || threads <= 1) {
+    solve_in_turn(work, angles, sink);
+    return;
+  }
+  SideBySide side_by_side(work, angles, static_cast<unsigned>(threads));
+  side_by_side.hand_on_all(sink);
+}
+
+}  // namespace study

@@ -1,0 +1,86 @@
+#include "export/pose_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Line {
+  std::string layer;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// The LINE entities of a drawing, read back group by group.
+std::vector<Line> lines_of(const exports::DxfDrawing& drawing) {
+  std::ostringstream text;
+  drawing.write(text);
+  std::istringstream in(text.str());
+  std::vector<Line> lines;
+  bool in_line = false;
+  for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+    if (code == "0") {
+      in_line = value == "LINE";
+      if (in_line) lines.emplace_back();
+      continue;
+    }
+    if (!in_line) continue;
+    Line& line = lines.back();
+    if (code == "8") line.layer = value;
+    if (code == "10") line.x1 = std::stod(value);
+    if (code == "20") line.y1 = std::stod(value);
+    if (code == "11") line.x2 = std::stod(value);
+    if (code == "21") line.y2 = std::stod(value);
+  }
+  return lines;
+}
+
+std::vector<Line> on_layer(const std::vector<Line>& lines, const std::string& layer) {
+  std::vector<Line> found;
+  for (const Line& line : lines)
+    if (line.layer == layer) found.push_back(line);
+  return found;
+}
+
+}  // namespace
+
+// The lever is drawn from its foot S to the farther of E and G (E for piston valves, G for
+// slide valves, whose E lies between them); a crosshead arm of no length is left out, one
+// with both offsets is two lines D-D1-C.
+TEST(PoseDrawing, LeverReachesItsFartherPinAndTheCrossheadArmOnlyWhereItIs) {
+  struct Case {
+    int piston;
+    double dd1, d1c;
+    bool lever_to_e;
+    std::size_t arm_lines;
+  } cases[] = {{1, 0, 0, true, 0}, {-1, 0, 0, false, 0}, {1, 0.5, 1.25, true, 2}};
+  for (const Case& c : cases) {
+    data::locodata set = data::defaults();
+    set.piston = static_cast<std::int16_t>(c.piston);
+    set.dd1 = c.dd1;
+    set.d1c = c.d1c;
+    study::PosedGear gear(set);
+    study::GearPose pose = gear.pose(15, 60);
+    std::vector<Line> lines = lines_of(exports::pose_drawing(set, pose, gear.movie_scale().beta));
+    SCOPED_TRACE("piston " + std::to_string(c.piston) + ", dd1 " + std::to_string(c.dd1));
+
+    std::vector<Line> lever = on_layer(lines, "COMBINATION_LEVER");
+    ASSERT_EQ(lever.size(), 1u);
+    study::Point end = c.lever_to_e ? pose.E : pose.G;
+    EXPECT_EQ(lever[0].x1, pose.S.x);
+    EXPECT_EQ(lever[0].y1, pose.S.y);
+    EXPECT_EQ(lever[0].x2, end.x);
+    EXPECT_EQ(lever[0].y2, end.y);
+
+    std::vector<Line> arm = on_layer(lines, "CROSSHEAD_ARM");
+    ASSERT_EQ(arm.size(), c.arm_lines);
+    if (c.arm_lines == 2) {
+      EXPECT_EQ(arm[0].x1, pose.D.x);
+      EXPECT_EQ(arm[0].x2, pose.D1.x);
+      EXPECT_EQ(arm[1].x2, pose.C.x);
+      EXPECT_EQ(arm[1].y2, -1.25);
+    }
+  }
+}
