@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/datafile.h"
+#include "data/set_check.h"
 #include "data/visible_text.h"
 
 namespace cli {
@@ -80,7 +81,11 @@ data::locodata set_of_file(const std::string& path, const std::string& wanted) {
 
 data::locodata set_to_use(const std::string& datafile, const std::string& wanted) {
   if (datafile.empty()) return data::defaults();
-  return set_of_file(datafile, wanted);
+  data::locodata set = set_of_file(datafile, wanted);
+  if (std::string fault = data::length_fault(set); !fault.empty())
+    throw SetChoiceFault{"set \"" + data::visible_text(set.name) + "\" of " + datafile +
+                         " cannot be used: " + fault};
+  return set;
 }
 
 }  // namespace cli

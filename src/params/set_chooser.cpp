@@ -1,10 +1,12 @@
 #include "params/set_chooser.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/datafile.h"
+#include "data/set_check.h"
 #include "data/visible_text.h"
 #include "input/input.h"
 #include "platform/console.h"
@@ -68,6 +70,14 @@ void ask_valve_type(data::locodata& set) {
   std::printf("%s\n", set.piston == 1 ? "piston valves" : "slide valves");
 }
 
+// A set whose lengths no gear can have is not loaded: the user is told why.
+bool usable(const data::locodata& set) {
+  std::string fault = data::length_fault(set);
+  if (fault.empty()) return true;
+  std::printf("\n%s cannot be used: %s\n\n", data::visible_text(set.name).c_str(), fault.c_str());
+  return false;
+}
+
 data::locodata set_from_file(const char* filename) {
   data::DataFileSets file;
   std::string why;
@@ -82,28 +92,28 @@ data::locodata set_from_file(const char* filename) {
     std::printf("no complete data set in file %s\n", filename);
     return defaults_after_key();
   }
-  if (sets.size() == 1) return sets[0];
+  if (sets.size() == 1) return usable(sets[0]) ? sets[0] : defaults_after_key();
 
-  char choice = 'D';
   std::vector<data::locodata> deleted;
-  int selection = 1;
-  while (choice != 'L' && sets.size() > 1) {
+  std::optional<data::locodata> loaded;
+  while (!loaded && sets.size() > 1) {
     std::printf("Files available are:-\n\n");
     for (std::size_t i = 0; i < sets.size(); ++i)
       std::printf("%d %s\n", static_cast<int>(i + 1), data::visible_text(sets[i].name).c_str());
     std::printf("\nselect loco\t");
-    selection = select_set(static_cast<int>(sets.size()));
+    std::size_t selected = static_cast<std::size_t>(select_set(static_cast<int>(sets.size())) - 1);
     std::printf("\nLoad or Delete?\n\n");
-    choice = static_cast<char>(input::choose("LD"));
-    if (choice == 'D') {
-      deleted.push_back(sets[static_cast<std::size_t>(selection - 1)]);
-      sets.erase(sets.begin() + (selection - 1));
+    if (input::choose("LD") == 'D') {
+      deleted.push_back(sets[selected]);
+      sets.erase(sets.begin() + static_cast<std::ptrdiff_t>(selected));
       platform::clrscr();
+    } else if (usable(sets[selected])) {
+      loaded = sets[selected];
     }
   }
-  data::locodata chosen = choice == 'L' ? sets[static_cast<std::size_t>(selection - 1)] : sets[0];
   if (!deleted.empty()) delete_from_file(filename, deleted);
-  return chosen;
+  if (loaded) return *loaded;
+  return usable(sets[0]) ? sets[0] : defaults_after_key();
 }
 
 }  // namespace

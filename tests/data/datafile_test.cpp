@@ -59,7 +59,7 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
   append(record, folder.path("WALDATA").c_str());
   data::SetReading reading = data::read_sets(folder.read("waldata"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
-  EXPECT_DOUBLE_EQ(reading.sets[0].ro, 0);
+  EXPECT_DOUBLE_EQ(reading.sets[0].ro, 16.8454);  // the last number, whole
   EXPECT_STREQ(reading.sets[1].name, "9lives");
 }
 

@@ -220,6 +220,38 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
   EXPECT_FALSE(folder.has("p.png"));
 }
 
+// A length no gear can have ends the run before anything is written, naming it.
+TEST(Report, ImpossibleLengthsAreRefusedBeforeAnyOutput) {
+  HeadlessFolder folder;
+  const struct {
+    const char* line;  // the set on one line: name piston yg pk eh qf qt ab ... ro
+    const char* fault;
+  } cases[] = {
+      {"T 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 0.594 nan 1.875 11.25 6 0 10 10 16.8454",
+       "lap is nan"},
+      {"T 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 0.594 1e308 1.875 11.25 6 0 10 10 16.8454",
+       "lap is 1e+308"},
+      {"T 1 8.25 19 20.625 9.125 5.5 0 34 0 9.5 3 0.594 0.68 1.875 11.25 6 0 10 10 16.8454",
+       "ab is 0"},
+      {"T 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 -inf 0.68 1.875 11.25 6 0 10 10 16.8454",
+       "pw is -inf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    folder.write("sets", std::string(c.line) + "\n");
+    folder.write("chart.svg", "kept");
+    HeadlessRun run =
+        report(folder, {"sets", "--angles", "15", "--svg", "chart.svg", "--svg-motion", "m.svg"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("set \"T\" of sets cannot be used: " + std::string(c.fault) + "; "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(folder.read("chart.svg"), "kept");
+    EXPECT_FALSE(folder.has("m.svg"));
+  }
+}
+
 TEST(Report, EveryFailedWriteOfStandardOutputEndsWithStatusTwo) {
   HeadlessFolder folder;
   for (const char* format : {"text", "csv", "json"}) {

@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +111,26 @@ TEST_F(SetChooser, NoUsableFileGivesTheDefaultSetAfterAKey) {
       EXPECT_EQ(folder.read("waldata"), c.contents);
     }
   }
+}
+
+// A set no gear can have: the chooser says why and asks again, or with no other set to
+// choose uses the built-in one.
+TEST_F(SetChooser, ASetOfImpossibleLengthsIsNotLoaded) {
+  data::locodata broken = data::defaults();
+  std::snprintf(broken.name, sizeof broken.name, "%s", "Broken");
+  broken.lap = std::nan("");
+  const std::string why =
+      "\nBroken cannot be used: lap is nan; it must be a number from -100000000 to 100000000\n\n";
+  folder.write("waldata", data::format_set(broken) + set_text("B"));
+  std::string out = run_input("1\\rl2\\rl");
+  EXPECT_STREQ(record.name, "B");
+  EXPECT_NE(out.find("Load or Delete?\n\n" + why + "Files available are:-\n\n1 Broken\n2 B\n"),
+            std::string::npos)
+      << out;
+
+  folder.write("waldata", data::format_set(broken));
+  EXPECT_EQ(run_input("k"), why + "default values will be used\nany key to continue");
+  EXPECT_STREQ(record.name, "Dariziri_Zora");
 }
 
 }  // namespace
