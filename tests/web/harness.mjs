@@ -14,14 +14,14 @@ const types = {
   '.txt': 'text/plain',
 };
 
-// Serves the site on a free port of 127.0.0.1; resolves to { url, close }. `wasmType` is the
-// Content-Type the .wasm files are sent with.
-export function serveSite({ wasmType = 'application/wasm' } = {}) {
+// Serves the site (or another folder of one) on a free port of 127.0.0.1; resolves to
+// { url, close }. `wasmType` is the Content-Type the .wasm files are sent with.
+export function serveSite({ folder = site, wasmType = 'application/wasm' } = {}) {
   const typeOf = (file) => (extname(file) === '.wasm' ? wasmType : types[extname(file)]);
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(site, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(site)) { response.writeHead(403).end(); return; }
+    const file = join(folder, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(folder)) { response.writeHead(403).end(); return; }
     try {
       if (!statSync(file).isFile()) throw new Error('not a file');
       response.writeHead(200, { 'Content-Type': typeOf(file) || 'application/octet-stream' });
