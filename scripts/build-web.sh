@@ -24,7 +24,10 @@ for library in nlohmann CLI; do
   ln -sfn "/usr/include/$library" "$build/include/$library"
 done
 
-emcmake cmake -S web -B "$build/cmake" -DCMAKE_BUILD_TYPE=Release \
+# The same CMake graph as the native build; emcmake makes it take its EMSCRIPTEN branch.
+source scripts/common.sh
+# shellcheck disable=SC2046  # one option a line, none holds a space
+emcmake cmake -S . -B "$build/cmake" $(walschaerts_cmake_options run) -DCMAKE_BUILD_TYPE=Release \
   -DWALSCHAERTS_WEB_INCLUDE="$root/$build/include" >/dev/null
 cmake --build "$build/cmake" -j"$jobs"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layering check passes on the program's own sources and fails on an include that
-# reaches up or into the console from the gear core.
+# reaches up or into the console from the gear core, or into a host (the desktop's or the
+# browser's) from anywhere but the mains of app/.
 set -uo pipefail
 root=${1:?usage: layering_test.sh PROJECT_ROOT}
 check=$root/scripts/check-layers.sh
@@ -20,6 +21,13 @@ cases=(
   "diagrams/fine.cpp platform/graphics.h allowed"
   "params/fine.cpp platform/console.h allowed"
   "unknown/bad.cpp data/locodata.h refused"
+  "platform/bad.cpp platform/web/web_host.h refused"
+  "platform/bad.cpp platform/desktop/desktop_host.h refused"
+  "platform/web/bad.cpp platform/desktop/terminal.h refused"
+  "platform/web/bad.cpp gear/gear.h refused"
+  "platform/web/fine.cpp platform/framebuffer.h allowed"
+  "diagrams/bad.cpp platform/web/page_bridge.h refused"
+  "app/fine.cpp platform/web/page_bridge.h allowed"
 )
 for c in "${cases[@]}"; do
   read -r file included want <<<"$c"
