@@ -1,10 +1,10 @@
 #include "data/set_check.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "data/fields.h"
+#include "data/shortest_number.h"
 
 namespace data {
 
@@ -41,11 +41,7 @@ std::string rule_in_words(LengthRule rule) {
 }
 
 // The value as it reads back: shortest digits, "nan", "inf".
-std::string shown(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, error == std::errc() ? end : text);
-}
+std::string shown(double value) { return shortest(value); }
 
 }  // namespace
 
