@@ -1,0 +1,53 @@
+#include "study/notch_trial.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "diagrams/valve_events.h"
+#include "gear/assembly.h"
+
+namespace study {
+
+namespace {
+
+// A stroke admits steam only when the valve opens its port past the lap; otherwise the
+// search for the closing reads a point where nothing closes.
+std::optional<double> happening_cutoff(const diagrams::StrokeValveEvents& stroke) {
+  if (!stroke.port.found() || !(stroke.port.value > 0)) return std::nullopt;
+  if (!stroke.cutoff.found() || !std::isfinite(stroke.cutoff.value)) return std::nullopt;
+  return stroke.cutoff.value;
+}
+
+}  // namespace
+
+NotchTrial NotchTrials::at(double angle) {
+  NotchTrial trial;
+  trial.angle = angle;
+  g_ = setup_;  // a revolution that failed part way leaves nothing behind for the next
+  ++revolutions_;
+  double maxdie = 0;
+  gear::AssemblyCheck check = gear::checked_revolution(set_, g_, 1, angle, mean_valve_, &maxdie);
+  if (!check.assembles()) {
+    trial.fault = check.fault;
+    return trial;
+  }
+  diagrams::ValveEvents events =
+      diagrams::valve_events(g_.posn_d.data(), g_.valtrav.data(), set_.ab, set_.lap);
+  trial.front_cutoff = happening_cutoff(events.front);
+  trial.back_cutoff = happening_cutoff(events.back);
+  return trial;
+}
+
+std::string angle_text(double angle) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", angle);
+  std::string s = text;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+}  // namespace study
