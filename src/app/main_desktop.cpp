@@ -10,8 +10,10 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/host.h"
 #include "platform/program_stop.h"
+#include "platform/standard_descriptors.h"
 
 int main() {
+  platform::open_standard_descriptors("walschaerts", false);
   std::unique_ptr<platform::Host> desktop;
   // The host goes first on every way out, so the terminal is restored before the message.
   auto stop = [&desktop](const char* message, int status) {

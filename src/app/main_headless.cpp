@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/key_script.h"
 #include "platform/program_stop.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::open_standard_descriptors("walschaerts-headless", false);
   try {
     return run(argc, argv);
   } catch (const std::exception& failure) {

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "platform/host.h"
 #include "platform/program_stop.h"
+#include "platform/standard_descriptors.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_host.h"
 
@@ -37,6 +38,7 @@ int run_in_page() {
 }  // namespace
 
 int main() {
+  platform::open_standard_descriptors("walschaerts", false);
   int status = run_in_page();
   std::fflush(stdout);
   std::fflush(stderr);

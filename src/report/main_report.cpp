@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/command_line.h"
+#include "platform/standard_descriptors.h"
 #include "report/report.h"
 #include "report/report_options.h"
 
@@ -16,4 +17,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return cli::batch_main("walschaerts-report", run, argc, argv); }
+int main(int argc, char** argv) {
+  if (!platform::open_standard_descriptors("walschaerts-report", true)) return cli::usage_status;
+  return cli::batch_main("walschaerts-report", run, argc, argv);
+}

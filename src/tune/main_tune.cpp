@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/command_line.h"
+#include "platform/standard_descriptors.h"
 #include "tune/tune.h"
 #include "tune/tune_options.h"
 
@@ -16,4 +17,7 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return cli::batch_main("walschaerts-tune", run, argc, argv); }
+int main(int argc, char** argv) {
+  if (!platform::open_standard_descriptors("walschaerts-tune", true)) return cli::usage_status;
+  return cli::batch_main("walschaerts-tune", run, argc, argv);
+}

@@ -266,6 +266,36 @@ TEST(Report, EveryFailedWriteOfStandardOutputEndsWithStatusTwo) {
   }
 }
 
+// Started with standard output closed, the first file opened would be given its number and
+// the table written into it: the run ends at once, every output file as it was. The tuner,
+// whose result goes to standard output, the same.
+TEST(Report, ClosedStandardOutputEndsTheRunAndLeavesEveryOutputFile) {
+  HeadlessFolder folder;
+  auto closed_run = [&](const std::string& program, const std::string& arguments) {
+    std::string command =
+        "cd '" + folder.path().string() + "' && " + program + " " + arguments + " >&- 2>err";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2);
+    return folder.read("err");
+  };
+  const struct {
+    const char* option;
+    const char* file;
+  } outputs[] = {
+      {"--poses", "out.csv"}, {"--svg", "out.svg"}, {"--svg-motion", "out.svg"},
+      {"--dxf", "out.dxf"},   {"--png", "out.png"},
+  };
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.option);
+    folder.write(o.file, "the user's own bytes");
+    EXPECT_EQ(closed_run(WALSCHAERTS_REPORT, std::string("--angles 15 ") + o.option + " " + o.file),
+              "walschaerts-report: standard output is closed\n");
+    EXPECT_EQ(folder.read(o.file), "the user's own bytes");
+  }
+  EXPECT_EQ(closed_run(WALSCHAERTS_TUNE, "--max-evals 20"),
+            "walschaerts-tune: standard output is closed\n");
+}
+
 TEST(Report, ChartWrittenThroughALinkAndIntoStandardOutput) {
   HeadlessFolder folder;
   std::filesystem::create_directory(folder.path() / "charts");
