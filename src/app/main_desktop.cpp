@@ -31,7 +31,7 @@ int main() {
   };
   try {
     desktop = platform::make_desktop_host();
-    set_host(desktop.get());
+    platform::set_host(desktop.get());
     int status = app::run_program();
     return stop(nullptr, status);
   } catch (const platform::ProgramStop& halt) {

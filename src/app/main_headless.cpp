@@ -147,7 +147,7 @@ int run(int argc, char** argv) {
     return 2;
   }
 
-  set_host(&*headless);
+  platform::set_host(&*headless);
   int status;
   try {
     status = app::run_program();

@@ -23,7 +23,7 @@ void say_on_a_line_of_its_own(const char* message) {
 
 int run_in_page() {
   std::unique_ptr<platform::Host> web = platform::make_web_host();
-  set_host(web.get());
+  platform::set_host(web.get());
   try {
     return app::run_program();
   } catch (const platform::ProgramStop& halt) {

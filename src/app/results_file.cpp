@@ -27,8 +27,8 @@ bool write_results(const std::string& path, const data::locodata& record, const 
   std::string error;
   // A results file with other names, or in a folder that takes no new file, is rewritten in
   // place so that it stays the same file.
-  if (write_output_file(path, table_text(record, g), &error,
-                        platform::OutputFile::Identity::keep_when_needed))
+  if (platform::write_output_file(path, table_text(record, g), &error,
+                                  platform::OutputFile::Identity::keep_when_needed))
     return true;
   // The caller names the file itself; keep only the reason.
   if (why)

@@ -28,7 +28,7 @@ void horizontal(double maxx, double maxy, double f) {
 void grid(double lap, double pw) {
   platform::setbkcolor(platform::light_grey);
   platform::setcolor(platform::red);
-  setlinestyle(platform::DASHED_LINE, 1, 1);
+  platform::setlinestyle(platform::DASHED_LINE, 1, 1);
   double maxx = platform::getmaxx();
   double maxy = platform::getmaxy();
   int top = platform::to_pixel(0.1 * maxy);
@@ -63,7 +63,7 @@ double yscale(double y, double lap, double pw) {
 
 void plot(const double* pistrav, const double* valtrav, double ab, double lap, double pw) {
   platform::setcolor(platform::blue);
-  setlinestyle(platform::SOLID_LINE, 1, 1);
+  platform::setlinestyle(platform::SOLID_LINE, 1, 1);
   // A zero divisor of the scales would put every point at infinity: say so instead.
   if (ab == 0) {
     platform::outtextxy(note_x, note_y, "no oval: the crank radius ab is 0");

@@ -113,7 +113,7 @@ void offer_save(data::locodata& d) {
   input::gtext(19, 350, 170, d.name);
   char filename[8] = "WALDATA";
   std::string why;
-  if (!append(d, filename, &why)) {
+  if (!data::append(d, filename, &why)) {
     // The set stays in force for the run loop; the user is told it was not kept.
     platform::clearviewport();
     platform::outtextxy(50, 20, why.c_str());

@@ -27,7 +27,7 @@ void polyline(std::initializer_list<Point> points) {
 
 // A fixed drawing, not to scale: it only shows where each joint letter of the sheet lies.
 void picture() {
-  setlinestyle(platform::DASHED_LINE, 1, 1);
+  platform::setlinestyle(platform::DASHED_LINE, 1, 1);
   platform::setcolor(platform::red);
   platform::setbkcolor(platform::light_grey);
   platform::line(105, 200, 475, 200);  // line of stroke through D, D1 and A
@@ -39,7 +39,7 @@ void picture() {
   platform::line(455, 100, 475, 100);  // K, the height of P at the axle
   platform::line(455, 110, 475, 110);  // F, the height of Q at the axle
 
-  setlinestyle(platform::SOLID_LINE, 1, 1);
+  platform::setlinestyle(platform::SOLID_LINE, 1, 1);
   platform::setcolor(platform::blue);
   polyline({{465, 200}, {423, 248}, {115, 200}});  // A B D: crank and connecting rod
   // D1 C S E T Q: crosshead arm, union link, combination lever, radius rod, lift arm

@@ -54,7 +54,7 @@ int select_set(int max_i) {
 
 void delete_from_file(const char* filename, const std::vector<data::locodata>& deleted) {
   std::string why;
-  if (delete_sets(filename, deleted, &why)) return;
+  if (data::delete_sets(filename, deleted, &why)) return;
   std::printf("%s\n", why.c_str());
   std::printf("any key to continue");
   platform::wait_for_key();
@@ -81,7 +81,7 @@ bool usable(const data::locodata& set) {
 data::locodata set_from_file(const char* filename) {
   data::DataFileSets file;
   std::string why;
-  data::DataFileFault fault = read_data_file(filename, file, &why);
+  data::DataFileFault fault = data::read_data_file(filename, file, &why);
   if (fault != data::DataFileFault::none) {
     std::printf("cannot open file %s\n", filename);
     if (fault == data::DataFileFault::not_a_file) std::printf("(%s)\n", why.c_str());

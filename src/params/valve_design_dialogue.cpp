@@ -46,7 +46,7 @@ void show_refusal(const char* why, const std::string& detail = "") {
 gear::AssemblyCheck proposal_assembly(const data::locodata& d,
                                       const gear::ValveProposal& proposal) {
   data::locodata proposed = d;
-  apply_valve_proposal(proposal, proposed);
+  gear::apply_valve_proposal(proposal, proposed);
   proposed.ro = 0;
   gear::AssemblyCheck check = gear::check_assembly(proposed, 1);
   if (check.assembles()) return check;
@@ -67,12 +67,12 @@ void valve_design(data::locodata& d, gear::GearState& g) {
     ask_lap_requirements(r);
     g.lead = r.lead;
     // Requirements that give no lap are refused at once, before the lever and link are asked.
-    if (const char* fault = lap_fault(r)) {
+    if (const char* fault = gear::lap_fault(r)) {
       show_refusal(fault);
       continue;
     }
     ask_proportion_requirements(r);
-    gear::ValveDesignResult result = propose_valve_gear(r, d);
+    gear::ValveDesignResult result = gear::propose_valve_gear(r, d);
     if (result.failed()) {
       show_refusal(result.refusal);
       continue;
@@ -82,7 +82,7 @@ void valve_design(data::locodata& d, gear::GearState& g) {
       show_refusal("the proposed gear cannot be assembled:", check.fault);
       continue;
     }
-    apply_valve_proposal(result.proposal, d);
+    gear::apply_valve_proposal(result.proposal, d);
     return;
   }
 }
