@@ -6,13 +6,13 @@
 #include "export/formats.h"
 #include "platform/usable_cores.h"
 #include "report/report_options.h"
-#include "study/report_builder.h"
+#include "study/study.h"
 
 namespace {
 
 // The rows of the CSV table, formatted where each angle is solved, as the program's own
 // output does; their text is only counted here.
-class CountedCsv : public study::ReportSink {
+class CountedCsv : public study::Sink {
  public:
   void setup(const data::locodata& set, const study::SetupFigures& setup) override {
     bytes += exports::format_head(exports::ReportFormat::csv, set, setup).size();
@@ -20,10 +20,7 @@ class CountedCsv : public study::ReportSink {
   std::string row_text(const study::AngleReport& angle, std::size_t index) const override {
     return exports::format_row(exports::ReportFormat::csv, angle, index);
   }
-  void angle(const study::AngleReport&, const study::Revolution&,
-             const std::string& text) override {
-    bytes += text.size();
-  }
+  void notch(const study::Notch&, const std::string& text) override { bytes += text.size(); }
   std::size_t bytes = 0;
 };
 
@@ -31,18 +28,18 @@ class CountedCsv : public study::ReportSink {
 // (--sweep -45:45:0.01 --format csv), on the given number of threads (0: every core the
 // process may use).
 void ReportSweep(benchmark::State& state) {
-  const data::locodata set = data::defaults();
-  study::Definition options;
-  options.angles = report::sweep_angles("-45:45:0.01");
-  options.jobs =
+  study::Definition definition;
+  definition.set = data::defaults();
+  definition.angles = report::sweep_angles("-45:45:0.01");
+  definition.jobs =
       state.range(0) == 0 ? platform::usable_cores() : static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
     CountedCsv csv;
-    study::build_report(set, options, csv);
+    study::run(definition, csv);
     benchmark::DoNotOptimize(csv.bytes);
   }
-  state.counters["angles"] = static_cast<double>(options.angles.size());
-  state.counters["threads"] = options.jobs;
+  state.counters["angles"] = static_cast<double>(definition.angles.size());
+  state.counters["threads"] = definition.jobs;
 }
 BENCHMARK(ReportSweep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

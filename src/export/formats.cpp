@@ -187,11 +187,11 @@ std::string format_tail(ReportFormat format, std::size_t rows) {
   return rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
 }
 
-std::string format_report(ReportFormat format, const study::Report& report) {
+std::string format_report(ReportFormat format, const study::Results& report) {
   std::string out = format_head(format, report.set, report.setup);
-  for (std::size_t i = 0; i < report.angles.size(); ++i)
-    out += format_row(format, report.angles[i], i);
-  return out + format_tail(format, report.angles.size());
+  for (std::size_t i = 0; i < report.notches.size(); ++i)
+    out += format_row(format, report.notches[i].events, i);
+  return out + format_tail(format, report.notches.size());
 }
 
 }  // namespace exports

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "data/shortest_number.h"
-#include "study/angle_report.h"
+#include "study/results.h"
 
 namespace exports {
 
@@ -18,6 +18,6 @@ std::string format_row(ReportFormat format, const study::AngleReport& angle, std
 std::string format_tail(ReportFormat format, std::size_t rows);
 
 // The whole report in one piece.
-std::string format_report(ReportFormat format, const study::Report& report);
+std::string format_report(ReportFormat format, const study::Results& report);
 
 }  // namespace exports

@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "study/angle_report.h"
+#include "study/results.h"
 
 namespace exports {
 
 // The diagram screen of the interactive program for up to five angles: the grid, the ovals
 // and the rows of valve events, each row headed by its angle as typed; written as a PNG.
 // Drawn on the graphics screen.
-void draw_screen_picture(const study::Report& report);
+void draw_screen_picture(const study::Results& report);
 
 }  // namespace exports

@@ -39,11 +39,12 @@ struct Axes {
   double y(double travel) const { return top + (v_span - travel) / (2 * v_span) * (bottom - top); }
 };
 
-double largest_travel(const study::Report& report) {
+double largest_travel(const study::Results& report) {
   double largest = report.set.lap + report.set.pw;
-  for (const study::Revolution& revolution : report.revolutions)
-    for (double v : revolution.valtrav)
-      if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+  for (const study::Notch& notch : report.notches)
+    if (notch.revolution)
+      for (double v : notch.revolution->valtrav)
+        if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
   return largest > 0 ? largest : 1;
 }
 
@@ -108,7 +109,7 @@ void oval(std::ostringstream& svg, const Axes& axes, const study::Revolution& re
 }
 
 // The key to the ovals, top left inside the plot: a stroke of each colour and its angle.
-void legend(std::ostringstream& svg, const study::Report& report, std::size_t count) {
+void legend(std::ostringstream& svg, const study::Results& report, std::size_t count) {
   std::size_t shown = std::min(count, most_legend_entries);
   double x = left + 12, y = top + 18;
   double rows = static_cast<double>(shown + (shown < count ? 2 : 1));
@@ -122,7 +123,7 @@ void legend(std::ostringstream& svg, const study::Report& report, std::size_t co
     svg << "    <line x1=\"" << number(x) << "\" y1=\"" << number(y - 4) << "\" x2=\""
         << number(x + 22) << "\" y2=\"" << number(y - 4) << "\" stroke=\"" << colour
         << "\" stroke-width=\"2\"/>\n    <text x=\"" << number(x + 28) << "\" y=\"" << number(y)
-        << "\">" << data::shortest(report.angles[k].angle) << "&#176;</text>\n";
+        << "\">" << data::shortest(report.notches[k].events.angle) << "&#176;</text>\n";
   }
   if (shown < count)
     svg << "    <text x=\"" << number(x) << "\" y=\"" << number(y + 16) << "\">and "
@@ -169,7 +170,7 @@ std::string xml_escaped(const std::string& text) {
   return escaped;
 }
 
-std::string svg_chart(const study::Report& report) {
+std::string svg_chart(const study::Results& report) {
   Axes axes{report.set.ab, largest_travel(report) * 1.1};
   const double lap = report.set.lap, pw = report.set.pw;
   std::ostringstream svg;
@@ -186,9 +187,10 @@ std::string svg_chart(const study::Report& report) {
   horizontal_rule(svg, axes, lap, "lap", "2 3");
   horizontal_rule(svg, axes, -lap, "-lap", "2 3");
   horizontal_rule(svg, axes, -(lap + pw), "-(lap + port)", "6 4");
-  std::size_t count = std::min(report.angles.size(), report.revolutions.size());
+  std::size_t count = 0;
+  while (count < report.notches.size() && report.notches[count].revolution) ++count;
   for (std::size_t k = 0; k < count; ++k)
-    oval(svg, axes, report.revolutions[k], report.angles[k],
+    oval(svg, axes, *report.notches[k].revolution, report.notches[k].events,
          oval_colours[k % (sizeof oval_colours / sizeof *oval_colours)]);
   legend(svg, report, count);
   svg << "  <text x=\"" << number(left) << "\" y=\"" << number(page_height - 18)

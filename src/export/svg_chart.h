@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "study/angle_report.h"
+#include "study/results.h"
 
 namespace exports {
 
 // The oval diagrams of all angles on one chart: piston position in percent of stroke across,
 // valve travel up, the lap and port-width lines, one labelled oval per angle.
-std::string svg_chart(const study::Report& report);
+std::string svg_chart(const study::Results& report);
 
 // Text made safe for XML character data and attribute values.
 std::string xml_escaped(const std::string& text);

@@ -24,7 +24,7 @@
 #include "export/screen_picture.h"
 #include "export/svg_chart.h"
 #include "export/svg_motion.h"
-#include "study/report_builder.h"
+#include "study/study.h"
 
 namespace report {
 
@@ -38,13 +38,13 @@ struct InputFault {
   std::string message;
 };
 
-// The table goes to standard output a row at a time as the angles are solved (unless `out`
-// is null: another output has standard output); the angles are kept only for the pictures,
-// which are written once all are known.
-class StreamedReport : public study::ReportSink {
+// The table goes to standard output a row at a time as the notches are solved (unless
+// `out` is null: another output has standard output); the notches are kept only for the
+// pictures, which are written once all are known.
+class StreamedReport : public study::Sink {
  public:
-  StreamedReport(platform::OutputFile* out, exports::ReportFormat format, bool keep_revolutions)
-      : out_(out), format_(format), keep_revolutions_(keep_revolutions) {}
+  StreamedReport(platform::OutputFile* out, exports::ReportFormat format, bool keep_notches)
+      : out_(out), format_(format), keep_notches_(keep_notches) {}
 
   void setup(const data::locodata& set, const study::SetupFigures& setup) override {
     kept.set = set;
@@ -54,20 +54,17 @@ class StreamedReport : public study::ReportSink {
   std::string row_text(const study::AngleReport& angle, std::size_t index) const override {
     return out_ ? exports::format_row(format_, angle, index) : std::string();
   }
-  void angle(const study::AngleReport& angle, const study::Revolution& revolution,
-             const std::string& text) override {
+  void notch(const study::Notch& notch, const std::string& text) override {
     ++rows_;
     write(text);
-    if (!keep_revolutions_) return;
-    kept.angles.push_back(angle);
-    kept.revolutions.push_back(revolution);
+    if (keep_notches_) kept.notches.push_back(notch);
   }
   void finish() {
     write(exports::format_tail(format_, rows_));
     if (out_ && !out_->finish()) throw_write_fault();
   }
 
-  study::Report kept;
+  study::Results kept;
 
  private:
   void write(const std::string& text) {
@@ -82,7 +79,7 @@ class StreamedReport : public study::ReportSink {
 
   platform::OutputFile* out_;
   exports::ReportFormat format_;
-  bool keep_revolutions_;
+  bool keep_notches_;
   std::size_t rows_ = 0;
 };
 
@@ -126,7 +123,7 @@ class MotionOutputs {
           exports::write_svg_motion(out, gear, o.angles.front());
         });
     } catch (const numerics::SolverError& failure) {
-      throw study::GearFailure{"while posing the gear", failure.what()};
+      throw study::GearFailure("while posing the gear", failure.what());
     }
   }
 
@@ -172,9 +169,12 @@ int run_report(const ReportOptions& options) {
     platform::OutputFile table;
     bool table_printed = !takes_standard_output(options);
     if (table_printed) open_output(table, "-");
-    bool keep_revolutions = !options.svg.empty() || !options.png.empty();
-    StreamedReport streamed(table_printed ? &table : nullptr, options.format, keep_revolutions);
-    study::build_report(set, study_definition(options), streamed);
+    study::Definition definition = study_definition(options);
+    definition.set = set;
+    definition.keep.revolutions = !options.svg.empty() || !options.png.empty();
+    StreamedReport streamed(table_printed ? &table : nullptr, options.format,
+                            definition.keep.revolutions);
+    study::run(definition, streamed);
     streamed.finish();
 
     if (!options.svg.empty()) finish_output(svg, exports::svg_chart(streamed.kept));

@@ -218,7 +218,12 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
 }
 
 study::Definition study_definition(const ReportOptions& options) {
-  return {options.angles, options.ro_criterion, options.exhaust_lap, options.jobs};
+  study::Definition definition;
+  definition.angles = options.angles;
+  definition.ro_criterion = options.ro_criterion;
+  definition.exhaust_lap = options.exhaust_lap;
+  definition.jobs = options.jobs;
+  return definition;
 }
 
 }  // namespace report

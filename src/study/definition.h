@@ -2,18 +2,28 @@
 #include <optional>
 #include <vector>
 
+#include "data/locodata.h"
 #include "gear/ro_criterion.h"
 
 namespace study {
 
-// What a study of one set is asked for: the notches (lift-arm angles in the order given),
-// how ro is worked out when the set leaves it 0, the exhaust lap, and how many threads
-// solve the notches side by side.
+// What a study keeps of each notch besides its events.
+struct Keep {
+  bool revolutions = false;  // the oval diagram's points: piston position and valve travel
+  bool poses = false;        // every joint of the gear, at every crank degree
+};
+
+// What a study of one set is asked for: the set, the notches (lift-arm angles in degrees
+// from mid gear, in the order given), how ro is worked out when the set leaves it 0 (a set
+// with ro 0 and no criterion is solved as it stands, so front ends refuse it first), the
+// exhaust lap, how many threads solve the notches side by side, and what to keep.
 struct Definition {
+  data::locodata set = data::defaults();
   std::vector<double> angles;
   std::optional<gear::RoCriterion> ro_criterion;
   double exhaust_lap = 0;  // negative: exhaust clearance
   unsigned jobs = 1;
+  Keep keep;
 };
 
 }  // namespace study

@@ -8,11 +8,11 @@ double mean_cutoff(const study::AngleReport& notch) {
   return (*notch.front.cutoff + *notch.back.cutoff) / 2;
 }
 
-std::vector<double> limit_excess(const Limits& limits, const study::Report& report) {
+std::vector<double> limit_excess(const Limits& limits, const study::Results& report) {
   std::vector<double> excess{report.setup.swing_front - limits.max_swing,
                              report.setup.swing_back - limits.max_swing};
-  for (std::size_t i = 0; i < report.angles.size(); ++i) {
-    const study::AngleReport& notch = report.angles[i];
+  for (std::size_t i = 0; i < report.notches.size(); ++i) {
+    const study::AngleReport& notch = report.notches[i].events;
     if (limits.max_die) excess.push_back((notch.maxdie - *limits.max_die) / report.set.ab * 100);
     if (limits.cutoff_target[i]) {
       double off = mean_cutoff(notch) - *limits.cutoff_target[i];

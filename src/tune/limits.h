@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "study/angle_report.h"
+#include "study/results.h"
 
 namespace tune {
 
@@ -23,7 +23,7 @@ double mean_cutoff(const study::AngleReport& notch);
 // One figure per limit, in the order of limit_names: how far the report lies beyond it
 // (positive) or within it (zero or negative). Swing in degrees, die displacement in percent
 // of the crank radius, cut-off in points.
-std::vector<double> limit_excess(const Limits& limits, const study::Report& report);
+std::vector<double> limit_excess(const Limits& limits, const study::Results& report);
 std::vector<std::string> limit_names(const Limits& limits, const std::vector<double>& notches);
 
 bool within(const std::vector<double>& excess);

@@ -8,10 +8,11 @@ double squared(double value) { return value * value; }
 
 }  // namespace
 
-ObjectiveTerms objective_terms(const study::Report& report) {
+ObjectiveTerms objective_terms(const study::Results& report) {
   const data::locodata& set = report.set;
   ObjectiveTerms terms;
-  for (const study::AngleReport& notch : report.angles) {
+  for (const study::Notch& solved : report.notches) {
+    const study::AngleReport& notch = solved.events;
     terms.cut += squared(*notch.front.cutoff - *notch.back.cutoff);
     terms.lead += squared((*notch.front.lead - *notch.back.lead) / set.lap * 100);
     terms.die += squared(notch.maxdie / set.ab * 100);

@@ -1,5 +1,5 @@
 #pragma once
-#include "study/angle_report.h"
+#include "study/results.h"
 #include "tune/tune_options.h"
 
 namespace tune {
@@ -15,7 +15,7 @@ struct ObjectiveTerms {
 };
 
 // The terms of a report whose every notch has its leads and cut-offs.
-ObjectiveTerms objective_terms(const study::Report& report);
+ObjectiveTerms objective_terms(const study::Results& report);
 
 double weighted(const Weights& weights, const ObjectiveTerms& terms);
 

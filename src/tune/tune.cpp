@@ -45,11 +45,12 @@ void vary_dimensions(const TuneOptions& options, const data::locodata& start,
   }
 }
 
-Limits limits_of(const TuneOptions& options, const study::Report& start) {
+Limits limits_of(const TuneOptions& options, const study::Results& start) {
   Limits limits;
   limits.max_swing = options.max_swing;
   limits.max_die = options.max_die;
-  for (const study::AngleReport& notch : start.angles) {
+  for (const study::Notch& solved : start.notches) {
+    const study::AngleReport& notch = solved.events;
     auto target = options.cutoff_targets.find(notch.angle);
     if (target != options.cutoff_targets.end())
       limits.cutoff_target.push_back(target->second);

@@ -89,9 +89,10 @@ json json_set(const data::locodata& set) {
 json json_value(const std::optional<double>& value) { return value ? json(*value) : json(nullptr); }
 
 json json_evaluation(const Evaluation& evaluation) {
-  const study::Report& report = evaluation.report;
+  const study::Results& report = evaluation.report;
   json notches = json::array();
-  for (const study::AngleReport& notch : report.angles) {
+  for (const study::Notch& solved : report.notches) {
+    const study::AngleReport& notch = solved.events;
     json row = {{"angle", notch.angle}, {"maxdie", notch.maxdie}};
     for (auto [end, stroke] : {std::pair{"front", &notch.front}, std::pair{"back", &notch.back}})
       row[end] = {{"lead", json_value(stroke->lead)},
@@ -120,8 +121,8 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   std::ostringstream out;
   out << "Tuning " << data::visible_text(set.name) << ", "
       << (set.piston == -1 ? "slide valves" : "piston valves") << "; notches";
-  for (const study::AngleReport& notch : start.report.angles)
-    out << ' ' << data::shortest(notch.angle);
+  for (const study::Notch& notch : start.report.notches)
+    out << ' ' << data::shortest(notch.events.angle);
   out << "\n" << limits_line(outcome, options);
   if (!start.acceptable()) {
     out << "the starting set breaks";
@@ -147,10 +148,10 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   out << "Lengths in the set's unit; cut-off in percent of the stroke.\n";
   out << "                  |--------- front ---------| |---------- back ---------|\n";
   out << "   notch              lead     port  cut-off      lead     port  cut-off    maxdie\n";
-  for (std::size_t i = 0; i < start.report.angles.size(); ++i) {
-    out << printed("%8s  ", data::shortest(start.report.angles[i].angle).c_str())
-        << notch_row("start", start.report.angles[i]) << "\n";
-    if (tuned) out << "          " << notch_row("tuned", tuned->report.angles[i]) << "\n";
+  for (std::size_t i = 0; i < start.report.notches.size(); ++i) {
+    out << printed("%8s  ", data::shortest(start.report.notches[i].events.angle).c_str())
+        << notch_row("start", start.report.notches[i].events) << "\n";
+    if (tuned) out << "          " << notch_row("tuned", tuned->report.notches[i].events) << "\n";
   }
   out << "\n";
   out << printed("link swing, degrees:  start %.2f front, %.2f back",

@@ -6,7 +6,7 @@
 #include "export/formats.h"
 #include "gear/assembly.h"
 #include "gear/gear_state.h"
-#include "study/report_builder.h"
+#include "study/study.h"
 
 namespace tune {
 
@@ -26,10 +26,11 @@ bool complete(const study::StrokeEvents& stroke, const char* end, std::string* m
   return true;
 }
 
-std::string figures_fault(const study::Report& report) {
+std::string figures_fault(const study::Results& report) {
   if (!std::isfinite(report.setup.swing_front) || !std::isfinite(report.setup.swing_back))
     return "the link's swing cannot be measured";
-  for (const study::AngleReport& notch : report.angles) {
+  for (const study::Notch& solved : report.notches) {
+    const study::AngleReport& notch = solved.events;
     std::string missing;
     if (!complete(notch.front, "front", &missing) || !complete(notch.back, "back", &missing) ||
         (!std::isfinite(notch.maxdie) && (missing = "no die displacement", true)))
@@ -80,7 +81,9 @@ data::locodata as_file_keeps(const data::locodata& set) {
 Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
   Evaluation evaluation;
   try {
-    evaluation.report = study::build_report(set, problem.definition, false);
+    study::Definition definition = problem.definition;
+    definition.set = set;
+    evaluation.report = study::run(definition);
   } catch (const study::GearFailure& failure) {
     evaluation.fault = "the gear cannot be assembled " + failure.where + ": " + failure.message;
     while (!evaluation.fault.empty() && evaluation.fault.back() == '\n')

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/locodata.h"
-#include "study/angle_report.h"
 #include "study/definition.h"
+#include "study/results.h"
 #include "tune/limits.h"
 #include "tune/objective.h"
 #include "tune/tune_options.h"
@@ -38,7 +38,7 @@ inline constexpr double infeasible_excess = 1e3;
 struct Evaluation {
   bool feasible = false;
   std::string fault;  // why not, when not
-  study::Report report;
+  study::Results report;
   ObjectiveTerms terms;
   double objective = infeasible_objective;
   std::vector<double> excess;  // per limit; all at infeasible_excess when not feasible

@@ -12,8 +12,8 @@
 
 namespace {
 
-study::Report small_report() {
-  study::Report report;
+study::Results small_report() {
+  study::Results report;
   std::strcpy(report.set.name, "Test<&>set");
   report.set.piston = 1;
   report.set.ab = 4.25;
@@ -28,14 +28,13 @@ study::Report small_report() {
   fifteen.back = {0.12, 0.48, 74.0, std::nullopt, std::nullopt};
   study::AngleReport negative;
   negative.angle = -7.5;
-  report.angles = {fifteen, negative};
   study::Revolution revolution;
   for (int i = 0; i <= 360; ++i) {
     double t = i * 3.141592653589793 / 180;
     revolution.posn_d[i] = -4.25 * std::cos(t);
     revolution.valtrav[i] = 0.8 * std::cos(t) + 1.1 * std::sin(t);
   }
-  report.revolutions = {revolution, revolution};
+  report.notches = {{fifteen, revolution, {}}, {negative, revolution, {}}};
   return report;
 }
 

@@ -10,7 +10,7 @@
 #include "study/cutoff_notch.h"
 #include "study/full_gear.h"
 #include "study/notch_trial.h"
-#include "study/report_builder.h"
+#include "study/study.h"
 
 namespace {
 
@@ -45,9 +45,10 @@ struct SetGear {
 
 double report_mean_cutoff(const data::locodata& set, double angle) {
   study::Definition definition;
+  definition.set = set;
   definition.angles = {angle};
-  study::Report report = study::build_report(set, definition, false);
-  const study::AngleReport& row = report.angles.at(0);
+  study::Results results = study::run(definition);
+  const study::AngleReport& row = results.notches.at(0).events;
   return (row.front.cutoff.value() + row.back.cutoff.value()) / 2;
 }
 

@@ -54,10 +54,10 @@ TEST(Variant, DefaultSetJudgedByItsOwnFigures) {
   tune::TuneProblem problem = default_problem();
   tune::Evaluation evaluation = evaluate(problem, problem.start);
   ASSERT_TRUE(evaluation.feasible) << evaluation.fault;
-  const study::AngleReport& notch = evaluation.report.angles[0];
+  const study::AngleReport& notch = evaluation.report.notches[0].events;
   double cut = *notch.front.cutoff - *notch.back.cutoff;
   double lead = (*notch.front.lead - *notch.back.lead) / 0.68 * 100;
-  const study::AngleReport& back_gear = evaluation.report.angles[1];
+  const study::AngleReport& back_gear = evaluation.report.notches[1].events;
   cut = cut * cut + std::pow(*back_gear.front.cutoff - *back_gear.back.cutoff, 2);
   lead = lead * lead + std::pow((*back_gear.front.lead - *back_gear.back.lead) / 0.68 * 100, 2);
   EXPECT_DOUBLE_EQ(evaluation.objective, cut + lead);

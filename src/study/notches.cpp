@@ -1,4 +1,4 @@
-#include "study/angle_rows.h"
+#include "study/notches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,13 @@
 
 #include "data/shortest_number.h"
 #include "diagrams/valve_events.h"
+#include "gear/crank_joints.h"
 #include "gear/exhaust_events.h"
+#include "gear/gear.h"
 #include "gear/revolution.h"
 #include "numerics/solvers.h"
 #include "platform/usable_cores.h"
-#include "study/report_builder.h"
+#include "study/study.h"
 
 namespace study {
 
@@ -50,24 +52,39 @@ AngleReport angle_report(const data::locodata& d, const gear::GearState& g, doub
   return report;
 }
 
-// One solver's own gear: a copy of the gear after the setup, so solvers never share one.
-class AngleSolver {
- public:
-  explicit AngleSolver(const AngleWork& work) : work_(work), g_(work.setup) {}
+// What one notch gives, with its events formatted by the sink; or the solver's message
+// when the gear cannot be solved at that notch.
+struct SolvedNotch {
+  Notch notch;
+  std::string text;
+  bool failed = false;
+  std::string failure;
+  std::exception_ptr fault;  // anything else that went wrong, passed on as it is
+};
 
-  void solve(double angle, std::size_t index, SolvedAngle& out) {
+// One solver's own gear: a copy of the gear after the setup, so solvers never share one.
+class NotchSolver {
+ public:
+  explicit NotchSolver(const NotchWork& work) : work_(work), g_(work.setup) {}
+
+  void solve(double angle, std::size_t index, SolvedNotch& out) {
     out.failed = false;
     out.fault = nullptr;
+    out.notch.poses.clear();
     try {
       double maxdie = 0;
-      if (work_.table)
+      if (work_.keep.poses)
+        posed_revolution(angle, &maxdie, out.notch.poses);
+      else if (work_.table)
         gear::revolution(work_.set, g_, *work_.table, angle, work_.mean_valve, &maxdie);
       else
         gear::revolution(work_.set, g_, 1, angle, work_.mean_valve, &maxdie);
-      out.row = angle_report(work_.set, g_, angle, maxdie, work_.exhaust_lap);
-      out.turn.posn_d = g_.posn_d;
-      out.turn.valtrav = g_.valtrav;
-      out.text = work_.sink.row_text(out.row, index);
+      out.notch.events = angle_report(work_.set, g_, angle, maxdie, work_.exhaust_lap);
+      if (work_.keep.revolutions)
+        out.notch.revolution = Revolution{g_.posn_d, g_.valtrav};
+      else
+        out.notch.revolution.reset();
+      out.text = work_.sink.row_text(out.notch.events, index);
     } catch (const numerics::SolverError& failure) {
       out.failed = true;
       out.failure = failure.what();
@@ -77,20 +94,34 @@ class AngleSolver {
   }
 
  private:
-  const AngleWork& work_;
+  // The revolution of gear::revolution, with the gear's pose taken at every crank degree.
+  void posed_revolution(double angle, double* maxdie, std::vector<GearPose>& poses) {
+    int sense = revolution_sense(angle);
+    poses.reserve(361);
+    for (int turned = 0; turned < 361; ++turned) {
+      int crank = sense * turned;
+      double xg = work_.table
+                      ? gear::calculate(work_.set, g_, work_.table->at(crank), angle, crank, maxdie)
+                      : gear::calculate(work_.set, g_, 1, angle, crank, maxdie);
+      g_.valtrav[turned] = xg - work_.mean_valve;
+      poses.push_back(pose_of(work_.set, g_, angle, crank, xg, work_.mean_valve));
+    }
+  }
+
+  const NotchWork& work_;
   gear::GearState g_;
 };
 
-void hand_on(const SolvedAngle& solved, double angle, ReportSink& sink) {
+void hand_on(const SolvedNotch& solved, double angle, Sink& sink) {
   if (solved.fault) std::rethrow_exception(solved.fault);
   if (solved.failed)
-    throw GearFailure{"at lift-arm angle " + data::shortest(angle), solved.failure};
-  sink.angle(solved.row, solved.turn, solved.text);
+    throw GearFailure("at lift-arm angle " + data::shortest(angle), solved.failure);
+  sink.notch(solved.notch, solved.text);
 }
 
-void solve_in_turn(const AngleWork& work, const std::vector<double>& angles, ReportSink& sink) {
-  AngleSolver solver(work);
-  SolvedAngle solved;
+void solve_in_turn(const NotchWork& work, const std::vector<double>& angles, Sink& sink) {
+  NotchSolver solver(work);
+  SolvedNotch solved;
   for (std::size_t i = 0; i < angles.size(); ++i) {
     solver.solve(angles[i], i, solved);
     hand_on(solved, angles[i], sink);
@@ -102,7 +133,7 @@ void solve_in_turn(const AngleWork& work, const std::vector<double>& angles, Rep
 // places on, and solves the next angle itself whenever the one to hand on is not ready.
 class SideBySide {
  public:
-  SideBySide(const AngleWork& work, const std::vector<double>& angles, unsigned jobs)
+  SideBySide(const NotchWork& work, const std::vector<double>& angles, unsigned jobs)
       : work_(work),
         angles_(angles),
         slots_(slots_per_thread * std::size_t{jobs}),
@@ -118,7 +149,7 @@ class SideBySide {
   }
   ~SideBySide() { stop_and_join(); }
 
-  void hand_on_all(ReportSink& sink) {
+  void hand_on_all(Sink& sink) {
     for (std::size_t i = 0; i < angles_.size(); ++i) {
       std::size_t slot = i % slots_.size();
       for (;;) {
@@ -147,7 +178,7 @@ class SideBySide {
 
   bool can_take() const { return taken_ < angles_.size() && taken_ < handed_on_ + slots_.size(); }
 
-  void solve(AngleSolver& solver, std::size_t i) {
+  void solve(NotchSolver& solver, std::size_t i) {
     std::size_t slot = i % slots_.size();
     solver.solve(angles_[i], i, slots_[slot]);
     {
@@ -158,7 +189,7 @@ class SideBySide {
   }
 
   void run_worker() {
-    AngleSolver solver(work_);
+    NotchSolver solver(work_);
     for (;;) {
       std::size_t i;
       {
@@ -181,11 +212,11 @@ class SideBySide {
       if (worker.joinable()) worker.join();
   }
 
-  const AngleWork& work_;
+  const NotchWork& work_;
   const std::vector<double>& angles_;
-  std::vector<SolvedAngle> slots_;
+  std::vector<SolvedNotch> slots_;
   std::vector<bool> ready_;  // guarded by mutex_, as are the counts and stop_
-  AngleSolver own_;
+  NotchSolver own_;
   std::mutex mutex_;
   std::condition_variable solved_, freed_;
   std::size_t taken_ = 0, handed_on_ = 0;
@@ -195,8 +226,8 @@ class SideBySide {
 
 }  // namespace
 
-void solve_angles(const AngleWork& work, const std::vector<double>& angles, unsigned jobs,
-                  ReportSink& sink) {
+void solve_notches(const NotchWork& work, const std::vector<double>& angles, unsigned jobs,
+                   Sink& sink) {
   std::size_t threads = std::min<std::size_t>(jobs, angles.size());
   if (!platform::threads_available || threads <= 1) {
     solve_in_turn(work, angles, sink);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/locodata.h"
+#include "study/gear_pose.h"
 
 namespace study {
 
@@ -18,11 +19,14 @@ struct StrokeEvents {
   std::optional<double> compression;
 };
 
+// The oval diagram's points of one revolution, indexed by |crank angle| 0..360: the
+// crosshead's position and the valve's travel from its mid-gear mean.
 struct Revolution {
   std::array<double, 361> posn_d{};
   std::array<double, 361> valtrav{};
 };
 
+// The events of one notch and the die's greatest displacement from the trunnion.
 struct AngleReport {
   double angle = 0;
   double maxdie = 0;
@@ -41,11 +45,19 @@ struct SetupFigures {
   double swing_back = 0;
 };
 
-struct Report {
+// What one notch gives: its events always, the rest when the definition keeps it.
+struct Notch {
+  AngleReport events;
+  std::optional<Revolution> revolution;
+  std::vector<GearPose> poses;  // crank 0, 1, ... 360 (0, -1, ... -360 in backward gear)
+};
+
+// A whole study: the set as solved (ro computed when asked), its setup figures and the
+// notches in the order of the definition.
+struct Results {
   data::locodata set{};
   SetupFigures setup;
-  std::vector<AngleReport> angles;
-  std::vector<Revolution> revolutions;  // one per angle, kept only for the pictures
+  std::vector<Notch> notches;
 };
 
 }  // namespace study

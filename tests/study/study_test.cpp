@@ -1,0 +1,93 @@
+// The study engine: every way of running it gives the same notches in the order asked, and
+// what it keeps of a notch is the gear that gave its events.
+#include "study/study.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+study::Definition mixed_notches(unsigned jobs) {
+  study::Definition definition;
+  definition.angles = {15, -15, 0, 30, -7.5, 45, -45, 2.25, 15};
+  definition.jobs = jobs;
+  definition.keep.revolutions = true;
+  return definition;
+}
+
+bool same_bits(const std::optional<double>& a, const std::optional<double>& b) {
+  return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(double)) == 0);
+}
+
+void expect_same_events(const study::StrokeEvents& a, const study::StrokeEvents& b) {
+  EXPECT_TRUE(same_bits(a.lead, b.lead));
+  EXPECT_TRUE(same_bits(a.port, b.port));
+  EXPECT_TRUE(same_bits(a.cutoff, b.cutoff));
+  EXPECT_TRUE(same_bits(a.release, b.release));
+  EXPECT_TRUE(same_bits(a.compression, b.compression));
+}
+
+}  // namespace
+
+// One thread, a few, and more threads than notches: the same figures to the last bit, and
+// a lone notch (solved without the shared crank table) as it is among many.
+TEST(Study, ThreadsAndTheCrankTableChangeNoFigure) {
+  study::Results alone = study::run(mixed_notches(1));
+  ASSERT_EQ(alone.notches.size(), 9u);
+  for (unsigned jobs : {2u, 3u, 16u}) {
+    SCOPED_TRACE(jobs);
+    study::Results side_by_side = study::run(mixed_notches(jobs));
+    ASSERT_EQ(side_by_side.notches.size(), alone.notches.size());
+    for (std::size_t i = 0; i < alone.notches.size(); ++i) {
+      const study::Notch& a = alone.notches[i];
+      const study::Notch& b = side_by_side.notches[i];
+      EXPECT_EQ(a.events.angle, mixed_notches(1).angles[i]);
+      EXPECT_EQ(b.events.angle, a.events.angle);
+      EXPECT_EQ(std::memcmp(&a.events.maxdie, &b.events.maxdie, sizeof(double)), 0);
+      expect_same_events(a.events.front, b.events.front);
+      expect_same_events(a.events.back, b.events.back);
+      ASSERT_TRUE(a.revolution && b.revolution);
+      EXPECT_EQ(std::memcmp(a.revolution->valtrav.data(), b.revolution->valtrav.data(),
+                            sizeof a.revolution->valtrav),
+                0);
+    }
+  }
+  study::Definition single = mixed_notches(1);
+  single.angles = {-7.5};
+  study::Results lone = study::run(single);
+  ASSERT_EQ(lone.notches.size(), 1u);
+  EXPECT_EQ(std::memcmp(lone.notches[0].revolution->valtrav.data(),
+                        alone.notches[4].revolution->valtrav.data(),
+                        sizeof lone.notches[0].revolution->valtrav),
+            0);
+}
+
+// Kept poses are the gear of the revolution: one per crank degree, turning the way the notch
+// runs, each the pose the posed gear gives, with the valve where the oval puts it.
+TEST(Study, KeptPosesAreThePosesOfTheRevolution) {
+  study::Definition definition;
+  definition.angles = {20, -12.5};
+  definition.keep = {true, true};
+  study::Results results = study::run(definition);
+  study::PosedGear gear(definition.set);
+  for (const study::Notch& notch : results.notches) {
+    SCOPED_TRACE(notch.events.angle);
+    ASSERT_EQ(notch.poses.size(), 361u);
+    int sense = notch.events.angle < 0 ? -1 : 1;
+    for (int turned : {0, 1, 90, 217, 360}) {
+      const study::GearPose& kept = notch.poses[turned];
+      study::GearPose posed = gear.pose(notch.events.angle, sense * turned);
+      EXPECT_EQ(kept.crank, sense * turned);
+      for (const study::JointField& joint : study::pose_joints) {
+        EXPECT_DOUBLE_EQ((kept.*joint.point).x, (posed.*joint.point).x) << joint.name;
+        EXPECT_DOUBLE_EQ((kept.*joint.point).y, (posed.*joint.point).y) << joint.name;
+      }
+      EXPECT_EQ(kept.valve_travel, notch.revolution->valtrav[turned]);
+    }
+  }
+  definition.keep = {};
+  study::Results bare = study::run(definition);
+  EXPECT_FALSE(bare.notches[0].revolution);
+  EXPECT_TRUE(bare.notches[0].poses.empty());
+}
