@@ -17,8 +17,9 @@ class Host {
 
   // kbhit: is a key waiting? Never blocks.
   virtual bool key_waiting() = 0;
-  // getch: waits for a key and returns its code (see DESIGN: 0 then scan code for
-  // special keys). In graphics mode the screen is shown before waiting.
+  // getch: waits for a key and returns its code (a special key gives 0, then its PC scan
+  // code: platform::scan in platform/desktop/terminal_keys.h). In graphics mode the screen
+  // is shown before waiting.
   // Throws ProgramStop when no key can ever come (input ended, window closed, script ran out).
   virtual int read_key() = 0;
   // delay: in graphics mode shows the screen, then waits `ms` milliseconds from the moment
