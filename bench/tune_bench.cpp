@@ -2,7 +2,9 @@
 
 #include "data/locodata.h"
 #include "platform/usable_cores.h"
+#include "study/study.h"
 #include "tune/tune.h"
+#include "tune/variant.h"
 
 namespace {
 
@@ -30,5 +32,28 @@ BENCHMARK(TuneDefaultSet)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+tune::TuneStart default_start() {
+  tune::TuneOptions options;
+  options.vary = tune::default_varied;
+  return tune::prepare_tuning(options, data::defaults());
+}
+
+// One variant of the default tuning judged, on one thread: the whole of it, and the study of
+// its notches alone. What the first costs beyond the second is the judging besides the
+// study (a second, checked solve of every notch where there is one).
+void TuneVariant(benchmark::State& state) {
+  tune::TuneStart prepared = default_start();
+  for (auto _ : state) benchmark::DoNotOptimize(tune::evaluate(prepared.problem, data::defaults()));
+}
+BENCHMARK(TuneVariant)->Unit(benchmark::kMicrosecond);
+
+void TuneVariantStudyAlone(benchmark::State& state) {
+  tune::TuneStart prepared = default_start();
+  study::Definition definition = prepared.problem.definition;
+  definition.set = data::defaults();
+  for (auto _ : state) benchmark::DoNotOptimize(study::run(definition));
+}
+BENCHMARK(TuneVariantStudyAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,7 +22,7 @@ cmake -S "$old_source" -B build-old/build -DWALSCHAERTS_TESTS=OFF -DWALSCHAERTS_
 cmake --build build-old/build -j4 --target walschaerts-report >/dev/null
 old=build-old/build/walschaerts-report
 new=build/walschaerts-report
-cmp <("$old" "${sweep[@]}") <("$new" "${sweep[@]}" --jobs 1) >/dev/null ||
+cmp <("$old" "${sweep[@]}" --jobs 1) <("$new" "${sweep[@]}" --jobs 1) >/dev/null ||
   echo "bench-report: note: the outputs differ (the sweep's labels are rounded since)" >&2
 
 seconds() {  # wall time of one run of the command, output thrown away
@@ -34,10 +34,11 @@ seconds() {  # wall time of one run of the command, output thrown away
 }
 
 declare -A times
-variants=(old new_1 new_all old_2cores new_2cores)
+variants=(old_1 new_1 old_all new_all old_2cores new_2cores)
 for ((r = 0; r < rounds; ++r)); do
-  times[old]+="$(seconds "$old" "${sweep[@]}") "
+  times[old_1]+="$(seconds "$old" "${sweep[@]}" --jobs 1) "
   times[new_1]+="$(seconds "$new" "${sweep[@]}" --jobs 1) "
+  times[old_all]+="$(seconds "$old" "${sweep[@]}") "
   times[new_all]+="$(seconds "$new" "${sweep[@]}") "
   times[old_2cores]+="$(seconds taskset -c 0,1 "$old" "${sweep[@]}") "
   times[new_2cores]+="$(seconds taskset -c 0,1 "$new" "${sweep[@]}") "
@@ -49,9 +50,10 @@ declare -A med
 for v in "${variants[@]}"; do med[$v]=$(echo "${times[$v]}" | median); done
 cores=$(nproc)
 printf '%-34s %9s %7s\n' "variant ($rounds rounds, median)" seconds ratio
-printf '%-34s %9.3f %7s\n' "old, one thread" "${med[old]}" 1
-printf '%-34s %9.3f %7.3f\n' "new, --jobs 1" "${med[new_1]}" "$(ratio new_1 old)"
-printf '%-34s %9.3f %7.3f\n' "new, all $cores cores" "${med[new_all]}" "$(ratio new_all old)"
-printf '%-34s %9.3f %7s\n' "old, taskset -c 0,1" "${med[old_2cores]}" 1
+printf '%-34s %9.3f %7s\n' "old, --jobs 1" "${med[old_1]}" 1
+printf '%-34s %9.3f %7.3f\n' "new, --jobs 1" "${med[new_1]}" "$(ratio new_1 old_1)"
+printf '%-34s %9.3f %7s\n' "old, all $cores cores" "${med[old_all]}" 1
+printf '%-34s %9.3f %7.3f\n' "new, all $cores cores" "${med[new_all]}" "$(ratio new_all old_all)"
+printf '%-34s %9.3f %7s\n' "old, taskset -c 0,1 (2 threads)" "${med[old_2cores]}" 1
 printf '%-34s %9.3f %7.3f\n' "new, taskset -c 0,1 (2 threads)" "${med[new_2cores]}" \
   "$(ratio new_2cores old_2cores)"
