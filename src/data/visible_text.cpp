@@ -37,8 +37,11 @@ std::string visible_text(std::string_view text) {
     } else if (c < 0x80) {
       shown += static_cast<char>(c);
       ++i;
-    } else if (std::size_t length = utf8_sequence(text.substr(i), &code); length && code >= 0xA0) {
-      shown.append(text.substr(i, length));
+    } else if (std::size_t length = utf8_sequence(text.substr(i), &code); length) {
+      if (code >= 0xA0)
+        shown.append(text.substr(i, length));
+      else
+        shown += '?';  // a C1 control, one character
       i += length;
     } else {
       shown += '?';

@@ -5,9 +5,10 @@
 namespace data {
 
 // A title as it may be shown on a terminal: a control character becomes visible in caret
-// form (ESC as "^[", NUL as "^@", DEL as "^?"), and a byte that is not part of valid UTF-8,
-// or a C1 control, becomes "?". Printable text, accented letters included, stays as it is,
-// so that a title can neither retitle, recolour or clear the terminal nor hide itself.
+// form (ESC as "^[", NUL as "^@", DEL as "^?"), a C1 control (U+0080 to U+009F) becomes
+// "?", and so does each byte that is not part of valid UTF-8. Printable text, accented letters
+// included, stays as it is, so that a title can neither retitle, recolour or clear the terminal nor
+// hide itself.
 std::string visible_text(std::string_view text);
 
 // The length of the valid UTF-8 sequence (shortest form, no surrogate) at the start of

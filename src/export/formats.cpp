@@ -7,6 +7,7 @@
 
 #include "data/fields.h"
 #include "data/visible_text.h"
+#include "export/json_text.h"
 
 namespace exports {
 
@@ -50,12 +51,6 @@ nlohmann::ordered_json json_stroke(const study::StrokeEvents& events) {
 }  // namespace
 
 namespace {
-
-// Invalid UTF-8 in a title (a data file may hold any bytes) becomes U+FFFD, so the document
-// stays valid JSON.
-std::string json_text(const nlohmann::ordered_json& value) {
-  return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
 
 std::string text_head(const data::locodata& set, const study::SetupFigures& setup) {
   std::string out;
@@ -136,7 +131,7 @@ std::string json_head(const data::locodata& set, const study::SetupFigures& setu
                        {"ro_computed", setup.ro_computed},
                        {"swing_front", setup.swing_front},
                        {"swing_back", setup.swing_back}};
-  std::string text = json_text(document);
+  std::string text = json_text(document, 2);
   text.erase(text.size() - 2);  // the closing "\n}"
   return text + ",\n  \"angles\": [";
 }
@@ -146,7 +141,7 @@ std::string json_row(const study::AngleReport& angle, std::size_t index) {
                                 {"maxdie", angle.maxdie},
                                 {"front", json_stroke(angle.front)},
                                 {"back", json_stroke(angle.back)}};
-  std::string text = json_text(row);
+  std::string text = json_text(row, 2);
   std::string out = index == 0 ? "\n    " : ",\n    ";
   for (char c : text) {
     out += c;

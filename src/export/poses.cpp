@@ -12,6 +12,7 @@
 #endif
 
 #include "data/shortest_number.h"
+#include "export/json_text.h"
 
 namespace exports {
 
@@ -74,10 +75,6 @@ void put_row(std::ostream& out, const study::GearPose& pose, PosesFormat format)
   row.put(out);
 }
 
-std::string json_text(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 void put_header(std::ostream& out, const data::locodata& set, int step, PosesFormat format) {
   std::vector<std::string> columns = pose_columns();
   if (format == PosesFormat::csv) {
@@ -85,8 +82,10 @@ void put_header(std::ostream& out, const data::locodata& set, int step, PosesFor
     out << '\n';
     return;
   }
-  out << "{\"set\": " << json_text(set.name) << ",\n \"step\": " << step << ",\n \"columns\": [";
-  for (std::size_t k = 0; k < columns.size(); ++k) out << (k ? ", " : "") << json_text(columns[k]);
+  out << "{\"set\": " << json_text(set.name, -1) << ",\n \"step\": " << step
+      << ",\n \"columns\": [";
+  for (std::size_t k = 0; k < columns.size(); ++k)
+    out << (k ? ", " : "") << json_text(columns[k], -1);
   out << "],\n \"rows\": [";
 }
 

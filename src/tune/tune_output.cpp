@@ -9,6 +9,7 @@
 
 #include "data/visible_text.h"
 #include "export/formats.h"
+#include "export/json_text.h"
 #include "tune/dimensions.h"
 
 namespace tune {
@@ -206,8 +207,7 @@ std::string tune_json(const TuneOutcome& outcome, const TuneOptions& options, bo
   document["jobs"] = outcome.jobs;
   document["seed"] = options.seed;
   document["saved"] = saved ? json(options.save_title) : json(nullptr);
-  // A title that is not UTF-8 gets its bad bytes replaced rather than stopping the dump.
-  return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return exports::json_text(document, 2) + "\n";
 }
 
 }  // namespace tune

@@ -343,6 +343,35 @@ TEST(Report, HostileTitlesGiveValidDocuments) {
             "Walschaerts valve gear: Bad??^[[2J, piston valves");
 }
 
+// A title with the 8-bit CSI (U+009B), DEL and ESC: every JSON document escapes all three,
+// and the text shows them as the console does.
+TEST(Report, ControlCharactersOfATitleAreEscapedInEveryJsonDocument) {
+  HeadlessFolder folder;
+  const std::string title =
+      "CSI\xC2\x9B"
+      "2J\x7F\x1B";
+  folder.write("sets", default_set(title));
+  const std::vector<std::string> runs[] = {
+      {WALSCHAERTS_REPORT, "sets", "--angles", "15", "--format", "json"},
+      {WALSCHAERTS_REPORT, "sets", "--angles", "15", "--poses", "-", "--poses-format", "json",
+       "--step", "90"},
+      {WALSCHAERTS_TUNE, "sets", "--angles", "15", "--max-evals", "20", "--format", "json"},
+  };
+  for (const std::vector<std::string>& run : runs) {
+    SCOPED_TRACE(run[3]);
+    HeadlessRun done =
+        folder.run_program(run[0], std::vector<std::string>(run.begin() + 1, run.end()));
+    ASSERT_EQ(done.status, 0) << done.err;
+    EXPECT_NE(done.out.find("\"CSI\\u009b2J\\u007f\\u001b\""), std::string::npos) << done.out;
+    for (const char* raw : {"\xC2\x9B", "\x7F", "\x1B"})
+      EXPECT_EQ(done.out.find(raw), std::string::npos);
+    EXPECT_TRUE(nlohmann::json::accept(done.out));
+  }
+  EXPECT_EQ(report(folder, {"sets", "--angles", "15"})
+                .out.rfind("Walschaerts valve gear: CSI?2J^?^[, piston valves\n", 0),
+            0u);
+}
+
 TEST(Report, ADataFileThatIsNotAFileIsRefusedAtOnce) {
   HeadlessFolder folder;
   ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
