@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "cli/angle_lists.h"
 #include "data/locodata.h"
 #include "export/formats.h"
 #include "platform/usable_cores.h"
-#include "report/report_options.h"
 #include "study/study.h"
 
 namespace {
@@ -30,7 +30,7 @@ class CountedCsv : public study::Sink {
 void ReportSweep(benchmark::State& state) {
   study::Definition definition;
   definition.set = data::defaults();
-  definition.angles = report::sweep_angles("-45:45:0.01");
+  definition.angles = cli::sweep_angles("-45:45:0.01");
   definition.jobs =
       state.range(0) == 0 ? platform::usable_cores() : static_cast<unsigned>(state.range(0));
   for (auto _ : state) {

@@ -1,9 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "study/results.h"
 
 namespace exports {
+
+// The most ovals one chart shows: more than that are no longer told apart.
+inline constexpr std::size_t most_chart_angles = 50;
 
 // The oval diagrams of all angles on one chart: piston position in percent of stroke across,
 // valve travel up, the lap and port-width lines, one labelled oval per angle.

@@ -10,25 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/angle_lists.h"
 #include "cli/command_line_parsing.h"
+#include "export/svg_chart.h"
 #include "platform/usable_cores.h"
 
 namespace report {
 
 namespace {
-
-constexpr long most_sweep_angles = 1000000;
-constexpr std::size_t most_chart_angles = 50;  // more ovals than that are no longer told apart
-
-std::vector<double> angle_list(const std::string& text) {
-  std::vector<double> angles;
-  std::stringstream words(text);
-  for (std::string word; std::getline(words, word, ',');) {
-    angles.push_back(cli::number_argument(word, "lift-arm angle"));
-  }
-  if (angles.empty()) throw std::invalid_argument("--angles needs at least one angle");
-  return angles;
-}
 
 // The poses, the drawing and the animation: what goes with what, and what fits.
 void check_motion_options(const CLI::App& app, ReportOptions& options,
@@ -71,58 +60,6 @@ exports::PosesFormat poses_format_of(const std::string& path) {
   std::transform(tail.begin(), tail.end(), tail.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return tail == ".json" ? exports::PosesFormat::json : exports::PosesFormat::csv;
-}
-
-namespace {
-
-// The decimals a number is written with ("0.01" 2, "45" 0, "2.5e-1" 2); none for a
-// hexadecimal number, whose decimals are not its own.
-std::optional<int> decimals_of(const std::string& word) {
-  if (word.find_first_of("xX") != std::string::npos) return std::nullopt;
-  std::size_t e = word.find_first_of("eE");
-  std::string mantissa = word.substr(0, e);
-  std::size_t point = mantissa.find('.');
-  long places = point == std::string::npos ? 0 : static_cast<long>(mantissa.size() - point - 1);
-  if (e != std::string::npos) places -= std::strtol(word.c_str() + e + 1, nullptr, 10);
-  if (places > 60) return std::nullopt;  // finer than any angle needs
-  return static_cast<int>(std::max(0L, places));
-}
-
-// FROM + k STEP rounded to `decimals`, so that the angle is the number its label reads.
-double rounded_angle(double angle, std::optional<int> decimals) {
-  if (!decimals) return angle;
-  char text[400];
-  std::snprintf(text, sizeof text, "%.*f", *decimals, angle);
-  double rounded = std::strtod(text, nullptr);
-  return rounded == 0 ? 0 : rounded;  // no -0 from a tiny negative sum
-}
-
-}  // namespace
-
-std::vector<double> sweep_angles(const std::string& text) {
-  std::stringstream words(text);
-  std::vector<std::string> parts;
-  for (std::string word; std::getline(words, word, ':');) parts.push_back(word);
-  if (parts.size() != 3 || text.back() == ':')
-    throw std::invalid_argument("--sweep takes FROM:TO:STEP, not \"" + text + "\"");
-  double from = cli::number_argument(parts[0], "sweep start");
-  double to = cli::number_argument(parts[1], "sweep end");
-  double step = cli::number_argument(parts[2], "sweep step");
-  if (step == 0 || (to - from) / step < 0)
-    throw std::invalid_argument("--sweep step " + parts[2] + " does not lead from " + parts[0] +
-                                " to " + parts[1]);
-  // Counted steps rather than a running sum, so 0.01 steps land on the hundredths.
-  double span = (to - from) / step;
-  if (span > most_sweep_angles)
-    throw std::invalid_argument("--sweep " + text + " gives more than a million angles");
-  long count = static_cast<long>(std::floor(span + 1e-9)) + 1;
-  std::optional<int> decimals;
-  std::optional<int> from_decimals = decimals_of(parts[0]), step_decimals = decimals_of(parts[2]);
-  if (from_decimals && step_decimals) decimals = std::max(*from_decimals, *step_decimals);
-  std::vector<double> angles;
-  angles.reserve(count);
-  for (long k = 0; k < count; ++k) angles.push_back(rounded_angle(from + k * step, decimals));
-  return angles;
 }
 
 ParsedCommandLine parse_command_line(int argc, char** argv) {
@@ -190,9 +127,9 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
     if (!set.empty() && options.datafile.empty())
       throw std::invalid_argument("--set chooses a set of a DATAFILE, and none was given");
     options.set = set;
-    if (!angles.empty()) options.angles = angle_list(angles);
+    if (!angles.empty()) options.angles = cli::angle_list(angles);
     if (!sweep.empty()) {
-      std::vector<double> swept = sweep_angles(sweep);
+      std::vector<double> swept = cli::sweep_angles(sweep);
       options.angles.insert(options.angles.end(), swept.begin(), swept.end());
     }
     if (options.angles.empty()) options.angles.push_back(0);
@@ -207,10 +144,10 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
     if (!options.png.empty() && options.angles.size() > 5)
       throw std::invalid_argument("--png shows at most five angles, " +
                                   std::to_string(options.angles.size()) + " were given");
-    if (!options.svg.empty() && options.angles.size() > most_chart_angles)
-      throw std::invalid_argument("--svg shows at most " + std::to_string(most_chart_angles) +
-                                  " angles on one chart, " + std::to_string(options.angles.size()) +
-                                  " were given");
+    if (!options.svg.empty() && options.angles.size() > exports::most_chart_angles)
+      throw std::invalid_argument(
+          "--svg shows at most " + std::to_string(exports::most_chart_angles) +
+          " angles on one chart, " + std::to_string(options.angles.size()) + " were given");
     check_motion_options(app, options, poses_format);
     if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
     return options;

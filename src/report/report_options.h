@@ -43,7 +43,4 @@ ParsedCommandLine parse_command_line(int argc, char** argv);
 // (any case), CSV otherwise and for standard output.
 exports::PosesFormat poses_format_of(const std::string& path);
 
-// "FROM:TO:STEP" to the angles FROM, FROM + STEP, ... up to TO; throws std::invalid_argument.
-std::vector<double> sweep_angles(const std::string& text);
-
 }  // namespace report
