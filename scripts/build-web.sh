@@ -39,7 +39,7 @@ rm -rf "$site"
 mkdir -p "$site"
 cp web/index.html web/wasm-loader.js web/page.js web/report-worker.js web/style.css "$site/"
 cp "$build/cmake/walschaerts.js" "$build/cmake/walschaerts.wasm" \
-   "$build/cmake/walschaerts-report.js" "$build/cmake/walschaerts-report.wasm" "$site/"
+   "$build/cmake/walschaerts-engine.js" "$build/cmake/walschaerts-engine.wasm" "$site/"
 cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css "$site/"
 cp web/node_modules/@xterm/xterm/LICENSE "$site/xterm-LICENSE.txt"
 

@@ -22,6 +22,7 @@ declare -A allowed=(
   [cli]="cli data platform"
   [report]="report cli export study params diagrams gear numerics data platform"
   [tune]="tune cli export study diagrams gear numerics data platform"
+  [page]="page cli export study diagrams gear numerics data platform"
   [app]="app params diagrams gear numerics data input platform platform/desktop platform/web"
   [platform]="platform"
   [platform/desktop]="platform/desktop platform"

@@ -351,7 +351,7 @@
     }, 'image/png');
   });
 
-  // ---- the report panel: the batch report in a worker of its own ------------------------
+  // ---- the report panel: the study engine in a worker of its own -----------------------
 
   const reportForm = $('report-form');
   const reportStatus = $('report-status');
@@ -360,25 +360,26 @@
   let lastReport = null;
   let chartUrl = null;
 
-  function reportArguments() {
+  // The study the form asks for, as the engine reads it; the texts of the fields are read
+  // by the engine as the command line reads its options.
+  function studyRequest() {
     const form = new FormData(reportForm);
-    const args = [];
-    const set = String(form.get('set') || '').trim();
-    if (set) args.push(`--set=${set}`);
-    if (form.get('range') === 'sweep') args.push(`--sweep=${String(form.get('sweep')).trim()}`);
-    else args.push(`--angles=${String(form.get('angles')).trim()}`);
-    if (form.get('ro')) args.push(`--ro-criterion=${form.get('ro')}`);
-    const exhaust = String(form.get('exhaust') || '').trim();
-    if (exhaust) args.push(`--exhaust-lap=${exhaust}`);
-    return args;
+    const field = (name) => String(form.get(name) || '').trim();
+    const request = { render: ['text', 'csv', 'json', 'svg'] };
+    if (field('set')) request.set = field('set');
+    if (form.get('range') === 'sweep') request.sweep = field('sweep');
+    else request.angles = field('angles');
+    if (field('ro')) request.ro_criterion = field('ro');
+    if (field('exhaust')) request.exhaust_lap = field('exhaust');
+    return request;
   }
 
   function showReport(result) {
     const failed = result.status !== 0;
     reportStatus.classList.toggle('error', failed);
     const source = result.dataFile ? 'From the data file.' : 'The built-in set.';
-    const chartNote = result.chartError ? ` No chart: ${result.chartError.replace(/^walschaerts-report: /, '')}` : '';
-    reportStatus.textContent = failed ? result.errors.trim() || `The report failed (status ${result.status}).`
+    const chartNote = result.svg_refused ? ` No chart: ${result.svg_refused}.` : '';
+    reportStatus.textContent = failed ? result.error || `The report failed (status ${result.status}).`
                                       : source + chartNote;
     $('report-table').textContent = failed ? '' : result.text;
     if (chartUrl) URL.revokeObjectURL(chartUrl);
@@ -413,7 +414,7 @@
     reportRequest += 1;
     reportStatus.classList.remove('error');
     reportStatus.textContent = 'Running the report…';
-    reportWorker.postMessage({ id: reportRequest, args: reportArguments(),
+    reportWorker.postMessage({ id: reportRequest, request: studyRequest(),
                                dataFile: stored ? stored.bytes : null });
   });
 

@@ -28,6 +28,9 @@ cases=(
   "platform/web/fine.cpp platform/framebuffer.h allowed"
   "diagrams/bad.cpp platform/web/page_bridge.h refused"
   "app/fine.cpp platform/web/page_bridge.h allowed"
+  "page/fine.cpp study/report_builder.h allowed"
+  "page/bad.cpp report/report_options.h refused"
+  "page/bad.cpp params/params.h refused"
 )
 for c in "${cases[@]}"; do
   read -r file included want <<<"$c"

@@ -1,5 +1,5 @@
 // Benchmark of the report panel in headless Chromium: the time from the panel's Run button
-// to its answer for a 91-angle sweep (-45:45:1), on the site of build-web/site/ against
+// to its answer for a 91-angle sweep (-45:45:1, or the sweep SWEEP gives), on the site of build-web/site/ against
 // another site folder (an older build), in turns in one run so that both see the same
 // machine. Each round opens each site in a fresh browser context and asks twice: the first
 // answer includes starting the worker and compiling its wasm, the second is a warm worker's.
@@ -13,7 +13,7 @@ if (!oldSite) {
   process.exit(2);
 }
 const rounds = Number(process.env.ROUNDS || 10);
-const sweep = '-45:45:1';
+const sweep = process.env.SWEEP || '-45:45:1';
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // Milliseconds in the page's own clock from the click on Run to the report shown.
@@ -66,7 +66,7 @@ try {
 }
 
 if (tables.old !== tables.new) console.log(`note: the tables differ in length (${tables.old} and ${tables.new} lines)`);
-console.log(`report panel, sweep ${sweep} (91 angles), ${rounds} rounds in turns, medians:`);
+console.log(`report panel, sweep ${sweep}, ${rounds} rounds in turns, medians:`);
 console.log(`  old site: ${oldSite}\n  new site: ${site}`);
 for (const kind of ['first', 'warm']) {
   const old = median(times.old[kind]);

@@ -1,0 +1,86 @@
+#include "page/study_answer.h"
+
+#include <exception>
+
+#include "cli/set_choice.h"
+#include "data/visible_text.h"
+#include "export/formats.h"
+#include "export/svg_chart.h"
+#include "page/study_request.h"
+#include "page/study_result.h"
+#include "study/report_builder.h"
+
+namespace page {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The statuses of the command-line programs.
+constexpr int bad_input = 2;
+constexpr int gear_fails = 3;
+
+std::string dumped(const Json& answer) {
+  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string refusal(int status, const std::string& error) {
+  return dumped(Json{{"status", status}, {"error", error}});
+}
+
+// What the engine cannot study: a valve type it does not know, an ro of 0 with no way
+// given to compute it.
+std::string set_fault(const data::locodata& set, const study::Definition& definition) {
+  std::string title = "set \"" + data::visible_text(set.name) + "\"";
+  if (set.piston != 1 && set.piston != -1)
+    return title + " has valve type " + std::to_string(set.piston) +
+           "; it must be 1 (piston valves) or -1 (slide valves)";
+  if (set.ro == 0 && !definition.ro_criterion) return title + " has ro 0; choose how to compute it";
+  return "";
+}
+
+void add_renderings(Json& answer, const study::Report& report, const Wanted& wanted) {
+  if (wanted.text) answer["text"] = exports::format_report(exports::ReportFormat::text, report);
+  if (wanted.csv) answer["csv"] = exports::format_report(exports::ReportFormat::csv, report);
+  if (wanted.json) answer["json"] = exports::format_report(exports::ReportFormat::json, report);
+  if (!wanted.svg) return;
+  if (report.angles.size() > exports::most_chart_angles)
+    answer["svg_refused"] = "the chart shows at most " +
+                            std::to_string(exports::most_chart_angles) + " angles, " +
+                            std::to_string(report.angles.size()) + " were given";
+  else
+    answer["svg"] = exports::svg_chart(report);
+}
+
+std::string answer(const StudyRequest& request) {
+  data::locodata set = cli::set_to_use(request.datafile, request.set);
+  if (std::string fault = set_fault(set, request.definition); !fault.empty())
+    return refusal(bad_input, fault);
+  const Wanted& wanted = request.wanted;
+  bool chart = wanted.svg && request.definition.angles.size() <= exports::most_chart_angles;
+  study::Report report = study::build_report(set, request.definition, chart || wanted.ovals);
+  Json answer = {{"status", 0}};
+  answer.update(study_result(report, wanted.ovals));
+  add_renderings(answer, report, wanted);
+  return dumped(answer);
+}
+
+}  // namespace
+
+std::string answer_study(const std::string& request) {
+  try {
+    return answer(read_study_request(request));
+  } catch (const RequestFault& fault) {
+    return refusal(bad_input, fault.what());
+  } catch (const cli::SetChoiceFault& fault) {
+    return refusal(bad_input, fault.message);
+  } catch (const study::GearFailure& failure) {
+    std::string message = failure.message;
+    if (!message.empty() && message.back() == '\n') message.pop_back();
+    return refusal(gear_fails, "the gear cannot be assembled " + failure.where + ": " + message);
+  } catch (const std::exception& fault) {
+    return refusal(bad_input, std::string("the study could not be run: ") + fault.what());
+  }
+}
+
+}  // namespace page

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace page {
+
+// The page's one call into the engine: runs the study a request asks for (page/
+// study_request.h) and gives the answer as JSON text. Done:
+//   {"status": 0, "set": {...}, "setup": {...}, "notches": [{"angle", "maxdie", "front",
+//    "back", and "oval": {"piston": [...], "valve": [...]} when asked}, ...],
+//    "text", "csv", "json", "svg" as asked, or "svg_refused" saying why there is no chart}
+// Not done: {"status": 2, "error": ...} for a request or a set that cannot be run,
+// {"status": 3, "error": ...} when the gear cannot be assembled, as the command line's
+// statuses are. Invalid UTF-8 in a title becomes U+FFFD, so the answer is always valid.
+std::string answer_study(const std::string& request);
+
+}  // namespace page

@@ -1,0 +1,110 @@
+#include "page/study_request.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+#include "cli/angle_lists.h"
+#include "cli/command_line_parsing.h"
+
+namespace page {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The member `name` as text; empty when it is left out or null.
+std::string text_member(const Json& request, const char* name) {
+  auto member = request.find(name);
+  if (member == request.end() || member->is_null()) return "";
+  if (!member->is_string()) throw RequestFault(std::string(name) + " must be text");
+  return member->get<std::string>();
+}
+
+// A number given as a number or as the text of a form's field (empty: `absent`).
+double number_member(const Json& request, const char* name, const char* what, double absent) {
+  auto member = request.find(name);
+  if (member != request.end() && member->is_number()) return member->get<double>();
+  std::string text = text_member(request, name);
+  if (text.empty()) return absent;
+  try {
+    return cli::number_argument(text, what);
+  } catch (const std::invalid_argument& fault) {
+    throw RequestFault(fault.what());
+  }
+}
+
+std::vector<double> notches(const Json& request) {
+  std::vector<double> angles;
+  try {
+    auto listed = request.find("angles");
+    if (listed != request.end() && listed->is_array()) {
+      for (const Json& angle : *listed) {
+        if (!angle.is_number()) throw RequestFault("angles must be numbers");
+        angles.push_back(angle.get<double>());
+      }
+      if (angles.empty()) throw RequestFault("angles needs at least one angle");
+    } else if (std::string text = text_member(request, "angles"); !text.empty()) {
+      angles = cli::angle_list(text);
+    }
+    if (std::string sweep = text_member(request, "sweep"); !sweep.empty()) {
+      std::vector<double> swept = cli::sweep_angles(sweep);
+      angles.insert(angles.end(), swept.begin(), swept.end());
+    }
+  } catch (const std::invalid_argument& fault) {
+    throw RequestFault(fault.what());
+  }
+  if (angles.empty()) angles.push_back(0);
+  return angles;
+}
+
+std::optional<gear::RoCriterion> ro_criterion(const Json& request) {
+  std::string criterion = text_member(request, "ro_criterion");
+  if (criterion.empty()) return std::nullopt;
+  if (criterion == "total") return gear::RoCriterion::total;
+  if (criterion == "half") return gear::RoCriterion::half;
+  throw RequestFault("ro_criterion is total or half, not \"" + criterion + "\"");
+}
+
+Wanted wanted(const Json& request) {
+  Wanted wanted;
+  if (auto render = request.find("render"); render != request.end() && !render->is_null()) {
+    if (!render->is_array()) throw RequestFault("render must be a list");
+    for (const Json& item : *render) {
+      std::string what = item.is_string() ? item.get<std::string>() : "";
+      bool* flag = what == "text"   ? &wanted.text
+                   : what == "csv"  ? &wanted.csv
+                   : what == "json" ? &wanted.json
+                   : what == "svg"  ? &wanted.svg
+                                    : nullptr;
+      if (!flag) throw RequestFault("render takes text, csv, json and svg, not " + item.dump());
+      *flag = true;
+    }
+  }
+  if (auto ovals = request.find("ovals"); ovals != request.end() && !ovals->is_null()) {
+    if (!ovals->is_boolean()) throw RequestFault("ovals must be true or false");
+    wanted.ovals = ovals->get<bool>();
+  }
+  return wanted;
+}
+
+}  // namespace
+
+StudyRequest read_study_request(const std::string& json) {
+  Json request = Json::parse(json, nullptr, false);
+  if (request.is_discarded() || !request.is_object())
+    throw RequestFault("the request is not a JSON object");
+  StudyRequest study;
+  study.datafile = text_member(request, "datafile");
+  study.set = text_member(request, "set");
+  if (!study.set.empty() && study.datafile.empty())
+    throw RequestFault("a set is chosen from a data file, and none was given");
+  study.definition.angles = notches(request);
+  study.definition.ro_criterion = ro_criterion(request);
+  study.definition.exhaust_lap = number_member(request, "exhaust_lap", "exhaust lap", 0);
+  study.definition.jobs = 1;  // the page's engine runs on the thread of its worker
+  study.wanted = wanted(request);
+  return study;
+}
+
+}  // namespace page

@@ -1,0 +1,44 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "study/definition.h"
+
+namespace page {
+
+// What the answer carries besides the study's figures: the report as text, CSV and JSON,
+// the chart of the ovals as SVG, and each notch's oval points.
+struct Wanted {
+  bool text = false;
+  bool csv = false;
+  bool json = false;
+  bool svg = false;
+  bool ovals = false;
+};
+
+// One request of the page: the set (a data file in the module's file system and the choice
+// of its set, as the command line gives them; no data file: the built-in set), the study
+// of it, and what to send back.
+struct StudyRequest {
+  std::string datafile;
+  std::string set;
+  study::Definition definition;
+  Wanted wanted;
+};
+
+// A request that cannot be run as it stands; what() says why, in the page's words.
+class RequestFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a request's JSON text:
+//   {"datafile": PATH, "set": "N|TITLE",
+//    "angles": [15, 0, -15] or "15,0,-15", "sweep": "FROM:TO:STEP",
+//    "ro_criterion": "total"|"half", "exhaust_lap": 0.1 or "0.1",
+//    "render": ["text", "csv", "json", "svg"], "ovals": true}
+// Every member may be left out; the notches are the angles then the sweep, as on the
+// command line, and 0 when neither is given. Throws RequestFault.
+StudyRequest read_study_request(const std::string& json);
+
+}  // namespace page

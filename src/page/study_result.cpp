@@ -1,0 +1,67 @@
+#include "page/study_result.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/fields.h"
+
+namespace page {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json value(std::optional<double> figure) { return figure ? Json(*figure) : Json(nullptr); }
+
+Json stroke(const study::StrokeEvents& events) {
+  return {{"lead", value(events.lead)},
+          {"port", value(events.port)},
+          {"cutoff", value(events.cutoff)},
+          {"release", value(events.release)},
+          {"compression", value(events.compression)}};
+}
+
+Json set_of(const data::locodata& set) {
+  Json json = {{"name", std::string(set.name)}, {"piston", set.piston}};
+  for (const data::LengthField& length : data::length_fields) json[length.name] = set.*length.field;
+  return json;
+}
+
+Json setup_of(const study::SetupFigures& setup) {
+  return {{"b", setup.b},
+          {"zr", setup.zr},
+          {"incl", setup.incl},
+          {"wmid", setup.wmid},
+          {"mean_valve", setup.mean_valve},
+          {"ro_computed", setup.ro_computed},
+          {"swing_front", setup.swing_front},
+          {"swing_back", setup.swing_back}};
+}
+
+// A crank degree where the gear could not be solved holds no finite figure: null.
+Json points(const std::array<double, 361>& figures) {
+  Json list = Json::array();
+  for (double figure : figures)
+    list.push_back(std::isfinite(figure) ? Json(figure) : Json(nullptr));
+  return list;
+}
+
+}  // namespace
+
+Json study_result(const study::Report& report, bool ovals) {
+  Json notches = Json::array();
+  for (std::size_t i = 0; i < report.angles.size(); ++i) {
+    const study::AngleReport& angle = report.angles[i];
+    Json notch = {{"angle", angle.angle},
+                  {"maxdie", angle.maxdie},
+                  {"front", stroke(angle.front)},
+                  {"back", stroke(angle.back)}};
+    if (ovals && i < report.revolutions.size())
+      notch["oval"] = {{"piston", points(report.revolutions[i].posn_d)},
+                       {"valve", points(report.revolutions[i].valtrav)}};
+    notches.push_back(std::move(notch));
+  }
+  return {{"set", set_of(report.set)}, {"setup", setup_of(report.setup)}, {"notches", notches}};
+}
+
+}  // namespace page

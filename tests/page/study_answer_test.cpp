@@ -1,0 +1,132 @@
+// The page's engine call against the command line: a request gives the report's own text,
+// CSV, JSON and chart byte for byte, and one it cannot run is refused with the command
+// line's status and says why.
+#include "page/study_answer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "data/locodata.h"
+#include "data/set_reader.h"
+#include "support/contains.h"
+#include "support/set_text.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Standard output of walschaerts-report with `arguments`.
+std::string report_output(const std::string& arguments) {
+  std::string command = std::string(WALSCHAERTS_REPORT) + " " + arguments + " 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
+  pclose(pipe);
+  return out;
+}
+
+Json answer(const Json& request) { return Json::parse(page::answer_study(request.dump())); }
+
+// Two sets of the built-in gear, and one whose ro is left to be computed.
+class StudyAnswer : public testing::Test {
+ protected:
+  void SetUp() override {
+    data::locodata zero = data::defaults();
+    std::snprintf(zero.name, sizeof zero.name, "Zero");
+    zero.ro = 0;
+    folder.write("sets",
+                 support::set_text("First") + support::set_text("Second") + data::format_set(zero));
+  }
+  support::TemporaryFolder folder;
+  std::string sets = folder.path("sets");
+};
+
+TEST_F(StudyAnswer, RendersWhatTheReportPrints) {
+  struct Case {
+    Json request;
+    std::string arguments;
+  };
+  const Case cases[] = {
+      {{{"angles", "15,0,-15"}}, "--angles=15,0,-15"},
+      {{{"datafile", sets},
+        {"set", "Second"},
+        {"angles", {20, -7.5, 0.25}},
+        {"exhaust_lap", "0.05"}},
+       "--set Second --angles=20,-7.5,0.25 --exhaust-lap=0.05 " + sets},
+      {{{"datafile", sets}, {"set", "3"}, {"ro_criterion", "half"}, {"angles", "25"}},
+       "--set 3 --ro-criterion half --angles 25 " + sets},
+      {{{"angles", "10"}, {"sweep", "-2:2:0.5"}}, "--angles=10 --sweep=-2:2:0.5"},
+  };
+  for (const Case& c : cases) {
+    Json request = c.request;
+    request["render"] = {"text", "csv", "json", "svg"};
+    Json got = answer(request);
+    ASSERT_EQ(got["status"], 0) << got.dump();
+    for (const char* format : {"text", "csv", "json"})
+      EXPECT_EQ(got[format], report_output(c.arguments + " --format " + format))
+          << c.arguments << " as " << format;
+    EXPECT_EQ(got["svg"], report_output(c.arguments + " --svg -")) << c.arguments;
+    // The figures are those the JSON rendering prints.
+    Json printed = Json::parse(got["json"].get<std::string>());
+    EXPECT_EQ(got["set"], printed["set"]);
+    EXPECT_EQ(got["setup"], printed["setup"]);
+    EXPECT_EQ(got["notches"], printed["angles"]);
+  }
+}
+
+TEST_F(StudyAnswer, GivesOvalsWhenAskedAndNoChartOfTooManyAngles) {
+  Json ovals = answer({{"angles", {15, -15}}, {"ovals", true}});
+  ASSERT_EQ(ovals["notches"].size(), 2u);
+  for (const Json& notch : ovals["notches"]) {
+    EXPECT_EQ(notch["oval"]["piston"].size(), 361u);
+    EXPECT_EQ(notch["oval"]["valve"].size(), 361u);
+  }
+  EXPECT_FALSE(ovals.contains("text"));
+
+  Json sweep = answer({{"sweep", "-25:25:1"}, {"render", {"text", "svg"}}});
+  EXPECT_EQ(sweep["status"], 0);
+  EXPECT_EQ(sweep["notches"].size(), 51u);
+  EXPECT_FALSE(sweep.contains("svg"));
+  EXPECT_EQ(sweep["svg_refused"], "the chart shows at most 50 angles, 51 were given");
+  EXPECT_FALSE(sweep["notches"][0].contains("oval"));
+}
+
+TEST_F(StudyAnswer, RefusesWhatItCannotRunAndSaysWhy) {
+  data::locodata apart = data::defaults();
+  apart.ro = 1;  // an eccentric rod far too short to reach the link
+  folder.write("apart", data::format_set(apart));
+  struct Case {
+    std::string request;
+    int status;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"[15]", 2, "the request is not a JSON object"},
+      {R"({"angles": "fifteen"})", 2, "lift-arm angle \"fifteen\" is not a number"},
+      {R"({"angles": []})", 2, "at least one angle"},
+      {R"({"angles": [1e999]})", 2, "not a JSON object"},  // beyond a double
+      {R"({"sweep": "1:2"})", 2, "FROM:TO:STEP"},
+      {R"({"exhaust_lap": "abc"})", 2, "exhaust lap \"abc\" is not a number"},
+      {R"({"ro_criterion": "most"})", 2, "total or half"},
+      {R"({"render": ["png"]})", 2, "not \"png\""},
+      {R"({"set": "First"})", 2, "none was given"},
+      {Json{{"datafile", sets}, {"set", "Third"}}.dump(), 2, "Third"},
+      {Json{{"datafile", folder.path("none")}}.dump(), 2, "none"},
+      {Json{{"datafile", sets}, {"set", "Zero"}}.dump(), 2, "set \"Zero\" has ro 0"},
+      {Json{{"datafile", folder.path("apart")}}.dump(), 3, "the gear cannot be assembled"},
+  };
+  for (const Case& c : cases) {
+    Json got = Json::parse(page::answer_study(c.request));
+    EXPECT_EQ(got["status"], c.status) << c.request << ": " << got.dump();
+    EXPECT_TRUE(support::contains(got.value("error", ""), c.why))
+        << c.request << ": " << got.dump();
+    EXPECT_FALSE(got.contains("notches")) << c.request;
+  }
+}
+
+}  // namespace
