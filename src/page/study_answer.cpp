@@ -8,7 +8,7 @@
 #include "export/svg_chart.h"
 #include "page/study_request.h"
 #include "page/study_result.h"
-#include "study/report_builder.h"
+#include "study/study.h"
 
 namespace page {
 
@@ -39,26 +39,28 @@ std::string set_fault(const data::locodata& set, const study::Definition& defini
   return "";
 }
 
-void add_renderings(Json& answer, const study::Report& report, const Wanted& wanted) {
+void add_renderings(Json& answer, const study::Results& report, const Wanted& wanted) {
   if (wanted.text) answer["text"] = exports::format_report(exports::ReportFormat::text, report);
   if (wanted.csv) answer["csv"] = exports::format_report(exports::ReportFormat::csv, report);
   if (wanted.json) answer["json"] = exports::format_report(exports::ReportFormat::json, report);
   if (!wanted.svg) return;
-  if (report.angles.size() > exports::most_chart_angles)
+  if (report.notches.size() > exports::most_chart_angles)
     answer["svg_refused"] = "the chart shows at most " +
                             std::to_string(exports::most_chart_angles) + " angles, " +
-                            std::to_string(report.angles.size()) + " were given";
+                            std::to_string(report.notches.size()) + " were given";
   else
     answer["svg"] = exports::svg_chart(report);
 }
 
-std::string answer(const StudyRequest& request) {
-  data::locodata set = cli::set_to_use(request.datafile, request.set);
-  if (std::string fault = set_fault(set, request.definition); !fault.empty())
+std::string answer(StudyRequest request) {
+  study::Definition& definition = request.definition;
+  definition.set = cli::set_to_use(request.datafile, request.set);
+  if (std::string fault = set_fault(definition.set, definition); !fault.empty())
     return refusal(bad_input, fault);
   const Wanted& wanted = request.wanted;
-  bool chart = wanted.svg && request.definition.angles.size() <= exports::most_chart_angles;
-  study::Report report = study::build_report(set, request.definition, chart || wanted.ovals);
+  bool chart = wanted.svg && definition.angles.size() <= exports::most_chart_angles;
+  definition.keep.revolutions = chart || wanted.ovals;
+  study::Results report = study::run(definition);
   Json answer = {{"status", 0}};
   answer.update(study_result(report, wanted.ovals));
   add_renderings(answer, report, wanted);

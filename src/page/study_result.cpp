@@ -48,20 +48,20 @@ Json points(const std::array<double, 361>& figures) {
 
 }  // namespace
 
-Json study_result(const study::Report& report, bool ovals) {
+Json study_result(const study::Results& results, bool ovals) {
   Json notches = Json::array();
-  for (std::size_t i = 0; i < report.angles.size(); ++i) {
-    const study::AngleReport& angle = report.angles[i];
-    Json notch = {{"angle", angle.angle},
-                  {"maxdie", angle.maxdie},
-                  {"front", stroke(angle.front)},
-                  {"back", stroke(angle.back)}};
-    if (ovals && i < report.revolutions.size())
-      notch["oval"] = {{"piston", points(report.revolutions[i].posn_d)},
-                       {"valve", points(report.revolutions[i].valtrav)}};
-    notches.push_back(std::move(notch));
+  for (const study::Notch& notch : results.notches) {
+    const study::AngleReport& events = notch.events;
+    Json json = {{"angle", events.angle},
+                 {"maxdie", events.maxdie},
+                 {"front", stroke(events.front)},
+                 {"back", stroke(events.back)}};
+    if (ovals && notch.revolution)
+      json["oval"] = {{"piston", points(notch.revolution->posn_d)},
+                      {"valve", points(notch.revolution->valtrav)}};
+    notches.push_back(std::move(json));
   }
-  return {{"set", set_of(report.set)}, {"setup", setup_of(report.setup)}, {"notches", notches}};
+  return {{"set", set_of(results.set)}, {"setup", setup_of(results.setup)}, {"notches", notches}};
 }
 
 }  // namespace page
