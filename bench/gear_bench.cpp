@@ -1,22 +1,18 @@
 #include <benchmark/benchmark.h>
 
 #include "data/locodata.h"
+#include "gear/assembly.h"
 #include "gear/gear.h"
 #include "gear/gear_state.h"
+#include "gear/set_up.h"
+#include "study/study.h"
 
 namespace {
 
 // The default set, set up and with its mid-gear reference pass made, as the run loop has it.
 struct DefaultGear {
   data::locodata record = data::defaults();
-  gear::GearState g;
-  DefaultGear() {
-    backset(record, g);
-    incline(record, g);
-    double maxdie;
-    calculate(record, g, 0, 0, 0, &maxdie);
-    calculate(record, g, 0, 0, 180, &maxdie);
-  }
+  gear::GearState g = gear::set_up(record, std::nullopt).state;
 };
 
 // One diagram revolution: crank 0 to 360 at lift-arm angle 15.
@@ -42,5 +38,25 @@ void GearSetup(benchmark::State& state) {
   }
 }
 BENCHMARK(GearSetup)->Unit(benchmark::kMicrosecond);
+
+// A tuner's variant: the report of the default set over the tuner's four default notches.
+void TunerVariantReport(benchmark::State& state) {
+  study::Definition definition;
+  definition.set = data::defaults();
+  definition.angles = {25, 15, -15, -25};
+  for (auto _ : state) benchmark::DoNotOptimize(study::run(definition));
+}
+BENCHMARK(TunerVariantReport)->Unit(benchmark::kMicrosecond);
+
+// The same variant set up and solved once more for the faults of each notch alone.
+void TunerVariantChecked(benchmark::State& state) {
+  data::locodata set = data::defaults();
+  for (auto _ : state) {
+    gear::GearSetUp gear = gear::set_up(set, std::nullopt);
+    for (double notch : {25.0, 15.0, -15.0, -25.0})
+      benchmark::DoNotOptimize(gear::revolution_fault(gear, notch));
+  }
+}
+BENCHMARK(TunerVariantChecked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "app/results_file.h"
 #include "app/run_loop.h"
 #include "data/locodata.h"
-#include "gear/gear_state.h"
+#include "gear/set_up.h"
 #include "numerics/solvers.h"
 #include "params/gear_setup.h"
 #include "params/params.h"
@@ -28,20 +28,19 @@ int run_stages() {
   // The one current set of the run.
   data::locodata current = params::choose_set("waldata");
 
-  gear::GearState g;
-  params::set_up_gear(current, g);
+  gear::GearSetUp gear = params::set_up_gear(current);
 
   platform::set_graph();
   params::picture();
-  params::table(current, g);
-  params::data(current, g);
+  params::table(current, gear.state);
+  params::data(current, gear);
 
   platform::cleardevice();
   platform::graphdefaults();
-  wcore(current, g);
+  wcore(current, gear);
 
   std::string why;
-  if (!write_results(results_name, current, g, &why)) {
+  if (!write_results(results_name, current, gear.state, &why)) {
     std::fputs("\n", stdout);  // the message is not run on after the console's last prompt
     std::fflush(stdout);
     std::fprintf(stderr, "cannot write the results file \"%s\": %s\n", results_name, why.c_str());

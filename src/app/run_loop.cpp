@@ -7,7 +7,9 @@
 #include "diagrams/oval_diagram.h"
 #include "gear/gear.h"
 #include "gear/revolution.h"
+#include "gear/turn_sense.h"
 #include "input/input.h"
+#include "params/gear_setup.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
@@ -55,7 +57,7 @@ void erase_angle_entry(double w) {
 void picture(const data::locodata& d, gear::GearState& g, diagrams::MovieScale& scale, int run,
              double w, double mean_valve, double& maxdie) {
   platform::discard_waiting_keys();
-  int step = w < 0 ? -2 : 2;
+  int step = 2 * gear::turn_sense(w);
   int crank = 0;
   for (;;) {
     platform::outtextxy(50, 465, stop_prompt);
@@ -92,12 +94,16 @@ void moving_picture(const data::locodata& d, gear::GearState& g, double mean_val
 
 }  // namespace
 
-void wcore(const data::locodata& d, gear::GearState& g) {
+void wcore(const data::locodata& d, gear::GearSetUp& gear) {
   double w = 0;
   double maxdie = 0;
   platform::setcolor(platform::blue);
   platform::setbkcolor(platform::light_grey);
-  double mean_valve = mid_gear_mean(d, g);
+  // The mid-gear pass was made with the setup; a solver that gave up in it stops the run
+  // here, where the diagrams begin.
+  params::mid_gear_stop(gear);
+  gear::GearState& g = gear.state;
+  const double mean_valve = gear.mean_valve;
 
   platform::outtextxy(0, 200, "oval diagrams (O) or moving picture (M)");
   int display = input::choose("OM");

@@ -13,6 +13,7 @@
 
 #include "data/shortest_number.h"
 #include "export/json_text.h"
+#include "gear/turn_sense.h"
 
 namespace exports {
 
@@ -108,7 +109,7 @@ void write_poses(std::ostream& out, study::PosedGear& gear, const std::vector<do
   put_header(out, gear.set(), step, format);
   bool first = true;
   for (double angle : angles) {
-    int sense = study::revolution_sense(angle);
+    int sense = gear::turn_sense(angle);
     for (int turned = 0; turned <= 360; turned += step) {
       if (!out) return;  // the file has failed: the caller reports it
       if (format == PosesFormat::json) out << (first ? "\n  " : ",\n  ");

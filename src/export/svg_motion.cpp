@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/svg_chart.h"
+#include "gear/turn_sense.h"
 
 namespace exports {
 
@@ -169,7 +170,7 @@ void write_svg_motion(std::ostream& out, study::PosedGear& gear, double lift_arm
   Part valve{"valve", Part::Kind::translated, {}};
 
   study::GearPose first;
-  int sense = study::revolution_sense(lift_arm_angle);
+  int sense = gear::turn_sense(lift_arm_angle);
   for (int turned = 0; turned <= 360; turned += frame_step) {
     study::GearPose p = gear.pose(lift_arm_angle, sense * turned);
     if (turned == 0) first = p;

@@ -1,8 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "data/locodata.h"
-#include "gear/gear_state.h"
+#include "gear/gear_fault.h"
+#include "gear/ro_criterion.h"
+#include "gear/set_up.h"
 
 namespace gear {
 
@@ -13,21 +16,15 @@ struct AssemblyCheck {
   bool assembles() const { return fault.empty(); }
 };
 
-// The setup of `g` for `set`, whose eccentric rod ro is known: b and zr, then the
-// inclination and the mid-gear lift arm, each figure finite and every circle pair met.
-AssemblyCheck checked_setup(const data::locodata& set, GearState& g);
+// The first fault of a revolution at lift-arm angle w of a gear set up, solved on a copy of
+// its state: a joint that missed its place, or the solver that gave up.
+std::optional<GearFault> revolution_fault(const GearSetUp& setup, double w);
 
-// The mid-gear reference pass (crank 0 and 180) on a checked setup, as mid_gear_mean.
-AssemblyCheck checked_mid_gear(const data::locodata& set, GearState& g, double* mean_valve);
+// The first fault of a gear set up, its revolution at lift-arm angle 0 included.
+std::optional<GearFault> assembly_fault(const GearSetUp& setup);
 
-// One revolution at lift-arm angle w on a checked setup, as revolution does, with the
-// gear checked at every crank degree; stops at the first degree that cannot be assembled.
-AssemblyCheck checked_revolution(const data::locodata& set, GearState& g, int run, double w,
-                                 double mean_valve, double* maxdie);
-
-// The whole check on a gear state of its own: setup, mid-gear pass and a revolution at
-// lift-arm angle 0. A set whose ro is 0 has the rod worked out first by `ro_criterion`
-// (1 equal total swing, 2 equal swing at half stroke).
-AssemblyCheck check_assembly(const data::locodata& set, int ro_criterion = 1);
+// The whole check: setup, mid-gear pass and a revolution at lift-arm angle 0. A set whose ro
+// is 0 has the rod worked out first by `criterion`.
+AssemblyCheck check_assembly(const data::locodata& set, RoCriterion criterion = RoCriterion::total);
 
 }  // namespace gear

@@ -65,13 +65,15 @@ double errn(const data::locodata& d, double ro) {
   return distance(r1, r2) - distance(r3, r2);
 }
 
-// The eccentric rod length that balances the link's swing by criterion 1 (equal total
-// swing) or 2 (equal swing at half stroke), bracketed about the distance from A to P.
-double eccentric_rod_length(const data::locodata& d, int criterion) {
+// The eccentric rod length that balances the link's swing by the criterion (equal total
+// swing, or equal swing at half stroke), bracketed about the distance from A to P.
+double eccentric_rod_length(const data::locodata& d, RoCriterion criterion) {
   double ap = std::sqrt(d.ka * d.ka + d.pk * d.pk);
   double guess1 = (ap - d.pr + d.ao) * 1.05;
   double guess2 = (d.pr + ap - d.ao) * 0.95;
-  auto residual = [&d, criterion](double ro) { return criterion == 1 ? errt(d, ro) : errn(d, ro); };
+  auto residual = [&d, criterion](double ro) {
+    return criterion == RoCriterion::total ? errt(d, ro) : errn(d, ro);
+  };
   return numerics::rtbis(residual, guess1, guess2, 0.001);
 }
 

@@ -11,10 +11,21 @@ namespace gear {
 namespace {
 
 // S where the lever (es - piston eg about G) meets the union link (cs about C), for the
-// valve position xg.
-void lever_foot(const data::locodata& d, double xc, double xg, double* xs, double* ys) {
+// valve position xg; whether the two circles met.
+bool lever_foot(const data::locodata& d, double xc, double xg, double* xs, double* ys) {
   double gs = d.es - d.piston * d.eg;
-  numerics::seeker(1, xg, d.yg, gs, xc, -d.d1c, d.cs, xs, ys);
+  return numerics::seeker(1, xg, d.yg, gs, xc, -d.d1c, d.cs, xs, ys);
+}
+
+bool finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// A joint that missed before the one that gave up is named instead: it is the first fault.
+[[noreturn]] void gave_up(const numerics::SolverError& error, Joint missed, Joint placing,
+                          int crank) {
+  if (missed != Joint::none) throw JointError(error, miss_kind(missed), missed, crank);
+  FaultKind kind = error.kind() == numerics::SolverFailure::circles_apart ? FaultKind::circles_apart
+                                                                          : FaultKind::root_search;
+  throw JointError(error, kind, placing, crank);
 }
 
 // From S: E on S->G at es from S, H on E->T at eh from E; zero when H lies on the slot arc
@@ -30,18 +41,21 @@ double die_offset(const data::locodata& d, GearState& g, double xg) {
   return std::sqrt((g.xh - g.xz) * (g.xh - g.xz) + (g.yz - g.yh) * (g.yz - g.yh)) - d.eh;
 }
 
-// The die residual of the secant, taking S at the two start points from the crank's joints.
+// The die residual of the secant, taking S at the two start points from the crank's joints;
+// keeps whether the circles of S met at the last trial.
 struct DieResidual {
   const data::locodata& d;
   GearState& g;
   const CrankJoints& joints;
   int calls = 0;
+  bool met = true;
   double operator()(double xg) {
     if (calls < 2 && xg == joints.start[calls]) {
       g.xs = joints.xs[calls];
       g.ys = joints.ys[calls];
+      met = joints.start_met[calls];
     } else {
-      lever_foot(d, g.xc, xg, &g.xs, &g.ys);
+      met = lever_foot(d, g.xc, xg, &g.xs, &g.ys);
     }
     ++calls;
     return die_offset(d, g, xg);
@@ -65,19 +79,31 @@ CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank)
   j.yb = -d.ab * std::sin(theta);
   j.xd = j.xb - std::sqrt(d.db * d.db - j.yb * j.yb);
   j.xc = d.dd1 + j.xd;
+  if (!finite(j.xb, j.yb) || !std::isfinite(j.xc)) j.missed = Joint::crosshead_D;
+  auto note = [&j](bool met, Joint joint) {
+    if (!met && j.missed == Joint::none) j.missed = joint;
+  };
 
   double psi = (crank - g.b) * std::numbers::pi / 180;
   j.xo = d.db - d.ao * std::cos(psi);
   j.yo = -d.ao * std::sin(psi);
-  numerics::seeker(1, g.xp, g.yp, d.pr, j.xo, j.yo, d.ro, &j.xr, &j.yr);
-  numerics::seeker(0, j.xr, j.yr, g.zr, g.xp, g.yp, d.eh, &j.xz, &j.yz);
+  Joint placing = Joint::link_foot_R;
+  try {
+    note(numerics::seeker(1, g.xp, g.yp, d.pr, j.xo, j.yo, d.ro, &j.xr, &j.yr), placing);
+    placing = Joint::slot_centre_Z;
+    note(numerics::seeker(0, j.xr, j.yr, g.zr, g.xp, g.yp, d.eh, &j.xz, &j.yz), placing);
 
-  // Start from E with the die at the trunnion and a level rod, plus the lever's share of
-  // the crosshead's travel; 0.01 apart the secant settles in two or three steps.
-  double g0 = (g.xp - d.eh) + d.piston * (d.eg / d.es) * j.xd;
-  j.start[0] = g0;
-  j.start[1] = g0 - 0.01;
-  for (int i = 0; i < 2; ++i) lever_foot(d, j.xc, j.start[i], &j.xs[i], &j.ys[i]);
+    // Start from E with the die at the trunnion and a level rod, plus the lever's share of
+    // the crosshead's travel; 0.01 apart the secant settles in two or three steps.
+    placing = Joint::lever_foot_S;
+    double g0 = (g.xp - d.eh) + d.piston * (d.eg / d.es) * j.xd;
+    j.start[0] = g0;
+    j.start[1] = g0 - 0.01;
+    for (int i = 0; i < 2; ++i)
+      j.start_met[i] = lever_foot(d, j.xc, j.start[i], &j.xs[i], &j.ys[i]);
+  } catch (const numerics::SolverError& error) {
+    gave_up(error, j.missed, placing, crank);
+  }
   return j;
 }
 
@@ -108,7 +134,24 @@ double solve_from_joints(const data::locodata& d, GearState& g, const CrankJoint
   g.xz = j.xz;
   g.yz = j.yz;
 
-  double xg = numerics::rtsec(DieResidual{d, g, j}, j.start[0], j.start[1], 0.001);
+  // The secant gives up when the die never reaches the slot; its lever foot S, when the
+  // circles there are too far apart.
+  DieResidual residual{d, g, j};
+  double xg = 0;
+  try {
+    xg = numerics::rtsec(residual, j.start[0], j.start[1], 0.001);
+  } catch (const numerics::SolverError& error) {
+    Joint placing = error.kind() == numerics::SolverFailure::circles_apart ? Joint::lever_foot_S
+                                                                           : Joint::valve_G;
+    gave_up(error, j.missed, placing, crank);
+  }
+  g.missed = j.missed;
+  if (g.missed == Joint::none) {
+    if (!residual.met || !std::isfinite(xg))
+      g.missed = Joint::lever_foot_S;
+    else if (!finite(g.xs, g.ys) || !finite(g.xe, g.ye) || !finite(g.xh, g.yh))
+      g.missed = Joint::die_H;
+  }
 
   double die = std::sqrt((g.xp - g.xh) * (g.xp - g.xh) + (g.yp - g.yh) * (g.yp - g.yh));
   if (*maxdie < die) *maxdie = die;

@@ -10,16 +10,15 @@ CrankTable::CrankTable(const data::locodata& d, const GearState& g, bool forward
     Entry& entry = entries_[static_cast<std::size_t>(crank + 360)];
     try {
       entry.joints = crank_joints(d, g, crank);
-    } catch (const numerics::SolverError& failure) {
-      entry.failed = true;
-      entry.failure = failure.what();
+    } catch (const JointError& failure) {
+      entry.failure = failure;
     }
   }
 }
 
 const CrankJoints& CrankTable::at(int crank) const {
   const Entry& entry = entries_.at(static_cast<std::size_t>(crank + 360));
-  if (entry.failed) throw numerics::SolverError(entry.failure);
+  if (entry.failure) throw *entry.failure;
   return entry.joints;
 }
 

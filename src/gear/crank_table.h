@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "data/locodata.h"
@@ -17,16 +17,15 @@ class CrankTable {
   // threads may use one table.
   CrankTable(const data::locodata& d, const GearState& g, bool forward, bool backward);
 
-  // The joints at `crank` (-360..360, of a half that was filled); throws the
-  // numerics::SolverError that working them out met, so a failure is raised at the first
+  // The joints at `crank` (-360..360, of a half that was filled); throws the JointError
+  // that working them out met, so a failure is raised at the first
   // revolution that reaches that crank, as calculate would raise it.
   const CrankJoints& at(int crank) const;
 
  private:
   struct Entry {
     CrankJoints joints;
-    bool failed = false;
-    std::string failure;
+    std::optional<JointError> failure;
   };
   std::vector<Entry> entries_;  // crank + 360
 };

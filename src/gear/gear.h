@@ -1,6 +1,7 @@
 #pragma once
 #include "data/locodata.h"
 #include "gear/gear_state.h"
+#include "gear/ro_criterion.h"
 
 namespace gear {
 
@@ -26,9 +27,8 @@ double sub(const data::locodata& d, GearState& g, double xg);
 double errt(const data::locodata& d, double ro);
 double errn(const data::locodata& d, double ro);
 
-// The eccentric rod length by criterion 1 (equal total swing) or 2 (equal swing at half
-// stroke).
-double eccentric_rod_length(const data::locodata& d, int criterion);
+// The eccentric rod length by the criterion: equal total swing or equal swing at half stroke.
+double eccentric_rod_length(const data::locodata& d, RoCriterion criterion);
 
 // The link's swing either side of its mid position, in degrees, with the rod ro of `d`.
 struct LinkSwing {

@@ -1,12 +1,14 @@
 #pragma once
 #include <array>
 
+#include "gear/joint.h"
+
 namespace gear {
 
 // The gear's program-wide state, gathered in one plain struct that the gear and diagram
 // functions take. Each variable has one writer:
 //   b, zr          backset          incl, wmid     incline
-//   lead           valve_design     joints, posn_d calculate (xe..yt also incline)
+//   lead           valve_design     joints, posn_d, missed   calculate (xe..yt also incline)
 //   valtrav        the run loop and the report (revolutions through gear/revolution.h)
 //   xp..yq         calculate's reference pass
 struct GearState {
@@ -26,6 +28,10 @@ struct GearState {
   double xh = 0, yh = 0;
   double xe = 0, ye = 0;
   double xt = 0, yt = 0;
+
+  // The first joint of the last calculate whose circles did not meet or whose position is
+  // not a finite number; none when every joint was placed.
+  Joint missed = Joint::none;
 
   // Trunnion P and weighshaft Q, fixed by calculate's reference call (run 0, crank 0).
   double xp = 0, yp = 0, xq = 0, yq = 0;

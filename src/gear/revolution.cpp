@@ -4,6 +4,7 @@
 
 #include "gear/crank_joints.h"
 #include "gear/gear.h"
+#include "gear/turn_sense.h"
 
 namespace gear {
 
@@ -17,18 +18,34 @@ double mid_gear_mean(const data::locodata& d, GearState& g) {
   return mean_valve / 2;
 }
 
-void revolution(const data::locodata& d, GearState& g, int run, double w, double mean_valve,
-                double* maxdie) {
-  int step = w < 0 ? -1 : 1;
-  for (int crank = 0; std::abs(crank) < 361; crank += step)
-    g.valtrav[std::abs(crank)] = calculate(d, g, run, w, crank, maxdie) - mean_valve;
+namespace {
+
+void note_miss(const GearState& g, int crank, std::optional<GearFault>& fault) {
+  if (g.missed != Joint::none && !fault) fault = joint_fault(g.missed, crank);
 }
 
-void revolution(const data::locodata& d, GearState& g, const CrankTable& table, double w,
-                double mean_valve, double* maxdie) {
-  int step = w < 0 ? -1 : 1;
-  for (int crank = 0; std::abs(crank) < 361; crank += step)
+}  // namespace
+
+std::optional<GearFault> revolution(const data::locodata& d, GearState& g, int run, double w,
+                                    double mean_valve, double* maxdie) {
+  std::optional<GearFault> fault;
+  int step = turn_sense(w);
+  for (int crank = 0; std::abs(crank) < 361; crank += step) {
+    g.valtrav[std::abs(crank)] = calculate(d, g, run, w, crank, maxdie) - mean_valve;
+    note_miss(g, crank, fault);
+  }
+  return fault;
+}
+
+std::optional<GearFault> revolution(const data::locodata& d, GearState& g, const CrankTable& table,
+                                    double w, double mean_valve, double* maxdie) {
+  std::optional<GearFault> fault;
+  int step = turn_sense(w);
+  for (int crank = 0; std::abs(crank) < 361; crank += step) {
     g.valtrav[std::abs(crank)] = calculate(d, g, table.at(crank), w, crank, maxdie) - mean_valve;
+    note_miss(g, crank, fault);
+  }
+  return fault;
 }
 
 }  // namespace gear

@@ -31,17 +31,21 @@ double direction(double xl, double yl, double xr, double yr) {
 
 }  // namespace
 
-int seeker(int clock, double xl, double yl, double l, double xr, double yr, double r, double* xseek,
-           double* yseek) {
+// |ccosb| <= 1 is the meeting of the two circles; only outside it is the slower test with
+// its allowance for circles that touch asked.
+bool seeker(int clock, double xl, double yl, double l, double xr, double yr, double r,
+            double* xseek, double* yseek) {
   double c = std::sqrt((xr - xl) * (xr - xl) + (yr - yl) * (yr - yl));
-  if (l + r < c) throw SolverError("set points too far apart in SEEKER\n");
+  if (l + r < c)
+    throw SolverError(SolverFailure::circles_apart, "set points too far apart in SEEKER\n");
   double ccosb = (c / l - r * r / (l * c) + l / c) / 2;
+  bool meet = std::fabs(ccosb) <= 1 || circles_meet(xl, yl, l, xr, yr, r);
   double beta = angle_at_l(ccosb);
   if (clock == 1) beta = -beta;
   double phi = direction(xl, yl, xr, yr);
   *xseek = xl + l * std::cos(phi + beta);
   *yseek = yl + l * std::sin(phi + beta);
-  return 0;
+  return meet;
 }
 
 }  // namespace numerics

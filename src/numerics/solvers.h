@@ -1,23 +1,37 @@
 #pragma once
 #include <cmath>
-#include <functional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace numerics {
 
+// Which solver gave up.
+enum class SolverFailure {
+  circles_apart,       // seeker: the two circles lie too far apart to meet
+  not_bracketed,       // rtbis: the residual has the same sign at both ends
+  too_many_iterations  // rtbis or rtsec: no root within the iterations allowed
+};
+
 // A solver that cannot go on throws this, carrying its exact message (with its own line
-// end where it has one); the program's top level makes the orderly stop.
+// end where it has one) and which solver it was; the program's top level makes the orderly
+// stop.
 class SolverError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  SolverError(SolverFailure kind, const std::string& message)
+      : std::runtime_error(message), kind_(kind) {}
+  SolverFailure kind() const { return kind_; }
+
+ private:
+  SolverFailure kind_;
 };
 
 // Intersection of the circle of radius l about (xl, yl) with the circle of radius r about
 // (xr, yr); clock == 1 takes the point on the clockwise side of L->R, any other value the
-// anticlockwise one. Returns 0.
-int seeker(int clock, double xl, double yl, double l, double xr, double yr, double r, double* xseek,
-           double* yseek);
+// anticlockwise one. Returns whether the circles meet (as circles_meet tells it): when one
+// lies inside the other a point on the first circle is given all the same.
+bool seeker(int clock, double xl, double yl, double l, double xr, double yr, double r,
+            double* xseek, double* yseek);
 
 // Whether the circle of radius l about (xl, yl) and the circle of radius r about (xr, yr)
 // have a point in common (seeker gives a point either way).
@@ -27,8 +41,6 @@ bool circles_meet(double xl, double yl, double l, double xr, double yr, double r
 // (x3, y3); min == 1 takes the crossing with the smaller x, 0 the larger.
 void circline(double x1, double y1, double x2, double y2, double x3, double y3, double rad, int min,
               double* x4, double* y4);
-
-using solver_function = std::function<double(double)>;
 
 // The root finders take the residual as a template parameter, so the gear's residual is
 // called directly rather than through a std::function.
@@ -40,7 +52,9 @@ double rtbis(Residual&& func, double x1, double x2, double xacc) {
   constexpr int maxit = 100;
   double f = func(x1);
   double fmid = func(x2);
-  if (!(f * fmid < 0)) throw SolverError("Root must be bracketed for bisection in RTBIS");
+  if (!(f * fmid < 0))
+    throw SolverError(SolverFailure::not_bracketed,
+                      "Root must be bracketed for bisection in RTBIS");
   double rtb, dx;
   if (f < 0) {
     rtb = x1;
@@ -56,7 +70,8 @@ double rtbis(Residual&& func, double x1, double x2, double xacc) {
     if (fmid <= 0) rtb = xmid;
     if (std::fabs(dx) < xacc || fmid == 0) return rtb;
   }
-  throw SolverError("Maximum number of iterations exceeded in RTBIS\n");
+  throw SolverError(SolverFailure::too_many_iterations,
+                    "Maximum number of iterations exceeded in RTBIS\n");
 }
 
 // Root by the secant method from x1 and x2 to xacc, from the start point with the smaller residual.
@@ -85,7 +100,8 @@ double rtsec(Residual&& func, double x1, double x2, double xacc) {
     f = func(rts);
     if (std::fabs(dx) < xacc || f == 0) return rts;
   }
-  throw SolverError("Maximum number of iterations exceeded in RTSEC\n");
+  throw SolverError(SolverFailure::too_many_iterations,
+                    "Maximum number of iterations exceeded in RTSEC\n");
 }
 
 }  // namespace numerics

@@ -86,14 +86,14 @@ void show_unassembled(const gear::AssemblyCheck& check) {
 
 // Passes over every dimension until the gear they give can be assembled; then the gear is
 // worked out again and the sheet redrawn.
-void editing_pass(data::locodata& d, gear::GearState& g) {
+void editing_pass(data::locodata& d, gear::GearSetUp& gear) {
   for (;;) {
-    ask_every_dimension(d, g);
-    gear::AssemblyCheck check = set_up_assembled_gear(d, g);
+    ask_every_dimension(d, gear.state);
+    gear::AssemblyCheck check = set_up_assembled_gear(d, gear);
     if (check.assembles()) break;
     show_unassembled(check);
   }
-  table(d, g);
+  table(d, gear.state);
 }
 
 // Redrawing a text in the background colour removes it.
@@ -124,11 +124,11 @@ void offer_save(data::locodata& d) {
 
 }  // namespace
 
-void data(data::locodata& d, gear::GearState& g) {
+void data(data::locodata& d, gear::GearSetUp& gear) {
   platform::outtextxy(50, 155, "Any changes?");
   if (input::choose("YN") == 'N') return;
   do {
-    editing_pass(d, g);
+    editing_pass(d, gear);
     platform::outtextxy(50, 170, "Any more changes?");
   } while (input::choose("YN") == 'Y');
   offer_save(d);

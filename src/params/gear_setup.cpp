@@ -1,6 +1,7 @@
 #include "params/gear_setup.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "gear/assembly.h"
 #include "gear/gear.h"
@@ -17,15 +18,14 @@ constexpr const char* total_swing_line = "to equalise total swing of expansion l
 constexpr const char* half_stroke_line = "to equalise swing at half stroke              2";
 constexpr const char* proceed_line = "any key to proceed";
 
-// 1 equal total swing, 2 equal swing at half stroke.
-int ask_criterion() {
+gear::RoCriterion ask_criterion() {
   if (platform::host().graphics_open()) {
     platform::outtext(total_swing_line);
     platform::outtextxy(0, 15, half_stroke_line);
   } else {
     std::printf("%s\n%s\n", total_swing_line, half_stroke_line);
   }
-  return input::choose("12") == '1' ? 1 : 2;
+  return input::choose("12") == '1' ? gear::RoCriterion::total : gear::RoCriterion::half;
 }
 
 void show_swing(gear::LinkSwing s) {
@@ -40,26 +40,40 @@ void show_swing(gear::LinkSwing s) {
   platform::wait_for_key();
 }
 
-// With ro 0 the rod is worked out by `criterion` and the link's swing shown.
-void set_up_gear_by(data::locodata& d, gear::GearState& g, int criterion) {
-  const bool compute_ro = d.ro == 0;
-  if (compute_ro) d.ro = gear::eccentric_rod_length(d, criterion);
-  backset(d, g);
-  if (compute_ro) show_swing(gear::link_swing(d));
-  incline(d, g);
+std::optional<gear::RoCriterion> criterion_for(const data::locodata& d) {
+  if (d.ro == 0) return ask_criterion();
+  return std::nullopt;
+}
+
+// The swing between the rod's length and the rest, as the setup has always shown it: the
+// swing measured from the link's mid position by the rod worked out.
+void show_computed_rod(const gear::GearSetUp& gear) {
+  if (gear.ro_computed) show_swing(gear::link_swing(gear.set));
 }
 
 }  // namespace
 
-void set_up_gear(data::locodata& d, gear::GearState& g) {
-  set_up_gear_by(d, g, d.ro == 0 ? ask_criterion() : 1);
+gear::GearSetUp set_up_gear(data::locodata& d) {
+  gear::GearSetUp gear = gear::set_up(d, criterion_for(d));
+  if (gear.stop && gear.stop->step < gear::SetUpStep::mid_gear) throw gear.stop->error();
+  d.ro = gear.set.ro;
+  show_computed_rod(gear);
+  return gear;
 }
 
-gear::AssemblyCheck set_up_assembled_gear(data::locodata& d, gear::GearState& g) {
-  const int criterion = d.ro == 0 ? ask_criterion() : 1;
-  gear::AssemblyCheck check = gear::check_assembly(d, criterion);
-  if (check.assembles()) set_up_gear_by(d, g, criterion);
-  return check;
+gear::AssemblyCheck set_up_assembled_gear(data::locodata& d, gear::GearSetUp& gear) {
+  gear::GearSetUp next = gear::set_up(d, criterion_for(d));
+  if (std::optional<gear::GearFault> fault = gear::assembly_fault(next))
+    return {gear::fault_text(*fault)};
+  show_computed_rod(next);
+  d.ro = next.set.ro;
+  next.state.lead = gear.state.lead;
+  gear = next;
+  return {};
+}
+
+void mid_gear_stop(const gear::GearSetUp& gear) {
+  if (gear.stop && gear.stop->step == gear::SetUpStep::mid_gear) throw gear.stop->error();
 }
 
 }  // namespace params

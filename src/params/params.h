@@ -1,6 +1,7 @@
 #pragma once
 #include "data/locodata.h"
 #include "gear/gear_state.h"
+#include "gear/set_up.h"
 
 namespace params {
 
@@ -10,6 +11,6 @@ void picture();
 void table(const data::locodata& d, const gear::GearState& g);
 // The review-and-edit dialogue in the lower panel; changes `d` and sets the gear up again
 // after each pass.
-void data(data::locodata& d, gear::GearState& g);
+void data(data::locodata& d, gear::GearSetUp& gear);
 
 }  // namespace params

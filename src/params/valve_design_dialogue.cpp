@@ -48,9 +48,9 @@ gear::AssemblyCheck proposal_assembly(const data::locodata& d,
   data::locodata proposed = d;
   gear::apply_valve_proposal(proposal, proposed);
   proposed.ro = 0;
-  gear::AssemblyCheck check = gear::check_assembly(proposed, 1);
+  gear::AssemblyCheck check = gear::check_assembly(proposed, gear::RoCriterion::total);
   if (check.assembles()) return check;
-  if (gear::check_assembly(proposed, 2).assembles()) return {};
+  if (gear::check_assembly(proposed, gear::RoCriterion::half).assembles()) return {};
   return check;
 }
 

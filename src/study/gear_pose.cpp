@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "gear/gear.h"
-#include "gear/revolution.h"
+#include "gear/set_up.h"
 
 namespace study {
 
@@ -52,9 +52,10 @@ GearPose pose_of(const data::locodata& set, const gear::GearState& g, double lif
 }
 
 PosedGear::PosedGear(const data::locodata& set) : set_(set) {
-  backset(set_, g_);
-  incline(set_, g_);
-  mean_valve_ = mid_gear_mean(set_, g_);
+  gear::GearSetUp gear = gear::set_up(set_, std::nullopt);
+  if (gear.stop && gear.stop->step != gear::SetUpStep::swing) throw gear.stop->error();
+  g_ = gear.state;
+  mean_valve_ = gear.mean_valve;
   movie_setup(set_, movie_scale_);
 }
 
@@ -68,7 +69,5 @@ GearPose PosedGear::pose(double lift_arm_angle, int crank) {
   double xg = calculate(set_, g_, 1, lift_arm_angle, crank, &maxdie_);
   return pose_of(set_, g_, lift_arm_angle, crank, xg, mean_valve_);
 }
-
-int revolution_sense(double lift_arm_angle) { return lift_arm_angle < 0 ? -1 : 1; }
 
 }  // namespace study

@@ -85,8 +85,4 @@ class PosedGear {
   double maxdie_ = 0;
 };
 
-// The sense in which the solution runs a revolution: +1 (crank 0 to 360) for a lift-arm
-// angle of 0 or more, -1 (0 to -360) for a negative one.
-int revolution_sense(double lift_arm_angle);
-
 }  // namespace study

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "diagrams/valve_events.h"
-#include "gear/assembly.h"
+#include "gear/revolution.h"
 
 namespace study {
 
@@ -26,9 +26,14 @@ NotchTrial NotchTrials::at(double angle) {
   g_ = setup_;  // a revolution that failed part way leaves nothing behind for the next
   ++revolutions_;
   double maxdie = 0;
-  gear::AssemblyCheck check = gear::checked_revolution(set_, g_, 1, angle, mean_valve_, &maxdie);
-  if (!check.assembles()) {
-    trial.fault = check.fault;
+  std::optional<gear::GearFault> fault;
+  try {
+    fault = gear::revolution(set_, g_, 1, angle, mean_valve_, &maxdie);
+  } catch (const gear::JointError& error) {
+    fault = error.fault();
+  }
+  if (fault) {
+    trial.fault = gear::fault_text(*fault);
     return trial;
   }
   diagrams::ValveEvents events =

@@ -13,6 +13,7 @@
 #include "gear/exhaust_events.h"
 #include "gear/gear.h"
 #include "gear/revolution.h"
+#include "gear/turn_sense.h"
 #include "numerics/solvers.h"
 #include "platform/usable_cores.h"
 #include "study/study.h"
@@ -96,7 +97,7 @@ class NotchSolver {
  private:
   // The revolution of gear::revolution, with the gear's pose taken at every crank degree.
   void posed_revolution(double angle, double* maxdie, std::vector<GearPose>& poses) {
-    int sense = revolution_sense(angle);
+    int sense = gear::turn_sense(angle);
     poses.reserve(361);
     for (int turned = 0; turned < 361; ++turned) {
       int crank = sense * turned;

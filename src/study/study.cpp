@@ -3,11 +3,8 @@
 #include <optional>
 
 #include "gear/crank_table.h"
-#include "gear/gear.h"
 #include "gear/gear_state.h"
-#include "gear/revolution.h"
-#include "gear/revolution_swing.h"
-#include "numerics/solvers.h"
+#include "gear/set_up.h"
 #include "study/notches.h"
 
 namespace study {
@@ -29,28 +26,36 @@ class HeldResults : public Sink {
 
 }  // namespace
 
-void run(const Definition& definition, Sink& sink) {
-  data::locodata d = definition.set;
-  gear::GearState g;
-  SetupFigures setup;
-  std::string where = "while setting the gear up";
-  try {
-    if (d.ro == 0 && definition.ro_criterion) {
-      where = "while computing ro";
-      d.ro = gear::eccentric_rod_length(
-          d, *definition.ro_criterion == gear::RoCriterion::total ? 1 : 2);
-      setup.ro_computed = true;
-      where = "while setting the gear up";
-    }
-    backset(d, g);
-    incline(d, g);
-    where = "in the mid-gear pass";
-    double mean_valve = mid_gear_mean(d, g);
-    gear::RevolutionSwing swing = gear::revolution_swing(d, g.b);
-    setup = {g.b, g.zr, g.incl, g.wmid, mean_valve, setup.ro_computed, swing.front, swing.back};
-  } catch (const numerics::SolverError& failure) {
-    throw GearFailure(where, failure.what());
+namespace {
+
+const char* where_of(gear::SetUpStep step) {
+  switch (step) {
+    case gear::SetUpStep::ro:
+      return "while computing ro";
+    case gear::SetUpStep::setup:
+      return "while setting the gear up";
+    case gear::SetUpStep::mid_gear:
+    case gear::SetUpStep::swing:
+      break;
   }
+  return "in the mid-gear pass";
+}
+
+}  // namespace
+
+void run(const Definition& definition, Sink& sink) {
+  gear::GearSetUp gear = gear::set_up(definition.set, definition.ro_criterion);
+  if (gear.stop) throw GearFailure(where_of(gear.stop->step), gear.stop->message);
+  const data::locodata& d = gear.set;
+  const gear::GearState& g = gear.state;
+  SetupFigures setup{g.b,
+                     g.zr,
+                     g.incl,
+                     g.wmid,
+                     gear.mean_valve,
+                     gear.ro_computed,
+                     gear.swing.front,
+                     gear.swing.back};
   sink.setup(d, setup);
 
   // Many notches share the crank's joints: worked out once per crank degree, in the

@@ -5,7 +5,6 @@
 #include "data/set_reader.h"
 #include "export/formats.h"
 #include "gear/assembly.h"
-#include "gear/gear_state.h"
 #include "study/study.h"
 
 namespace tune {
@@ -43,17 +42,11 @@ std::string figures_fault(const study::Results& report) {
 // circle intersection hands back a point even when its circles do not meet, so figures
 // that came out finite prove nothing by themselves.
 std::string assembly_fault(const data::locodata& set, const std::vector<double>& notches) {
-  gear::GearState g;
-  gear::AssemblyCheck check = checked_setup(set, g);
-  double mean_valve = 0;
-  if (check.assembles()) check = checked_mid_gear(set, g, &mean_valve);
-  for (std::size_t i = 0; i < notches.size() && check.assembles(); ++i) {
-    double maxdie = 0;
-    check = checked_revolution(set, g, 1, notches[i], mean_valve, &maxdie);
-    if (!check.assembles())
-      check.fault = "at lift-arm angle " + data::shortest(notches[i]) + " " + check.fault;
-  }
-  std::string fault = check.fault;
+  gear::GearSetUp gear = gear::set_up(set, std::nullopt);
+  std::string fault = gear.fault ? gear::fault_text(*gear.fault) : "";
+  for (std::size_t i = 0; i < notches.size() && fault.empty(); ++i)
+    if (std::optional<gear::GearFault> missed = gear::revolution_fault(gear, notches[i]))
+      fault = "at lift-arm angle " + data::shortest(notches[i]) + " " + gear::fault_text(*missed);
   for (char& c : fault)
     if (c == '\n') c = ' ';
   return fault.empty() ? "" : "the gear cannot be assembled: " + fault;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "data/locodata.h"
 #include "gear/assembly.h"
 #include "gear/gear.h"
 #include "gear/revolution.h"
+#include "gear/set_up.h"
 
 namespace {
 
@@ -20,8 +22,9 @@ TEST(Assembly, TheDefaultSetAssemblesWithItsRodAndWithEitherComputedRod) {
   data::locodata set = data::defaults();
   EXPECT_TRUE(gear::check_assembly(set).assembles()) << gear::check_assembly(set).fault;
   set.ro = 0;
-  EXPECT_TRUE(gear::check_assembly(set, 1).assembles()) << gear::check_assembly(set, 1).fault;
-  EXPECT_TRUE(gear::check_assembly(set, 2).assembles()) << gear::check_assembly(set, 2).fault;
+  for (gear::RoCriterion criterion : {gear::RoCriterion::total, gear::RoCriterion::half})
+    EXPECT_TRUE(gear::check_assembly(set, criterion).assembles())
+        << gear::check_assembly(set, criterion).fault;
 }
 
 // Each fault names the joint or the dimension in the words the user sees.
@@ -67,37 +70,45 @@ TEST(Assembly, NamesWhatCannotBeReached) {
 }
 
 // A union link so long that its circle holds the lever's: seeker still returns finite
-// joints, and the revolution finite valve travels, so only the circle check shows it.
-TEST(Assembly, FindsTheMissThatGivesFiniteFigures) {
+// joints, and the revolution finite valve travels; the same pass tells the miss.
+TEST(Assembly, TheRevolutionThatGivesFiniteFiguresTellsTheMiss) {
   data::locodata set = with([](data::locodata& s) { s.cs = 30; });
-  gear::GearState plain;
-  backset(set, plain);
-  incline(set, plain);
-  double maxdie = 0;
-  revolution(set, plain, 1, 0, mid_gear_mean(set, plain), &maxdie);
-  ASSERT_TRUE(std::isfinite(plain.valtrav[90]));
+  gear::GearSetUp gear = gear::set_up(set, std::nullopt);
+  ASSERT_TRUE(gear.fault);
+  EXPECT_EQ(gear.fault->kind, gear::FaultKind::circles_miss);
+  EXPECT_EQ(gear.fault->joint, gear::Joint::lever_foot_S);
+  EXPECT_EQ(gear.fault->crank, 0);
 
-  gear::AssemblyCheck check = gear::check_assembly(set);
+  gear::GearState g = gear.state;
+  double maxdie = 0;
+  std::optional<gear::GearFault> fault = revolution(gear.set, g, 1, 0, gear.mean_valve, &maxdie);
+  ASSERT_TRUE(std::isfinite(g.valtrav[90]));
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->joint, gear::Joint::lever_foot_S);
   EXPECT_EQ(
-      check.fault,
+      gear::check_assembly(set).fault,
       "at crank angle 0:\nthe union link cs cannot reach the foot S of the combination lever");
 }
 
-// The revolution check on its own: a setup and a mid gear that assemble, then lift-arm
-// angles one by one, each revolution filled as the plain one is.
-TEST(Assembly, ChecksOneRevolutionAtATimeAndFillsItLikeThePlainOne) {
+// A gear that assembles gives no fault at any lift-arm angle, and its revolutions are those
+// of a gear set up step by step.
+TEST(Assembly, AGearThatAssemblesHasNoFaultAndTheFiguresOfTheSteps) {
   data::locodata set = data::defaults();
-  gear::GearState g, plain;
-  ASSERT_TRUE(checked_setup(set, g).assembles());
-  double mean = 0, maxdie = 0, plain_maxdie = 0;
-  ASSERT_TRUE(checked_mid_gear(set, g, &mean).assembles());
-  EXPECT_EQ(mean, (backset(set, plain), incline(set, plain), mid_gear_mean(set, plain)));
+  gear::GearSetUp gear = gear::set_up(set, std::nullopt);
+  ASSERT_TRUE(gear.assembles());
+  gear::GearState plain;
+  backset(set, plain);
+  incline(set, plain);
+  EXPECT_EQ(gear.mean_valve, mid_gear_mean(set, plain));
   for (double w : {30.0, -45.0}) {
-    ASSERT_TRUE(checked_revolution(set, g, 1, w, mean, &maxdie).assembles()) << w;
-    revolution(set, plain, 1, w, mean, &plain_maxdie);
+    gear::GearState g = gear.state;
+    double maxdie = 0, plain_maxdie = 0;
+    EXPECT_FALSE(revolution(set, g, 1, w, gear.mean_valve, &maxdie)) << w;
+    revolution(set, plain, 1, w, gear.mean_valve, &plain_maxdie);
     EXPECT_EQ(g.valtrav, plain.valtrav) << w;
     EXPECT_EQ(g.posn_d, plain.posn_d) << w;
     EXPECT_EQ(maxdie, plain_maxdie) << w;
+    EXPECT_FALSE(gear::revolution_fault(gear, w)) << w;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "gear/crank_table.h"
 #include "gear/gear.h"
 #include "gear/revolution.h"
+#include "gear/set_up.h"
 #include "numerics/solvers.h"
 
 namespace {
@@ -17,7 +18,14 @@ struct Turn {
   gear::GearState g;
   double maxdie = 0;
   std::optional<std::string> failure;
+  std::optional<gear::GearFault> fault;  // the first joint missed, or the solver that gave up
 };
+
+bool same_fault(const std::optional<gear::GearFault>& a, const std::optional<gear::GearFault>& b) {
+  if (!a || !b) return !a && !b;
+  return a->kind == b->kind && a->joint == b->joint && a->crank == b->crank &&
+         a->message == b->message;
+}
 
 struct Prepared {
   data::locodata d;
@@ -25,22 +33,20 @@ struct Prepared {
   double mean_valve = 0;
 };
 
-Prepared prepared(data::locodata d) {
-  Prepared p{d, {}, 0};
-  if (p.d.ro == 0) p.d.ro = gear::eccentric_rod_length(p.d, 2);
-  gear::backset(p.d, p.g);
-  gear::incline(p.d, p.g);
-  p.mean_valve = gear::mid_gear_mean(p.d, p.g);
-  return p;
+Prepared prepared(const data::locodata& d) {
+  gear::GearSetUp gear = gear::set_up(d, gear::RoCriterion::half);
+  if (gear.stop && gear.stop->step != gear::SetUpStep::swing) throw gear.stop->error();
+  return {gear.set, gear.state, gear.mean_valve};
 }
 
 Turn uncached(const Prepared& p, double w) {
   Turn t;
   t.g = p.g;
   try {
-    gear::revolution(p.d, t.g, 1, w, p.mean_valve, &t.maxdie);
-  } catch (const numerics::SolverError& e) {
+    t.fault = gear::revolution(p.d, t.g, 1, w, p.mean_valve, &t.maxdie);
+  } catch (const gear::JointError& e) {
     t.failure = e.what();
+    t.fault = e.fault();
   }
   return t;
 }
@@ -49,9 +55,10 @@ Turn cached(const Prepared& p, const gear::CrankTable& table, double w) {
   Turn t;
   t.g = p.g;
   try {
-    gear::revolution(p.d, t.g, table, w, p.mean_valve, &t.maxdie);
-  } catch (const numerics::SolverError& e) {
+    t.fault = gear::revolution(p.d, t.g, table, w, p.mean_valve, &t.maxdie);
+  } catch (const gear::JointError& e) {
     t.failure = e.what();
+    t.fault = e.fault();
   }
   return t;
 }
@@ -88,6 +95,7 @@ TEST(CrankTable, RevolutionsFromTheTableAreTheSameToTheLastBit) {
       ASSERT_FALSE(shared.failure) << *shared.failure;
       EXPECT_TRUE(same_bits(plain.g, shared.g));
       EXPECT_EQ(std::memcmp(&plain.maxdie, &shared.maxdie, sizeof(double)), 0);
+      EXPECT_FALSE(shared.fault);
     }
   }
 }
@@ -104,6 +112,10 @@ TEST(CrankTable, AFailureIsRaisedAtTheCrankThatMeetsIt) {
     Turn plain = uncached(p, w), shared = cached(p, table, w);
     ASSERT_TRUE(plain.failure);
     EXPECT_EQ(shared.failure, plain.failure);
+    ASSERT_TRUE(plain.fault);
+    EXPECT_TRUE(same_fault(plain.fault, shared.fault));
+    EXPECT_EQ(plain.fault->joint, gear::Joint::link_foot_R);
+    EXPECT_EQ(plain.fault->kind, gear::FaultKind::circles_apart);
     EXPECT_TRUE(same_bits(plain.g, shared.g)) << "the same cranks solved before the failure";
   }
 }

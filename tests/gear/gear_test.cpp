@@ -175,14 +175,14 @@ TEST_F(Gear, MidGearEAtTheHeightOfTheTrunnion) {
 
 TEST_F(Gear, RodLengthAndSwingByEachCriterion) {
   const struct {
-    int criterion;
+    gear::RoCriterion criterion;
     double ro, front, back, b, zr;
   } cases[] = {
-      {1, 16.359, 20.2, 20.2, 93.453, 25.238},
-      {2, 16.270, 20.3, 20.4, 93.584, 25.314},
+      {gear::RoCriterion::total, 16.359, 20.2, 20.2, 93.453, 25.238},
+      {gear::RoCriterion::half, 16.270, 20.3, 20.4, 93.584, 25.314},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(k.criterion);
+    SCOPED_TRACE(static_cast<int>(k.criterion));
     d_.ro = 0;
     d_.ro = gear::eccentric_rod_length(d_, k.criterion);
     EXPECT_NEAR(d_.ro, k.ro, three_decimals);
@@ -228,7 +228,7 @@ TEST_F(Gear, FailuresCarryTheSolversMessages) {
     d_ = data::defaults();
     k.spoil(d_);
     try {
-      if (d_.ro == 0) d_.ro = gear::eccentric_rod_length(d_, 1);
+      if (d_.ro == 0) d_.ro = gear::eccentric_rod_length(d_, gear::RoCriterion::total);
       setup_and_reference();
       double maxdie;
       for (int crank = 0; crank <= 360; ++crank) calculate(d_, g_, 1, 0, crank, &maxdie);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -32,30 +33,32 @@ TEST(Seeker, PicksTheSideGivenByClock) {
   for (const Circles& k : cases) {
     SCOPED_TRACE(k.what);
     double xs = nan, ys = nan;
-    EXPECT_EQ(numerics::seeker(k.clock, k.xl, k.yl, k.l, k.xr, k.yr, k.r, &xs, &ys), 0);
+    EXPECT_TRUE(numerics::seeker(k.clock, k.xl, k.yl, k.l, k.xr, k.yr, k.r, &xs, &ys));
     EXPECT_NEAR(xs, k.x, 1e-7);
     EXPECT_NEAR(ys, k.y, 1e-7);
   }
 }
 
 // One circle inside the other has no intersection; the fallback angle
-// (1 - |trunc(ccosb)| / ccosb) pi/2 still gives a point on the first circle.
+// (1 - |trunc(ccosb)| / ccosb) pi/2 still gives a point on the first circle, and seeker
+// says the circles missed.
 TEST(Seeker, CircleInsideTheOtherFallsBackToAPointOnTheFirst) {
   struct Case {
     const char* what;
     double l, r, beta;  // centres (0,0) and (4,0); beta is the angle at L, clock 0
+    bool meet;
   } cases[] = {
       // ccosb = (25 + 16 - 1) / 40 = 1 -> touching inside, no fallback yet
-      {"touching inside", 5, 1, 0},
+      {"touching inside", 5, 1, 0, true},
       // ccosb = (100 + 16 - 1) / 80 = 1.4375 -> (1 - 1/1.4375) pi/2
-      {"small circle inside the first", 10, 1, (1 - 1 / 1.4375) * M_PI / 2},
+      {"small circle inside the first", 10, 1, (1 - 1 / 1.4375) * M_PI / 2, false},
       // ccosb = (1 + 16 - 100) / 8 = -10.375 -> (1 - 10/-10.375) pi/2, near pi
-      {"first circle inside the second", 1, 10, (1 + 10 / 10.375) * M_PI / 2},
+      {"first circle inside the second", 1, 10, (1 + 10 / 10.375) * M_PI / 2, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     double xs, ys;
-    numerics::seeker(0, 0, 0, k.l, 4, 0, k.r, &xs, &ys);
+    EXPECT_EQ(numerics::seeker(0, 0, 0, k.l, 4, 0, k.r, &xs, &ys), k.meet);
     EXPECT_NEAR(std::hypot(xs, ys), k.l, 1e-9);
     EXPECT_NEAR(std::atan2(ys, xs), k.beta, 1e-9);
   }
@@ -80,6 +83,7 @@ TEST(Seeker, CirclesTooFarApartFail) {
     FAIL() << "no failure";
   } catch (const numerics::SolverError& e) {
     EXPECT_STREQ(e.what(), "set points too far apart in SEEKER\n");
+    EXPECT_EQ(e.kind(), numerics::SolverFailure::circles_apart);
   }
 }
 
@@ -130,7 +134,7 @@ TEST(Circline, VerticalOrMissingLineGivesNaN) {
 // Counts the calls of a function and records where it was evaluated.
 struct Probe {
   std::vector<double> at;
-  numerics::solver_function of(double (*f)(double)) {
+  std::function<double(double)> of(double (*f)(double)) {
     return [this, f](double v) {
       at.push_back(v);
       return f(v);
@@ -175,15 +179,17 @@ TEST(Rtbis, Failures) {
     double (*f)(double);
     double x1, x2, xacc;
     const char* message;
+    numerics::SolverFailure kind;
   } cases[] = {
       {"zero at an end is no strict sign change", [](double v) { return v; }, 0, 1, 0.001,
-       "Root must be bracketed for bisection in RTBIS"},
+       "Root must be bracketed for bisection in RTBIS", numerics::SolverFailure::not_bracketed},
       {"same sign at both ends", [](double v) { return v * v + 1; }, -1, 1, 0.001,
-       "Root must be bracketed for bisection in RTBIS"},
+       "Root must be bracketed for bisection in RTBIS", numerics::SolverFailure::not_bracketed},
       {"NaN at an end", [](double v) { return std::sqrt(v); }, -1, 1, 0.001,
-       "Root must be bracketed for bisection in RTBIS"},
+       "Root must be bracketed for bisection in RTBIS", numerics::SolverFailure::not_bracketed},
       {"accuracy never reached", [](double v) { return v * v - 2; }, 1, 2, 0,
-       "Maximum number of iterations exceeded in RTBIS\n"},
+       "Maximum number of iterations exceeded in RTBIS\n",
+       numerics::SolverFailure::too_many_iterations},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -192,6 +198,7 @@ TEST(Rtbis, Failures) {
       ADD_FAILURE() << "no failure";
     } catch (const numerics::SolverError& e) {
       EXPECT_EQ(std::string(e.what()), k.message);
+      EXPECT_EQ(e.kind(), k.kind);
     }
   }
 }
@@ -251,6 +258,7 @@ TEST(Rtsec, FailsWhenItDoesNotSettle) {
       ADD_FAILURE() << "no failure";
     } catch (const numerics::SolverError& e) {
       EXPECT_STREQ(e.what(), "Maximum number of iterations exceeded in RTSEC\n");
+      EXPECT_EQ(e.kind(), numerics::SolverFailure::too_many_iterations);
     }
   }
 }

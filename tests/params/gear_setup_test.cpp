@@ -34,7 +34,7 @@ class GearSetup : public ::testing::Test {
 TEST_F(GearSetup, SetWithItsRodAsksNothing) {
   use_keys("");
   testing::internal::CaptureStdout();
-  params::set_up_gear(d_, g_);
+  g_ = params::set_up_gear(d_).state;
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(d_.ro, 16.8454);
   EXPECT_NEAR(g_.b, 92.835, three_decimals);
@@ -58,7 +58,7 @@ TEST_F(GearSetup, RoComputedOnTheConsoleBeforeGraphics) {
     d_.ro = 0;
     use_keys(k.keys);
     testing::internal::CaptureStdout();
-    params::set_up_gear(d_, g_);
+    g_ = params::set_up_gear(d_).state;
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NEAR(d_.ro, k.ro, three_decimals);
     EXPECT_NEAR(g_.b, k.b, three_decimals);
@@ -92,7 +92,7 @@ TEST_F(GearSetup, RoAskedInTheLowerPanelWhenGraphicsIsOpen) {
     platform::setviewport(0, 300, 639, 479, 1);
     platform::moveto(0, 0);
     testing::internal::CaptureStdout();
-    params::set_up_gear(d_, g_);
+    g_ = params::set_up_gear(d_).state;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_NEAR(d_.ro, k.ro, three_decimals);
     EXPECT_NEAR(g_.b, k.b, three_decimals);
