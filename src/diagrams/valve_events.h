@@ -26,6 +26,10 @@ struct StrokeValveEvents {
   int peak_index = 0;           // entry of the greatest opening
   int closing_index = 0;        // first entry at or after the peak with |v| <= lap (or 360)
   double closing_position = 0;  // interpolated piston position at cut-off (when found)
+
+  // Whether the valve opens the port past the lap at all in this stroke. When it does not,
+  // the cut-off search meets no closing, and its figure is no cut-off.
+  bool opens() const { return port.found() && port.value > 0; }
 };
 
 struct ValveEvents {

@@ -41,10 +41,17 @@ nlohmann::ordered_json json_value(std::optional<double> value) {
   return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::ordered_json json_stroke(const study::StrokeEvents& events) {
+std::string never_opens(const char* port) {
+  return std::string("the valve never opens ") + port + " port";
+}
+
+nlohmann::ordered_json json_stroke(const study::StrokeEvents& events, const char* end) {
   nlohmann::ordered_json stroke = nlohmann::ordered_json::object();
-  for (const Column& column : stroke_columns)
+  for (const Column& column : stroke_columns) {
     stroke[column.name] = json_value(events.*column.field);
+    if (column.field == &study::StrokeEvents::cutoff && !events.port_opens)
+      stroke["why"] = never_opens((std::string("the ") + end).c_str());
+  }
   return stroke;
 }
 
@@ -139,8 +146,8 @@ std::string json_head(const data::locodata& set, const study::SetupFigures& setu
 std::string json_row(const study::AngleReport& angle, std::size_t index) {
   nlohmann::ordered_json row = {{"angle", angle.angle},
                                 {"maxdie", angle.maxdie},
-                                {"front", json_stroke(angle.front)},
-                                {"back", json_stroke(angle.back)}};
+                                {"front", json_stroke(angle.front, "front")},
+                                {"back", json_stroke(angle.back, "back")}};
   std::string text = json_text(row, 2);
   std::string out = index == 0 ? "\n    " : ",\n    ";
   for (char c : text) {
@@ -177,16 +184,73 @@ std::string format_row(ReportFormat format, const study::AngleReport& angle, std
   return text_row(angle);
 }
 
-std::string format_tail(ReportFormat format, std::size_t rows) {
+// The step between a run's angles, from its first two; a sweep's angles are rounded to the
+// decimals of its step, so theirs differ by a rounding at most.
+bool TableNotes::continues(const Run& run, double angle, bool front, bool back) const {
+  if (!last_row_missed_ || run.front != front || run.back != back) return false;
+  if (run.rows < 2) return angle != run.to;
+  double step = (run.to - run.from) / static_cast<double>(run.rows - 1);
+  return std::fabs(angle - run.to - step) <= 1e-9 * std::fabs(step);
+}
+
+void TableNotes::add(const study::AngleReport& angle) {
+  bool front = !angle.front.port_opens, back = !angle.back.port_opens;
+  bool missed = front || back;
+  if (missed && !runs_.empty() && continues(runs_.back(), angle.angle, front, back)) {
+    runs_.back().to = angle.angle;
+    ++runs_.back().rows;
+  } else if (missed) {
+    runs_.push_back({angle.angle, angle.angle, 1, front, back});
+  }
+  last_row_missed_ = missed;
+}
+
+namespace {
+
+// A step worked out from a run's ends carries their rounding: nine digits are plenty.
+std::string step_text(double step) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g\xC2\xB0", step);
+  return text;
+}
+
+}  // namespace
+
+std::string TableNotes::text() const {
+  auto degrees = [](double angle) { return data::shortest(angle) + "\xC2\xB0"; };
+  std::string out;
+  for (const Run& run : runs_) {
+    const char* port = run.front && run.back ? "either" : run.front ? "the front" : "the back";
+    std::string at;
+    if (run.rows == 1)
+      at = "at " + degrees(run.from);
+    else if (run.rows == 2)
+      at = "at " + degrees(run.from) + " and " + degrees(run.to);
+    else
+      at = "from " + degrees(run.from) + " to " + degrees(run.to) + " in steps of " +
+           step_text(std::fabs(run.to - run.from) / static_cast<double>(run.rows - 1));
+    out += never_opens(port) + " " + at + "\n";
+  }
+  return out;
+}
+
+std::string format_tail(ReportFormat format, std::size_t rows, const TableNotes& notes) {
+  if (format == ReportFormat::text) {
+    std::string text = notes.text();
+    return text.empty() ? "" : "\n" + text;
+  }
   if (format != ReportFormat::json) return "";
   return rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
 }
 
 std::string format_report(ReportFormat format, const study::Results& report) {
   std::string out = format_head(format, report.set, report.setup);
-  for (std::size_t i = 0; i < report.notches.size(); ++i)
+  TableNotes notes;
+  for (std::size_t i = 0; i < report.notches.size(); ++i) {
     out += format_row(format, report.notches[i].events, i);
-  return out + format_tail(format, report.notches.size());
+    notes.add(report.notches[i].events);
+  }
+  return out + format_tail(format, report.notches.size(), notes);
 }
 
 }  // namespace exports

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "data/shortest_number.h"
 #include "study/results.h"
@@ -15,7 +16,27 @@ enum class ReportFormat { text, csv, json };
 std::string format_head(ReportFormat format, const data::locodata& set,
                         const study::SetupFigures& setup);
 std::string format_row(ReportFormat format, const study::AngleReport& angle, std::size_t index);
-std::string format_tail(ReportFormat format, std::size_t rows);
+// The lines under the text table that say why a cut-off is missing: where the valve never
+// opens a port. Rows one after another that miss the same cut-offs, at angles in even steps
+// (a sweep, or part of one), share a line.
+class TableNotes {
+ public:
+  void add(const study::AngleReport& angle);
+  std::string text() const;  // empty when no cut-off is missing
+
+ private:
+  struct Run {
+    double from, to;
+    std::size_t rows;
+    bool front, back;  // the valve never opens that end's port
+  };
+  bool continues(const Run& run, double angle, bool front, bool back) const;
+  std::vector<Run> runs_;
+  bool last_row_missed_ = false;
+};
+
+std::string format_tail(ReportFormat format, std::size_t rows,
+                        const TableNotes& notes = TableNotes());
 
 // The whole report in one piece.
 std::string format_report(ReportFormat format, const study::Results& report);

@@ -56,11 +56,12 @@ class StreamedReport : public study::Sink {
   }
   void notch(const study::Notch& notch, const std::string& text) override {
     ++rows_;
+    notes_.add(notch.events);
     write(text);
     if (keep_notches_) kept.notches.push_back(notch);
   }
   void finish() {
-    write(exports::format_tail(format_, rows_));
+    write(exports::format_tail(format_, rows_, notes_));
     if (out_ && !out_->finish()) throw_write_fault();
   }
 
@@ -81,6 +82,7 @@ class StreamedReport : public study::Sink {
   exports::ReportFormat format_;
   bool keep_notches_;
   std::size_t rows_ = 0;
+  exports::TableNotes notes_;
 };
 
 void open_output(platform::OutputFile& file, const std::string& path) {

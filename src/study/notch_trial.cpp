@@ -10,11 +10,9 @@ namespace study {
 
 namespace {
 
-// A stroke admits steam only when the valve opens its port past the lap; otherwise the
-// search for the closing reads a point where nothing closes.
 std::optional<double> happening_cutoff(const diagrams::StrokeValveEvents& stroke) {
-  if (!stroke.port.found() || !(stroke.port.value > 0)) return std::nullopt;
-  if (!stroke.cutoff.found() || !std::isfinite(stroke.cutoff.value)) return std::nullopt;
+  if (!stroke.opens() || !stroke.cutoff.found() || !std::isfinite(stroke.cutoff.value))
+    return std::nullopt;
   return stroke.cutoff.value;
 }
 

@@ -29,8 +29,13 @@ std::optional<double> figure(const diagrams::EventFigure& event) {
 
 StrokeEvents stroke_report(const diagrams::StrokeValveEvents& admission,
                            const gear::ExhaustEvents& exhaust) {
-  return {figure(admission.lead), figure(admission.port), figure(admission.cutoff), exhaust.release,
-          exhaust.compression};
+  StrokeEvents stroke{figure(admission.lead), figure(admission.port), figure(admission.cutoff),
+                      exhaust.release, exhaust.compression};
+  if (!admission.opens()) {
+    stroke.cutoff.reset();
+    stroke.port_opens = false;
+  }
+  return stroke;
 }
 
 gear::ExhaustEvents exhaust_of(const data::locodata& d, const gear::GearState& g,

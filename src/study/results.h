@@ -17,6 +17,7 @@ struct StrokeEvents {
   std::optional<double> cutoff;
   std::optional<double> release;
   std::optional<double> compression;
+  bool port_opens = true;  // false: the valve never opens this end's port, so no cut-off
 };
 
 // The oval diagram's points of one revolution, indexed by |crank angle| 0..360: the

@@ -13,6 +13,10 @@ namespace {
 
 // The figure of an event, or the name of the one missing.
 bool complete(const study::StrokeEvents& stroke, const char* end, std::string* missing) {
+  if (!stroke.port_opens) {
+    *missing = std::string("the valve never opens the ") + end + " port";
+    return false;
+  }
   struct Named {
     const char* name;
     const std::optional<double>& value;
@@ -82,9 +86,11 @@ Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
     while (!evaluation.fault.empty() && evaluation.fault.back() == '\n')
       evaluation.fault.pop_back();
   }
-  if (evaluation.fault.empty()) evaluation.fault = figures_fault(evaluation.report);
+  // A gear that cannot be put together can still give figures, even a valve that never
+  // opens: the assembly is the first fault to name.
   if (evaluation.fault.empty())
     evaluation.fault = assembly_fault(evaluation.report.set, problem.definition.angles);
+  if (evaluation.fault.empty()) evaluation.fault = figures_fault(evaluation.report);
   std::size_t limits = limit_names(problem.limits, problem.definition.angles).size();
   if (!evaluation.fault.empty()) {
     evaluation.excess.assign(limits, infeasible_excess);

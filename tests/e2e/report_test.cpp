@@ -43,6 +43,20 @@ std::vector<double> numbers(const std::string& text) {
   return values;
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> all;
+  for (std::string word; in >> word;) all.push_back(word);
+  return all;
+}
+
 std::string row_as_drawn(const nlohmann::json& angle) {
   char row[128];
   const auto& f = angle["front"];
@@ -79,6 +93,48 @@ TEST(Report, DefaultSetAgreesWithTheInteractiveRowAndResults) {
   EXPECT_NEAR(events.front.lead.value, angle["front"]["lead"].get<double>(), 1e-5);
   EXPECT_NEAR(events.front.cutoff.value, angle["front"]["cutoff"].get<double>(), 1e-3);
   EXPECT_NEAR(events.back.port.value, angle["back"]["port"].get<double>(), 1e-5);
+}
+
+// A lap of 5 (0.5 mistyped) is more than the valve's travel: it never opens either port. The
+// report has no cut-off and says why; the interactive row keeps the figure its search gives.
+TEST(Report, AValveThatNeverOpensHasNoCutoffWhereTheInteractiveRowKeepsItsFigure) {
+  HeadlessFolder folder;
+  std::string set = default_set("Overlapped");
+  set.replace(set.find("\n0.68\n"), 6, "\n5\n");
+  folder.write("waldata", set);
+  HeadlessRun interactive = folder.run(" x NO15\\r99\\r ", {"--shots", "shots"});
+  ASSERT_EQ(interactive.status, 0) << interactive.err;
+  Shot screen = read_shot(interactive.folder / "shots" / "final.png");
+  EXPECT_NE(text_at(screen, 50, 335, 70).find("-24814.3"), std::string::npos);
+
+  HeadlessRun text = report(folder, {"waldata", "--angles", "15,0"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::vector<std::string> lines = lines_of(text.out);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[lines.size() - 1],
+            "the valve never opens either port at 15\xC2\xB0 and 0\xC2\xB0");
+  EXPECT_EQ(lines[lines.size() - 2], "");
+  std::vector<std::string> row = words(lines[lines.size() - 4]);
+  ASSERT_EQ(row.size(), 12u) << lines[lines.size() - 4];
+  EXPECT_EQ(row[3], "-");       // front cut-off
+  EXPECT_EQ(row[8], "-");       // back cut-off
+  EXPECT_EQ(row[1], "-4.289");  // the lead as it is
+
+  HeadlessRun csv = report(folder, {"waldata", "--angles", "15", "--format", "csv"});
+  std::vector<std::string> cells;
+  std::istringstream csv_row(lines_of(csv.out).at(1));
+  for (std::string cell; std::getline(csv_row, cell, ',');) cells.push_back(cell);
+  ASSERT_EQ(cells.size(), 12u) << csv.out;
+  EXPECT_EQ(cells[3], "");  // front_cutoff
+  EXPECT_EQ(cells[8], "");  // back_cutoff
+  EXPECT_NE(cells[2], "");  // front_port, negative
+
+  HeadlessRun json = report(folder, {"waldata", "--angles", "15", "--format", "json"});
+  nlohmann::json front = nlohmann::json::parse(json.out)["angles"][0]["front"];
+  EXPECT_TRUE(front["cutoff"].is_null());
+  EXPECT_EQ(front["why"], "the valve never opens the front port");
+  EXPECT_LT(front["port"].get<double>(), 0);
+  EXPECT_TRUE(front["release"].is_number());
 }
 
 TEST(Report, PngDiagramEqualsTheInteractiveScreen) {

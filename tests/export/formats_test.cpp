@@ -97,3 +97,50 @@ TEST(ReportFormats, SvgIsWellFormedWithAnOvalPerAngle) {
   EXPECT_EQ(root.select_nodes("//polyline").size(), 2u);
   EXPECT_GE(root.select_nodes("//line[@stroke-dasharray]").size(), 4u);  // lap and port lines
 }
+
+// Rows one after another that miss the same cut-offs share a note while their angles step
+// evenly; any other row starts a note of its own.
+TEST(ReportFormats, NotesUnderTheTableSayWhereTheValveNeverOpensAPort) {
+  struct Row {
+    double angle;
+    bool front_opens, back_opens;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> rows;
+    const char* notes;
+  } cases[] = {
+      {"every port opens", {{15, true, true}}, ""},
+      {"one row", {{15, false, true}}, "the valve never opens the front port at 15°\n"},
+      {"a sweep",
+       {{0, false, false}, {0.5, false, false}, {1, false, false}, {1.5, true, false}},
+       "the valve never opens either port from 0° to 1° in steps of 0.5°\n"
+       "the valve never opens the back port at 1.5°\n"},
+      {"a list out of step",
+       {{15, false, false}, {20, false, false}, {0, false, false}},
+       "the valve never opens either port at 15° and 20°\n"
+       "the valve never opens either port at 0°\n"},
+      {"an opening row between",
+       {{1, false, true}, {2, true, true}, {3, false, true}},
+       "the valve never opens the front port at 1°\n"
+       "the valve never opens the front port at 3°\n"},
+  };
+  for (const Case& k : cases) {
+    study::Results report = small_report();
+    report.notches.clear();
+    for (const Row& row : k.rows) {
+      study::AngleReport angle;
+      angle.angle = row.angle;
+      angle.front.port_opens = row.front_opens;
+      angle.back.port_opens = row.back_opens;
+      report.notches.push_back({angle, std::nullopt, {}});
+    }
+    std::string text = exports::format_report(exports::ReportFormat::text, report);
+    std::string notes = *k.notes ? std::string("\n") + k.notes : "";
+    ASSERT_GE(text.size(), notes.size()) << k.what;
+    EXPECT_EQ(text.substr(text.size() - notes.size()), notes) << k.what;
+    if (!*k.notes) {
+      EXPECT_EQ(text.find("never opens"), std::string::npos) << k.what;
+    }
+  }
+}
