@@ -7,23 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "cli/set_choice.h"
 #include "data/visible_text.h"
 #include "export/formats.h"
 #include "export/output_stream.h"
+#include "export/pose_drawing.h"
+#include "export/poses.h"
+#include "export/screen_picture.h"
+#include "export/svg_chart.h"
+#include "export/svg_motion.h"
 #include "gear/gear.h"
 #include "numerics/solvers.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
 #include "platform/png_writer.h"
 #include "study/gear_pose.h"
-#ifndef WALSCHAERTS_NO_DXF
-#include "export/pose_drawing.h"
-#endif
-#include "cli/set_choice.h"
-#include "export/poses.h"
-#include "export/screen_picture.h"
-#include "export/svg_chart.h"
-#include "export/svg_motion.h"
 #include "study/study.h"
 
 namespace report {
@@ -112,14 +110,12 @@ class MotionOutputs {
         stream_into(poses_, [&](std::ostream& out) {
           exports::write_poses(out, gear, o.angles, o.step, o.poses_format);
         });
-#ifndef WALSCHAERTS_NO_DXF
       if (!o.dxf.empty()) {
         study::GearPose pose = gear.pose(o.angles.front(), o.crank);
         stream_into(dxf_, [&](std::ostream& out) {
           exports::pose_drawing(set, pose, gear.movie_scale().beta).write(out);
         });
       }
-#endif
       if (!o.svg_motion.empty())
         stream_into(svg_motion_, [&](std::ostream& out) {
           exports::write_svg_motion(out, gear, o.angles.front());

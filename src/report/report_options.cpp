@@ -31,10 +31,7 @@ void check_motion_options(const CLI::App& app, ReportOptions& options,
                          : poses_format == "csv" ? exports::PosesFormat::csv
                          : options.poses == "-"  ? exports::PosesFormat::csv
                                                  : poses_format_of(options.poses);
-  bool crank_given = false;
-#ifndef WALSCHAERTS_NO_DXF
-  crank_given = app.count("--crank") > 0;
-#endif
+  bool crank_given = app.count("--crank") > 0;
   if (options.dxf.empty() == crank_given)
     throw std::invalid_argument("--dxf FILE and --crank DEG go together");
   if (options.crank < -360 || options.crank > 360)
@@ -89,11 +86,9 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
       ->type_name("text|csv|json");
   app.add_option("--svg", options.svg, "the oval diagrams of all angles on one chart, as SVG")
       ->type_name("FILE");
-#ifndef WALSCHAERTS_NO_PNG  // the browser build has no PNG library
   app.add_option("--png", options.png,
                  "the diagram screen of the interactive program for up to five angles, as PNG")
       ->type_name("FILE");
-#endif
 
   std::string poses_format;
   app.add_option("--poses", options.poses,
@@ -107,14 +102,12 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                  "form of the poses (default: json for a .json file, csv otherwise)")
       ->check(cli::one_of({"csv", "json"}))
       ->type_name("csv|json");
-#ifndef WALSCHAERTS_NO_DXF  // the browser build has no CAD drawing
   app.add_option("--dxf", options.dxf,
                  "a CAD drawing (DXF R12) of the gear at one lift-arm angle and --crank")
       ->type_name("FILE");
   app.add_option("--crank", options.crank,
                  "crank angle of the --dxf drawing, whole degrees from -360 to 360")
       ->type_name("DEG");
-#endif
   app.add_option("--svg-motion", options.svg_motion,
                  "the moving picture of one lift-arm angle as an animated SVG")
       ->type_name("FILE");
