@@ -34,7 +34,7 @@ void oval_diagrams(const data::locodata& d, gear::GearState& g, double mean_valv
   for (; run <= last_run; ++run) {
     input::gdouble(50, diagrams::events_row_y(run), &w);
     if (w >= quit_angle) break;
-    revolution(d, g, run, w, mean_valve, &maxdie);
+    gear::revolution(d, g, run, w, mean_valve, &maxdie);
     diagrams::plot(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap, d.pw);
     diagrams::summary(g.posn_d.data(), g.valtrav.data(), maxdie, d.ab, d.lap, run);
   }
@@ -61,11 +61,11 @@ void picture(const data::locodata& d, gear::GearState& g, diagrams::MovieScale& 
   int crank = 0;
   for (;;) {
     platform::outtextxy(50, 465, stop_prompt);
-    double xg = calculate(d, g, run, w, crank, &maxdie);
+    double xg = gear::calculate(d, g, run, w, crank, &maxdie);
     g.valtrav[std::abs(crank)] = xg - mean_valve;
-    diagrams::MovieFrame frame = movie(d, g, scale, run, g.valtrav.data(), xg, crank);
+    diagrams::MovieFrame frame = diagrams::movie(d, g, scale, run, g.valtrav.data(), xg, crank);
     platform::delay(frame_hold_ms);
-    wipe_frame(frame);
+    diagrams::wipe_frame(frame);
     crank += step;
     if (platform::kbhit()) {
       platform::discard_waiting_keys();
