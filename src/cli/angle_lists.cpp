@@ -8,18 +8,17 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "cli/command_line_parsing.h"
+#include "cli/option_values.h"
 
 namespace cli {
 
 namespace {
 
 constexpr long most_sweep_angles = 1000000;
+constexpr double least_sweep_step = 1e-6;  // degrees; far finer than a lift arm can be set
 
-// The decimals a number is written with ("0.01" 2, "45" 0, "2.5e-1" 2); none for a
-// hexadecimal number, whose decimals are not its own.
+// The decimals a number is written with ("0.01" 2, "45" 0, "2.5e-1" 2).
 std::optional<int> decimals_of(const std::string& word) {
-  if (word.find_first_of("xX") != std::string::npos) return std::nullopt;
   std::size_t e = word.find_first_of("eE");
   std::string mantissa = word.substr(0, e);
   std::size_t point = mantissa.find('.');
@@ -41,12 +40,13 @@ double rounded_angle(double angle, std::optional<int> decimals) {
 }  // namespace
 
 std::vector<double> angle_list(const std::string& text) {
+  return angle_list(std::vector<std::string>{text});
+}
+
+std::vector<double> angle_list(const std::vector<std::string>& texts) {
   std::vector<double> angles;
-  std::stringstream words(text);
-  for (std::string word; std::getline(words, word, ',');) {
-    angles.push_back(number_argument(word, "lift-arm angle"));
-  }
-  if (angles.empty()) throw std::invalid_argument("--angles needs at least one angle");
+  for (const std::string& item : list_items(texts, "--angles"))
+    angles.push_back(lift_arm_angle_value(item, "lift-arm angle"));
   return angles;
 }
 
@@ -56,9 +56,12 @@ std::vector<double> sweep_angles(const std::string& text) {
   for (std::string word; std::getline(words, word, ':');) parts.push_back(word);
   if (parts.size() != 3 || text.back() == ':')
     throw std::invalid_argument("--sweep takes FROM:TO:STEP, not \"" + text + "\"");
-  double from = number_argument(parts[0], "sweep start");
-  double to = number_argument(parts[1], "sweep end");
-  double step = number_argument(parts[2], "sweep step");
+  double from = lift_arm_angle_value(parts[0], "--sweep start");
+  double to = lift_arm_angle_value(parts[1], "--sweep end");
+  double step = number_value(parts[2], "--sweep step");
+  if (step != 0 && std::fabs(step) < least_sweep_step)
+    throw std::invalid_argument("--sweep step " + parts[2] +
+                                " is too small: a step is at least a millionth of a degree");
   if (step == 0 || (to - from) / step < 0)
     throw std::invalid_argument("--sweep step " + parts[2] + " does not lead from " + parts[0] +
                                 " to " + parts[1]);

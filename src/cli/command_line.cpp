@@ -20,7 +20,7 @@ int close_standard_output(const char* program, int status) {
   if (std::fclose(stdout) != 0) lost = true;
   if (lost && status == 0) {
     say_standard_output_lost(program, errno);
-    return usage_status;
+    return exit_bad_input;
   }
   return status;
 }
@@ -41,10 +41,10 @@ int batch_main(const char* program, int (*run)(int, char**), int argc, char** ar
     status = run(argc, argv);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s: %s\n", program, failure.what());
-    status = usage_status;
+    status = exit_bad_input;
   } catch (...) {
     std::fprintf(stderr, "%s: stopped by an unexpected failure\n", program);
-    status = usage_status;
+    status = exit_bad_input;
   }
   return close_standard_output(program, status);
 }

@@ -2,20 +2,17 @@
 #include <optional>
 #include <string>
 
-// What the batch programs (the report and the tuner) share about their command line and
-// their way out.
-namespace cli {
+#include "cli/exit_status.h"
 
-// Status of a command line that cannot be run, and of a run stopped by anything but a gear
-// that cannot be assembled.
-inline constexpr int usage_status = 2;
+// What the batch programs (the report and the tuner) share about their way out.
+namespace cli {
 
 // The outcome of reading a command line: either options to run, or an exit status with
 // the text to print (help and version to standard output, errors to standard error).
 template <class Options>
 struct ParsedLine {
   std::optional<Options> options;
-  int status = 0;
+  int status = exit_done;
   std::string out;
   std::string err;
 };
@@ -26,9 +23,9 @@ struct ParsedLine {
 bool standard_output_written(const char* program);
 
 // The whole of a batch program's main: `run` with its arguments, any exception that
-// escapes it turned into a message on standard error and usage_status, and standard output
-// closed at the end so that a failure the last write did not show (a full disk, a lost
-// connection) still ends the run with a failure.
+// escapes it turned into a message on standard error and exit_bad_input, and standard
+// output closed at the end so that a failure the last write did not show (a full disk, a
+// lost connection) still ends the run with a failure.
 int batch_main(const char* program, int (*run)(int, char**), int argc, char** argv);
 
 }  // namespace cli

@@ -88,4 +88,15 @@ data::locodata set_to_use(const std::string& datafile, const std::string& wanted
   return set;
 }
 
+data::locodata set_to_run(const CommonOptions& options) {
+  data::locodata set = set_to_use(options.datafile, options.set);
+  std::string title = "set \"" + data::visible_text(set.name) + "\"";
+  if (set.piston != 1 && set.piston != -1)
+    throw SetChoiceFault{title + " has valve type " + std::to_string(set.piston) +
+                         "; it must be 1 (piston valves) or -1 (slide valves)"};
+  if (set.ro == 0 && !options.ro_criterion)
+    throw SetChoiceFault{title + " has ro 0; say how to compute it with --ro-criterion total|half"};
+  return set;
+}
+
 }  // namespace cli

@@ -59,9 +59,11 @@ nlohmann::ordered_json json_stroke(const study::StrokeEvents& events, const char
 
 namespace {
 
-std::string text_head(const data::locodata& set, const study::SetupFigures& setup) {
+std::string text_head(const data::locodata& set, const study::SetupFigures& setup,
+                      data::Unit unit) {
   std::string out;
   char line[256];
+  const std::string u = data::after_length(unit);
   out += "Walschaerts valve gear: ";
   out += data::visible_text(set.name);
   out += ", ";
@@ -69,30 +71,37 @@ std::string text_head(const data::locodata& set, const study::SetupFigures& setu
   out += "\n";
   std::snprintf(line, sizeof line,
                 "return crank %s main crank by %.3f degrees; centre of curvature of link to r "
-                "%.3f\n",
-                set.piston == -1 ? "leads" : "follows", setup.b < 0 ? -setup.b : setup.b, setup.zr);
+                "%.3f%s\n",
+                set.piston == -1 ? "leads" : "follows", setup.b < 0 ? -setup.b : setup.b, setup.zr,
+                u.c_str());
   out += line;
   std::snprintf(line, sizeof line,
                 "inclination of gear %.3f degrees; mid-gear lift arm %.3f degrees; mean valve "
-                "position %.3f\n",
-                setup.incl, setup.wmid, setup.mean_valve);
+                "position %.3f%s\n",
+                setup.incl, setup.wmid, setup.mean_valve, u.c_str());
   out += line;
-  std::snprintf(line, sizeof line, "eccentric rod ro %.3f (%s); lap %.3f, port width %.3f\n",
-                set.ro, setup.ro_computed ? "computed" : "as given", set.lap, set.pw);
+  std::snprintf(line, sizeof line, "eccentric rod ro %.3f%s (%s); lap %.3f%s, port width %.3f%s\n",
+                set.ro, u.c_str(), setup.ro_computed ? "computed" : "as given", set.lap, u.c_str(),
+                set.pw, u.c_str());
   out += line;
   std::snprintf(line, sizeof line,
                 "link swing over a revolution %.2f degrees front, %.2f degrees back\n",
                 setup.swing_front, setup.swing_back);
   out += line;
-  out +=
-      "Lengths in the set's unit; cut-off, release and compression in percent of the stroke"
-      " in which they happen.\n\n";
+  out += std::string("Lengths in ") + data::unit_words(unit) +
+         "; cut-off, release and compression in percent of the stroke in which they happen.\n\n";
   out +=
       "           |------------- front of cylinder -------------|"
       "|-------------- back of cylinder -------------|\n";
   out +=
       "    angle      lead     port  cut-off  release   compr.      lead     port  cut-off"
       "  release   compr.   maxdie\n";
+  if (unit != data::Unit::none) {
+    const char* l = data::unit_symbol(unit);
+    std::snprintf(line, sizeof line, "%9s %9s%9s%9s%9s%9s %9s%9s%9s%9s%9s %8s\n", "deg", l, l, "%",
+                  "%", "%", l, l, "%", "%", "%", l);
+    out += line;
+  }
   return out;
 }
 
@@ -124,8 +133,10 @@ std::string csv_row(const study::AngleReport& angle) {
 
 // The document is {"set": ..., "setup": ..., "angles": [...]}, laid out as a whole
 // document dumped with an indent of 2 would be, written a piece at a time.
-std::string json_head(const data::locodata& set, const study::SetupFigures& setup) {
+std::string json_head(const data::locodata& set, const study::SetupFigures& setup,
+                      data::Unit unit) {
   nlohmann::ordered_json document;
+  if (unit != data::Unit::none) document["unit"] = data::unit_symbol(unit);
   nlohmann::ordered_json json_set = {{"name", set.name}, {"piston", set.piston}};
   for (const data::LengthField& length : data::length_fields)
     json_set[length.name] = set.*length.field;
@@ -160,16 +171,16 @@ std::string json_row(const study::AngleReport& angle, std::size_t index) {
 }  // namespace
 
 std::string format_head(ReportFormat format, const data::locodata& set,
-                        const study::SetupFigures& setup) {
+                        const study::SetupFigures& setup, data::Unit unit) {
   switch (format) {
     case ReportFormat::csv:
       return csv_head();
     case ReportFormat::json:
-      return json_head(set, setup);
+      return json_head(set, setup, unit);
     case ReportFormat::text:
       break;
   }
-  return text_head(set, setup);
+  return text_head(set, setup, unit);
 }
 
 std::string format_row(ReportFormat format, const study::AngleReport& angle, std::size_t index) {
@@ -243,8 +254,8 @@ std::string format_tail(ReportFormat format, std::size_t rows, const TableNotes&
   return rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
 }
 
-std::string format_report(ReportFormat format, const study::Results& report) {
-  std::string out = format_head(format, report.set, report.setup);
+std::string format_report(ReportFormat format, const study::Results& report, data::Unit unit) {
+  std::string out = format_head(format, report.set, report.setup, unit);
   TableNotes notes;
   for (std::size_t i = 0; i < report.notches.size(); ++i) {
     out += format_row(format, report.notches[i].events, i);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/shortest_number.h"
+#include "data/unit.h"
 #include "study/results.h"
 
 namespace exports {
@@ -12,9 +13,11 @@ enum class ReportFormat { text, csv, json };
 // The report as a lined-up text table, as CSV, or as JSON, made a piece at a time so that a
 // sweep of any length is written while it is computed: the head once the gear is set up,
 // then each angle's row (numbered from 0) in the order of the angles, then the tail after
-// `rows` rows. Pieces joined in order give the whole document.
+// `rows` rows. Pieces joined in order give the whole document. With a unit, the text labels
+// every length with it and the JSON names it ("unit"); CSV stays as it is, a header of
+// names over numbers.
 std::string format_head(ReportFormat format, const data::locodata& set,
-                        const study::SetupFigures& setup);
+                        const study::SetupFigures& setup, data::Unit unit = data::Unit::none);
 std::string format_row(ReportFormat format, const study::AngleReport& angle, std::size_t index);
 // The lines under the text table that say why a cut-off is missing: where the valve never
 // opens a port. Rows one after another that miss the same cut-offs, at angles in even steps
@@ -39,6 +42,7 @@ std::string format_tail(ReportFormat format, std::size_t rows,
                         const TableNotes& notes = TableNotes());
 
 // The whole report in one piece.
-std::string format_report(ReportFormat format, const study::Results& report);
+std::string format_report(ReportFormat format, const study::Results& report,
+                          data::Unit unit = data::Unit::none);
 
 }  // namespace exports

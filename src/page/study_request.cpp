@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/angle_lists.h"
-#include "cli/command_line_parsing.h"
+#include "cli/option_values.h"
 
 namespace page {
 
@@ -28,7 +28,7 @@ double number_member(const Json& request, const char* name, const char* what, do
   std::string text = text_member(request, name);
   if (text.empty()) return absent;
   try {
-    return cli::number_argument(text, what);
+    return cli::length_value(text, what);
   } catch (const std::invalid_argument& fault) {
     throw RequestFault(fault.what());
   }

@@ -18,6 +18,6 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!platform::open_standard_descriptors("walschaerts-report", true)) return cli::usage_status;
+  if (!platform::open_standard_descriptors("walschaerts-report", true)) return cli::exit_bad_input;
   return cli::batch_main("walschaerts-report", run, argc, argv);
 }

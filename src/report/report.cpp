@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.h"
 #include "cli/set_choice.h"
-#include "data/visible_text.h"
 #include "export/formats.h"
 #include "export/output_stream.h"
 #include "export/pose_drawing.h"
@@ -28,9 +28,6 @@ namespace report {
 
 namespace {
 
-constexpr int bad_input = 2;
-constexpr int gear_fails = 3;
-
 // A fault of the input that ends the report with status 2.
 struct InputFault {
   std::string message;
@@ -41,13 +38,14 @@ struct InputFault {
 // pictures, which are written once all are known.
 class StreamedReport : public study::Sink {
  public:
-  StreamedReport(platform::OutputFile* out, exports::ReportFormat format, bool keep_notches)
-      : out_(out), format_(format), keep_notches_(keep_notches) {}
+  StreamedReport(platform::OutputFile* out, exports::ReportFormat format, data::Unit unit,
+                 bool keep_notches)
+      : out_(out), format_(format), unit_(unit), keep_notches_(keep_notches) {}
 
   void setup(const data::locodata& set, const study::SetupFigures& setup) override {
     kept.set = set;
     kept.setup = setup;
-    write(exports::format_head(format_, set, setup));
+    write(exports::format_head(format_, set, setup, unit_));
   }
   std::string row_text(const study::AngleReport& angle, std::size_t index) const override {
     return out_ ? exports::format_row(format_, angle, index) : std::string();
@@ -78,6 +76,7 @@ class StreamedReport : public study::Sink {
 
   platform::OutputFile* out_;
   exports::ReportFormat format_;
+  data::Unit unit_;
   bool keep_notches_;
   std::size_t rows_ = 0;
   exports::TableNotes notes_;
@@ -149,14 +148,7 @@ bool takes_standard_output(const ReportOptions& options) {
 
 int run_report(const ReportOptions& options) {
   try {
-    data::locodata set = cli::set_to_use(options.datafile, options.set);
-    if (set.piston != 1 && set.piston != -1)
-      throw InputFault{"set \"" + data::visible_text(set.name) + "\" has valve type " +
-                       std::to_string(set.piston) +
-                       "; it must be 1 (piston valves) or -1 (slide valves)"};
-    if (set.ro == 0 && !options.ro_criterion)
-      throw InputFault{"set \"" + data::visible_text(set.name) +
-                       "\" has ro 0; say how to compute it with --ro-criterion total|half"};
+    data::locodata set = cli::set_to_run(options);
     // The pictures' files are opened first, so a path that cannot be written is told before
     // the sweep is run.
     platform::OutputFile svg, png;
@@ -170,7 +162,7 @@ int run_report(const ReportOptions& options) {
     study::Definition definition = study_definition(options);
     definition.set = set;
     definition.keep.revolutions = !options.svg.empty() || !options.png.empty();
-    StreamedReport streamed(table_printed ? &table : nullptr, options.format,
+    StreamedReport streamed(table_printed ? &table : nullptr, options.format, options.unit,
                             definition.keep.revolutions);
     study::run(definition, streamed);
     streamed.finish();
@@ -184,18 +176,18 @@ int run_report(const ReportOptions& options) {
       finish_output(png, bytes);
     }
     motion.write(streamed.kept.set);
-    return 0;
+    return cli::exit_done;
   } catch (const InputFault& fault) {
     std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());
-    return bad_input;
+    return cli::exit_bad_input;
   } catch (const cli::SetChoiceFault& fault) {
     std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());
-    return bad_input;
+    return cli::exit_bad_input;
   } catch (const study::GearFailure& failure) {
     std::fprintf(stderr, "walschaerts-report: the gear cannot be assembled %s: %s",
                  failure.where.c_str(), failure.message.c_str());
     if (failure.message.empty() || failure.message.back() != '\n') std::fputc('\n', stderr);
-    return gear_fails;
+    return cli::exit_gear_fails;
   }
 }
 

@@ -11,20 +11,21 @@
 #include <vector>
 
 #include "cli/angle_lists.h"
-#include "cli/command_line_parsing.h"
+#include "cli/option_values.h"
+#include "cli/shell.h"
 #include "export/svg_chart.h"
-#include "platform/usable_cores.h"
 
 namespace report {
 
 namespace {
 
 // The poses, the drawing and the animation: what goes with what, and what fits.
-void check_motion_options(const CLI::App& app, ReportOptions& options,
-                          const std::string& poses_format) {
+void check_motion_options(const CLI::App& app, ReportOptions& options, const std::string& step,
+                          const std::string& poses_format, const std::string& crank) {
   if (options.poses.empty() && (app.count("--step") || !poses_format.empty()))
     throw std::invalid_argument("--step and --poses-format go with --poses FILE");
-  if (options.step < 1 || 360 % options.step != 0)
+  if (!step.empty()) options.step = static_cast<int>(cli::whole_value(step, "--step", 1, 360));
+  if (360 % options.step != 0)
     throw std::invalid_argument("--step " + std::to_string(options.step) +
                                 " is not a whole divisor of 360");
   options.poses_format = poses_format == "json"  ? exports::PosesFormat::json
@@ -34,9 +35,8 @@ void check_motion_options(const CLI::App& app, ReportOptions& options,
   bool crank_given = app.count("--crank") > 0;
   if (options.dxf.empty() == crank_given)
     throw std::invalid_argument("--dxf FILE and --crank DEG go together");
-  if (options.crank < -360 || options.crank > 360)
-    throw std::invalid_argument("--crank " + std::to_string(options.crank) +
-                                " is not between -360 and 360");
+  if (!crank.empty())
+    options.crank = static_cast<int>(cli::whole_value(crank, "--crank", -360, 360));
   for (const auto& [path, option] :
        {std::pair{&options.dxf, "--dxf"}, std::pair{&options.svg_motion, "--svg-motion"}})
     if (!path->empty() && options.angles.size() != 1)
@@ -60,25 +60,25 @@ exports::PosesFormat poses_format_of(const std::string& path) {
 }
 
 ParsedCommandLine parse_command_line(int argc, char** argv) {
-  CLI::App app{"Valve events of a Walschaerts valve gear for many lift-arm angles at once.",
-               "walschaerts-report"};
-  app.set_version_flag("--version", std::string("walschaerts-report ") + WALSCHAERTS_VERSION);
+  cli::Shell shell("walschaerts-report",
+                   "Valve events of a Walschaerts valve gear for many lift-arm angles at once.");
+  CLI::App& app = shell.app();
   ReportOptions options;
-  std::string set, angles, sweep, criterion, format = "text";
-  app.add_option("DATAFILE", options.datafile,
-                 "data file of gear sets (default: the built-in default set)");
-  app.add_option("--set", set, "which set of DATAFILE: 1-based number or title")
-      ->type_name("N|TITLE");
-  app.add_option("--angles", angles, "lift-arm angles, comma separated (default: 0)")
+  std::vector<std::string> angles;
+  std::string sweep, exhaust_lap, format = "text";
+  shell.add_common_options(
+      options, {"which set of DATAFILE: 1-based number or title",
+                "how to compute ro when the set's ro is 0: total (equal total swing) or half "
+                "(equal swing at half stroke)",
+                "threads that solve the angles side by side (default: every core it may use)"});
+  shell
+      .add_repeatable("--angles", angles,
+                      "lift-arm angles from -90 to 90, comma separated; may be repeated "
+                      "(default: 0)")
       ->type_name("LIST");
   app.add_option("--sweep", sweep, "lift-arm angles from FROM to TO by STEP")
       ->type_name("FROM:TO:STEP");
-  app.add_option("--ro-criterion", criterion,
-                 "how to compute ro when the set's ro is 0: total (equal total swing) or half "
-                 "(equal swing at half stroke)")
-      ->check(cli::one_of({"total", "half"}))
-      ->type_name("total|half");
-  app.add_option("--exhaust-lap", options.exhaust_lap,
+  app.add_option("--exhaust-lap", exhaust_lap,
                  "exhaust lap for release and compression (negative: exhaust clearance)")
       ->type_name("E");
   app.add_option("--format", format, "what goes to standard output")
@@ -90,13 +90,12 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                  "the diagram screen of the interactive program for up to five angles, as PNG")
       ->type_name("FILE");
 
-  std::string poses_format;
+  std::string step, poses_format, crank;
   app.add_option("--poses", options.poses,
                  "every joint at every crank position of each angle's revolution, as CSV or "
                  "JSON (- for standard output)")
       ->type_name("FILE");
-  app.add_option("--step", options.step,
-                 "crank degrees between poses, a whole divisor of 360 (default 1)")
+  app.add_option("--step", step, "crank degrees between poses, a whole divisor of 360 (default 1)")
       ->type_name("DEG");
   app.add_option("--poses-format", poses_format,
                  "form of the poses (default: json for a .json file, csv otherwise)")
@@ -105,35 +104,24 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   app.add_option("--dxf", options.dxf,
                  "a CAD drawing (DXF R12) of the gear at one lift-arm angle and --crank")
       ->type_name("FILE");
-  app.add_option("--crank", options.crank,
+  app.add_option("--crank", crank,
                  "crank angle of the --dxf drawing, whole degrees from -360 to 360")
       ->type_name("DEG");
   app.add_option("--svg-motion", options.svg_motion,
                  "the moving picture of one lift-arm angle as an animated SVG")
       ->type_name("FILE");
-  options.jobs = platform::usable_cores();
-  app.add_option("--jobs", options.jobs,
-                 "threads that solve the angles side by side (default: every core it may use)")
-      ->type_name("N");
 
-  return cli::parse_with<ReportOptions>(app, argc, argv, [&] {
-    if (!set.empty() && options.datafile.empty())
-      throw std::invalid_argument("--set chooses a set of a DATAFILE, and none was given");
-    options.set = set;
+  return shell.parse<ReportOptions>(argc, argv, [&] {
     if (!angles.empty()) options.angles = cli::angle_list(angles);
     if (!sweep.empty()) {
       std::vector<double> swept = cli::sweep_angles(sweep);
       options.angles.insert(options.angles.end(), swept.begin(), swept.end());
     }
     if (options.angles.empty()) options.angles.push_back(0);
-    if (!criterion.empty())
-      options.ro_criterion =
-          criterion == "total" ? gear::RoCriterion::total : gear::RoCriterion::half;
     options.format = format == "csv"    ? exports::ReportFormat::csv
                      : format == "json" ? exports::ReportFormat::json
                                         : exports::ReportFormat::text;
-    if (!std::isfinite(options.exhaust_lap))
-      throw std::invalid_argument("--exhaust-lap must be a finite number");
+    if (!exhaust_lap.empty()) options.exhaust_lap = cli::length_value(exhaust_lap, "--exhaust-lap");
     if (!options.png.empty() && options.angles.size() > 5)
       throw std::invalid_argument("--png shows at most five angles, " +
                                   std::to_string(options.angles.size()) + " were given");
@@ -141,8 +129,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
       throw std::invalid_argument(
           "--svg shows at most " + std::to_string(exports::most_chart_angles) +
           " angles on one chart, " + std::to_string(options.angles.size()) + " were given");
-    check_motion_options(app, options, poses_format);
-    if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
+    check_motion_options(app, options, step, poses_format, crank);
     return options;
   });
 }

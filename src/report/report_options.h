@@ -4,21 +4,17 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/common_options.h"
 #include "export/formats.h"
 #include "export/poses.h"
-#include "gear/ro_criterion.h"
 #include "study/definition.h"
 
 namespace report {
 
-// What one run of the batch report is asked to do.
-
-struct ReportOptions {
-  std::string datafile;        // empty: the built-in default set
-  std::string set;             // 1-based number or title; empty: the only set
+// What one run of the batch report is asked to do, beyond what the tuner is also told.
+struct ReportOptions : cli::CommonOptions {
   std::vector<double> angles;  // lift-arm angles in the order given
-  std::optional<gear::RoCriterion> ro_criterion;
-  double exhaust_lap = 0;  // negative: exhaust clearance
+  double exhaust_lap = 0;      // negative: exhaust clearance
   exports::ReportFormat format = exports::ReportFormat::text;
   std::string svg;    // empty: no SVG
   std::string png;    // empty: no PNG
@@ -28,7 +24,6 @@ struct ReportOptions {
   std::string dxf;         // empty: no drawing
   int crank = 0;           // crank angle of the drawing
   std::string svg_motion;  // empty: no animation
-  unsigned jobs = 1;       // threads solving the angles side by side
 };
 
 // What the study itself is asked: the angles, ro's criterion, the exhaust lap, the threads.

@@ -18,8 +18,6 @@ namespace tune {
 
 namespace {
 
-constexpr int bad_input = 2;
-constexpr int gear_fails = 3;
 constexpr double default_reach = 0.10;  // of a dimension's value either way
 
 // The dimensions of --vary with their bounds, into the problem's varied and fixed ones.
@@ -128,15 +126,12 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
 
 int run_tune(const TuneOptions& options) {
   try {
-    data::locodata start = cli::set_to_use(options.datafile, options.set);
-    if (start.ro == 0 && !options.ro_criterion)
-      throw TuneInputFault{"set \"" + data::visible_text(start.name) +
-                           "\" has ro 0; say how to compute it with --ro-criterion total|half"};
+    data::locodata start = cli::set_to_run(options);
     TuneStart prepared = prepare_tuning(options, start);
     if (!prepared.start.feasible) {
       std::fprintf(stderr, "walschaerts-tune: the starting set \"%s\" cannot be tuned: %s\n",
                    data::visible_text(start.name).c_str(), prepared.start.fault.c_str());
-      return gear_fails;
+      return cli::exit_gear_fails;
     }
     TuneOutcome outcome = tune(prepared.problem, prepared.start, options);
     std::string saved_why;
@@ -154,15 +149,15 @@ int run_tune(const TuneOptions& options) {
     if (!options.save_title.empty() && outcome.tuned && !saved) {
       std::fprintf(stderr, "walschaerts-tune: the tuned set was not saved: %s\n",
                    saved_why.c_str());
-      return bad_input;
+      return cli::exit_bad_input;
     }
-    return cli::standard_output_written("walschaerts-tune") ? 0 : bad_input;
+    return cli::standard_output_written("walschaerts-tune") ? cli::exit_done : cli::exit_bad_input;
   } catch (const TuneInputFault& fault) {
     std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
-    return bad_input;
+    return cli::exit_bad_input;
   } catch (const cli::SetChoiceFault& fault) {
     std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
-    return bad_input;
+    return cli::exit_bad_input;
   }
 }
 

@@ -5,24 +5,17 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "cli/command_line_parsing.h"
-#include "platform/usable_cores.h"
+#include "cli/angle_lists.h"
+#include "cli/option_values.h"
+#include "cli/shell.h"
+#include "data/shortest_number.h"
 #include "tune/dimensions.h"
 
 namespace tune {
 
 namespace {
 
-using cli::number_argument;
-using cli::one_of;
-
-std::vector<std::string> words_of(const std::string& text, char separator) {
-  std::vector<std::string> words;
-  std::stringstream in(text);
-  for (std::string word; std::getline(in, word, separator);) words.push_back(word);
-  if (!text.empty() && text.back() == separator) words.push_back("");
-  return words;
-}
+constexpr long most_evals = 1000000000;
 
 // "NAME=VALUE" split at the first '='.
 std::pair<std::string, std::string> assignment(const std::string& text, const std::string& option) {
@@ -32,21 +25,17 @@ std::pair<std::string, std::string> assignment(const std::string& text, const st
   return {text.substr(0, at), text.substr(at + 1)};
 }
 
-std::vector<double> angle_list(const std::string& text) {
-  std::vector<double> angles;
-  for (const std::string& word : words_of(text, ',')) {
-    double angle = cli::number_argument(word, "notch");
-    if (std::find(angles.begin(), angles.end(), angle) != angles.end())
-      throw std::invalid_argument("--angles names the notch " + word + " twice");
-    angles.push_back(angle);
-  }
-  if (angles.empty()) throw std::invalid_argument("--angles needs at least one notch");
+std::vector<double> notch_list(const std::vector<std::string>& values) {
+  std::vector<double> angles = cli::angle_list(values);
+  for (auto angle = angles.begin(); angle != angles.end(); ++angle)
+    if (std::find(angles.begin(), angle, *angle) != angle)
+      throw std::invalid_argument("--angles names the notch " + data::shortest(*angle) + " twice");
   return angles;
 }
 
-std::vector<std::string> vary_list(const std::string& text) {
+std::vector<std::string> vary_list(const std::vector<std::string>& values) {
   std::vector<std::string> names;
-  for (const std::string& word : words_of(text, ',')) {
+  for (const std::string& word : cli::list_items(values, "--vary")) {
     if (!dimension_named(word))
       throw std::invalid_argument("--vary: \"" + word +
                                   "\" is not one of the nineteen dimensions (yg pk eh qf qt ab "
@@ -55,7 +44,6 @@ std::vector<std::string> vary_list(const std::string& text) {
       throw std::invalid_argument("--vary names " + word + " twice");
     names.push_back(word);
   }
-  if (names.empty()) throw std::invalid_argument("--vary needs at least one dimension");
   return names;
 }
 
@@ -63,23 +51,34 @@ void add_range(std::map<std::string, Bounds>& ranges, const std::string& text) {
   auto [name, span] = assignment(text, "--range");
   if (!dimension_named(name))
     throw std::invalid_argument("--range: \"" + name + "\" is not one of the nineteen dimensions");
-  std::vector<std::string> ends = words_of(span, ':');
-  if (ends.size() != 2)
+  std::size_t colon = span.find(':');
+  if (colon == std::string::npos || span.find(':', colon + 1) != std::string::npos)
     throw std::invalid_argument("--range takes NAME=LO:HI, not \"" + text + "\"");
-  Bounds bounds{cli::number_argument(ends[0], "--range low end"),
-                cli::number_argument(ends[1], "--range high end")};
+  Bounds bounds{cli::length_value(span.substr(0, colon), "--range low end"),
+                cli::length_value(span.substr(colon + 1), "--range high end")};
   if (bounds.low > bounds.high)
     throw std::invalid_argument("--range " + text + ": the low end is above the high end");
   if (ranges.count(name)) throw std::invalid_argument("--range gives " + name + " twice");
   ranges[name] = bounds;
 }
 
+void add_cutoff(TuneOptions& options, const std::string& text) {
+  auto [angle_text, percent_text] = assignment(text, "--cutoff");
+  double angle = cli::lift_arm_angle_value(angle_text, "--cutoff notch");
+  if (std::find(options.angles.begin(), options.angles.end(), angle) == options.angles.end())
+    throw std::invalid_argument("--cutoff " + text + ": " + angle_text +
+                                " is not one of the notches of --angles");
+  if (options.cutoff_targets.count(angle))
+    throw std::invalid_argument("--cutoff gives the notch " + angle_text + " twice");
+  options.cutoff_targets[angle] = cli::number_value(percent_text, "--cutoff target");
+}
+
 // The weights named; those not named keep their defaults.
-Weights weight_list(const std::string& text) {
+Weights weight_list(const std::vector<std::string>& values) {
   Weights weights;
-  for (const std::string& word : words_of(text, ',')) {
+  for (const std::string& word : cli::list_items(values, "--weights")) {
     auto [name, value_text] = assignment(word, "--weights");
-    double value = cli::number_argument(value_text, "weight");
+    double value = cli::number_value(value_text, "--weights " + name);
     if (value < 0) throw std::invalid_argument("--weights: a weight cannot be negative");
     if (name == "cut")
       weights.cut = value;
@@ -95,6 +94,8 @@ Weights weight_list(const std::string& text) {
   return weights;
 }
 
+// A seed names a spread of starts rather than measures anything: every one of its 64 bits
+// may be set, beyond what a double holds exactly.
 std::uint64_t seed_number(const std::string& text) {
   std::uint64_t seed = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
@@ -116,62 +117,56 @@ void check_title(const std::string& title) {
 }  // namespace
 
 ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
-  CLI::App app{
-      "Balances the valve events of a Walschaerts valve gear: varies the chosen "
-      "dimensions within their bounds to even out the two strokes at every notch.",
-      "walschaerts-tune"};
-  app.set_version_flag("--version", std::string("walschaerts-tune ") + WALSCHAERTS_VERSION);
+  cli::Shell shell("walschaerts-tune",
+                   "Balances the valve events of a Walschaerts valve gear: varies the chosen "
+                   "dimensions within their bounds to even out the two strokes at every notch.");
+  CLI::App& app = shell.app();
   TuneOptions options;
-  options.jobs = platform::usable_cores();
-  std::string angles, vary, weights, criterion, seed, format = "text";
-  std::vector<std::string> ranges, cutoffs;
-  app.add_option("DATAFILE", options.datafile,
-                 "data file of gear sets (default: the built-in default set)");
-  app.add_option("--set", options.set, "the set to start from: 1-based number or title")
-      ->type_name("N|TITLE");
-  app.add_option("--angles", angles, "the notches to balance (default 25,15,-15,-25)")
+  std::vector<std::string> angles, vary, ranges, cutoffs, weights;
+  std::string max_swing, max_die, max_evals, seed, format = "text";
+  shell.add_common_options(
+      options, {"the set to start from: 1-based number or title",
+                "recompute ro for every variant instead of varying it: total (equal total "
+                "swing) or half (equal swing at half stroke)",
+                "threads (default: every core it may use)"});
+  shell.add_repeatable("--angles", angles, "the notches to balance (default 25,15,-15,-25)")
       ->type_name("LIST");
-  app.add_option("--vary", vary, "the dimensions it may change (default ao,ro,pr,qt,qf,fa,pk,ka)")
+  shell
+      .add_repeatable("--vary", vary,
+                      "the dimensions it may change (default ao,ro,pr,qt,qf,fa,pk,ka)")
       ->type_name("LIST");
-  app.add_option("--range", ranges,
-                 "bounds of one dimension (default: within 10 % of its value); repeatable")
+  shell
+      .add_repeatable("--range", ranges,
+                      "bounds of a dimension (default: within 10 % of its value); repeat it or "
+                      "give a comma list")
       ->type_name("NAME=LO:HI");
   bool hold = false, free = false;
   app.add_flag("--hold-cutoff", hold,
                "keep each notch's mean cut-off within 0.5 points of the starting set's "
                "(the default)");
   app.add_flag("--no-hold-cutoff", free, "let the mean cut-offs go where the search takes them");
-  app.add_option("--cutoff", cutoffs,
-                 "a target mean cut-off for a notch instead, in percent; repeatable")
+  shell
+      .add_repeatable("--cutoff", cutoffs,
+                      "a target mean cut-off for a notch instead, in percent; repeat it or give "
+                      "a comma list")
       ->type_name("ANGLE=PCT");
-  app.add_option("--max-swing", options.max_swing,
+  app.add_option("--max-swing", max_swing,
                  "the link may swing at most DEG either side (default 25)")
       ->type_name("DEG");
-  app.add_option("--max-die", options.max_die,
-                 "a limit on the greatest die displacement (default: none)")
+  app.add_option("--max-die", max_die, "a limit on the greatest die displacement (default: none)")
       ->type_name("D");
-  app.add_option("--weights", weights, "how much each term of the objective counts")
+  shell.add_repeatable("--weights", weights, "how much each term of the objective counts")
       ->type_name("cut=1,lead=1,die=0");
-  app.add_option("--ro-criterion", criterion,
-                 "recompute ro for every variant instead of varying it: total (equal total "
-                 "swing) or half (equal swing at half stroke)")
-      ->check(cli::one_of({"total", "half"}))
-      ->type_name("total|half");
   app.add_option("--save", options.save_title, "append the tuned set to DATAFILE under TITLE")
       ->type_name("TITLE");
   app.add_option("--format", format, "what goes to standard output")
       ->check(cli::one_of({"text", "json"}))
       ->type_name("text|json");
-  app.add_option("--jobs", options.jobs, "threads (default: every core it may use)")
-      ->type_name("N");
-  app.add_option("--max-evals", options.max_evals,
-                 "variants in total over all starts (default 2000)")
+  app.add_option("--max-evals", max_evals, "variants in total over all starts (default 2000)")
       ->type_name("N");
   app.add_option("--seed", seed, "seed of the spread of the starts (default 1)")->type_name("N");
 
-  return cli::parse_with<TuneOptions>(app, argc, argv, [&] {
-    if (!options.set.empty() && options.datafile.empty())
-      throw std::invalid_argument("--set chooses a set of a DATAFILE, and none was given");
+  return shell.parse<TuneOptions>(argc, argv, [&] {
     if (!options.save_title.empty() && options.datafile.empty())
       throw std::invalid_argument("--save appends to a DATAFILE, and none was given");
     if (!options.save_title.empty()) check_title(options.save_title);
@@ -179,34 +174,26 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
       throw std::invalid_argument("--hold-cutoff and --no-hold-cutoff cannot both be given");
     options.hold_cutoff = !free;
     if (!seed.empty()) options.seed = seed_number(seed);
-    if (!angles.empty()) options.angles = angle_list(angles);
+    if (!angles.empty()) options.angles = notch_list(angles);
     if (!vary.empty()) {
       options.vary = vary_list(vary);
       options.vary_named = true;
     } else {
       options.vary = default_varied;
     }
-    for (const std::string& range : ranges) add_range(options.ranges, range);
-    for (const std::string& text : cutoffs) {
-      auto [angle_text, percent_text] = assignment(text, "--cutoff");
-      double angle = cli::number_argument(angle_text, "--cutoff notch");
-      if (std::find(options.angles.begin(), options.angles.end(), angle) == options.angles.end())
-        throw std::invalid_argument("--cutoff " + text + ": " + angle_text +
-                                    " is not one of the notches of --angles");
-      if (options.cutoff_targets.count(angle))
-        throw std::invalid_argument("--cutoff gives the notch " + angle_text + " twice");
-      options.cutoff_targets[angle] = cli::number_argument(percent_text, "--cutoff target");
-    }
+    for (const std::string& range : cli::list_items(ranges, "--range"))
+      add_range(options.ranges, range);
+    for (const std::string& cutoff : cli::list_items(cutoffs, "--cutoff"))
+      add_cutoff(options, cutoff);
     if (!weights.empty()) options.weights = weight_list(weights);
-    if (!std::isfinite(options.max_swing) || options.max_swing <= 0)
+    if (!max_swing.empty()) options.max_swing = cli::number_value(max_swing, "--max-swing");
+    if (options.max_swing <= 0)
       throw std::invalid_argument("--max-swing must be a positive number of degrees");
-    if (options.max_die && (!std::isfinite(*options.max_die) || *options.max_die <= 0))
+    if (!max_die.empty()) options.max_die = cli::length_value(max_die, "--max-die");
+    if (options.max_die && *options.max_die <= 0)
       throw std::invalid_argument("--max-die must be a positive length");
-    if (options.jobs < 1) throw std::invalid_argument("--jobs must be at least 1");
-    if (options.max_evals < 1) throw std::invalid_argument("--max-evals must be at least 1");
-    if (!criterion.empty())
-      options.ro_criterion =
-          criterion == "total" ? gear::RoCriterion::total : gear::RoCriterion::half;
+    if (!max_evals.empty())
+      options.max_evals = cli::whole_value(max_evals, "--max-evals", 1, most_evals);
     if (options.ro_criterion && options.vary_named &&
         std::find(options.vary.begin(), options.vary.end(), "ro") != options.vary.end())
       throw std::invalid_argument(

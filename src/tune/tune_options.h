@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "gear/ro_criterion.h"
+#include "cli/common_options.h"
 
 namespace tune {
 
-// What one run of the tuner is asked to do.
 enum class TuneFormat { text, json };
 
 // How much each term of the objective counts: the difference of the two strokes' cut-offs
@@ -27,9 +26,9 @@ struct Bounds {
   double high = 0;
 };
 
-struct TuneOptions {
-  std::string datafile;                          // empty: the built-in default set
-  std::string set;                               // 1-based number or title
+// What one run of the tuner is asked to do, beyond what the report is also told; ro_criterion
+// has ro recomputed by it for every variant instead of varied.
+struct TuneOptions : cli::CommonOptions {
   std::vector<double> angles{25, 15, -15, -25};  // the notches
   std::vector<std::string> vary;                 // names of the dimensions it may change
   bool vary_named = false;                       // --vary was given (else the default list)
@@ -39,10 +38,8 @@ struct TuneOptions {
   double max_swing = 25;                    // degrees either side
   std::optional<double> max_die;            // greatest die displacement, set's unit
   Weights weights;
-  std::optional<gear::RoCriterion> ro_criterion;  // ro recomputed by it instead of varied
-  std::string save_title;                         // empty: no save
+  std::string save_title;  // empty: no save
   TuneFormat format = TuneFormat::text;
-  unsigned jobs = 1;
   long max_evals = 2000;
   std::uint64_t seed = 1;
 };

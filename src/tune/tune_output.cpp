@@ -56,7 +56,9 @@ std::string notch_row(const char* label, const study::AngleReport& notch) {
 std::string limits_line(const TuneOutcome& outcome, const TuneOptions& options) {
   std::string line =
       printed("limits: link swing at most %g degrees either side", options.max_swing);
-  if (options.max_die) line += printed(", die displacement at most %g", *options.max_die);
+  if (options.max_die)
+    line += printed(", die displacement at most %g%s", *options.max_die,
+                    data::after_length(options.unit).c_str());
   const Limits& limits = outcome.problem.limits;
   const std::vector<double>& notches = outcome.problem.definition.angles;
   std::string targets;
@@ -137,7 +139,7 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   if (!tuned) {
     out << nothing_better << "\n\n";
   } else {
-    out << "Dimensions changed (in the set's unit):\n";
+    out << "Dimensions changed (in " << data::unit_words(options.unit) << "):\n";
     std::vector<Change> changes = changes_of(set, tuned->report.set);
     for (const Change& change : changes)
       out << printed("  %-4s %12.6f -> %12.6f  %+8.3f %%\n", change.name, change.old_value,
@@ -146,9 +148,13 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
     out << "\n";
   }
 
-  out << "Lengths in the set's unit; cut-off in percent of the stroke.\n";
+  out << "Lengths in " << data::unit_words(options.unit) << "; cut-off in percent of the stroke.\n";
   out << "                  |--------- front ---------| |---------- back ---------|\n";
   out << "   notch              lead     port  cut-off      lead     port  cut-off    maxdie\n";
+  if (options.unit != data::Unit::none) {
+    const char* l = data::unit_symbol(options.unit);
+    out << printed("%8s  %-6s %9s%9s%9s %9s%9s%9s %9s\n", "deg", "", l, l, "%", l, l, "%", l);
+  }
   for (std::size_t i = 0; i < start.report.notches.size(); ++i) {
     out << printed("%8s  ", data::shortest(start.report.notches[i].events.angle).c_str())
         << notch_row("start", start.report.notches[i].events) << "\n";
@@ -178,6 +184,7 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
 
 std::string tune_json(const TuneOutcome& outcome, const TuneOptions& options, bool saved) {
   json document;
+  if (options.unit != data::Unit::none) document["unit"] = data::unit_symbol(options.unit);
   document["found"] = outcome.tuned.has_value();
   if (!outcome.tuned) document["message"] = nothing_better;
   document["start"] = json_evaluation(outcome.start);

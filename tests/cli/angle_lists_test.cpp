@@ -14,3 +14,25 @@ TEST(AngleLists, SweepCountsStepsWithoutDrift) {
   for (const char* bad : {"1:2", "1:2:0", "0:10:-1", "a:2:1", "1:2:3:"})
     EXPECT_THROW(cli::sweep_angles(bad), std::invalid_argument) << bad;
 }
+
+TEST(AngleLists, SweepRefusesStepsTooSmallAndEndsPastTheLiftArm) {
+  const struct {
+    const char* sweep;
+    const char* message;
+  } cases[] = {
+      {"0:1e-320:1e-322", "--sweep step 1e-322 is too small"},
+      {"-1e308:1e308:1e307", "--sweep start -1e308 is outside -90 to 90 degrees"},
+      {"0:95:5", "--sweep end 95 is outside -90 to 90 degrees"},
+      {"0:1:0x1", "--sweep step \"0x1\" is not a number"},
+      {"-90:90:0.0001", "gives more than a million angles"},
+  };
+  for (const auto& c : cases) {
+    try {
+      cli::sweep_angles(c.sweep);
+      ADD_FAILURE() << c.sweep << " was taken";
+    } catch (const std::invalid_argument& refused) {
+      EXPECT_NE(std::string(refused.what()).find(c.message), std::string::npos) << refused.what();
+    }
+  }
+  EXPECT_EQ(cli::sweep_angles("-90:90:90"), (std::vector<double>{-90, 0, 90}));
+}

@@ -41,13 +41,15 @@ TEST(MotionOptions, WhatDoesNotFitIsRefused) {
     const char* message;
   } cases[] = {
       {{"--poses", "p.csv", "--step", "7"}, "--step 7 is not a whole divisor of 360"},
-      {{"--poses", "p.csv", "--step", "0"}, "--step 0 is not a whole divisor of 360"},
-      {{"--poses", "p.csv", "--step", "720"}, "--step 720 is not a whole divisor of 360"},
+      {{"--poses", "p.csv", "--step", "0"}, "--step takes a whole number from 1 to 360, not \"0\""},
+      {{"--poses", "p.csv", "--step", "720"},
+       "--step takes a whole number from 1 to 360, not \"720\""},
       {{"--step", "10"}, "--step and --poses-format go with --poses FILE"},
       {{"--poses-format", "json"}, "--step and --poses-format go with --poses FILE"},
       {{"--dxf", "g.dxf"}, "--dxf FILE and --crank DEG go together"},
       {{"--crank", "90"}, "--dxf FILE and --crank DEG go together"},
-      {{"--dxf", "g.dxf", "--crank", "361"}, "--crank 361 is not between -360 and 360"},
+      {{"--dxf", "g.dxf", "--crank", "361"},
+       "--crank takes a whole number from -360 to 360, not \"361\""},
       {{"--dxf", "g.dxf", "--crank", "9", "--angles", "1,2"},
        "--dxf shows one lift-arm angle, 2 were given"},
       {{"--svg-motion", "m.svg", "--sweep", "0:10:5"},

@@ -1,0 +1,112 @@
+// Without --unit every output reads as it always has; with it, every length of the text is
+// labelled and the JSON names the unit.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "support/contains.h"
+
+namespace {
+
+using support::contains;
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+std::string report(const std::string& arguments) {
+  return output_of(std::string(WALSCHAERTS_REPORT) + " " + arguments);
+}
+
+// The tuner's time taken is its only figure that differs from run to run.
+std::string tune(const std::string& arguments) {
+  std::string out = output_of(std::string(WALSCHAERTS_TUNE) +
+                              " --angles 15 --max-evals 20 --jobs 1 --max-die 2 " + arguments);
+  return std::regex_replace(out, std::regex("tried in [0-9.]+ s"), "tried in 0.00 s");
+}
+
+const char* const report_without_unit =
+    "Walschaerts valve gear: Dariziri_Zora, piston valves\n"
+    "return crank follows main crank by 92.835 degrees; centre of curvature of link to r 24.824\n"
+    "inclination of gear -0.039 degrees; mid-gear lift arm -0.031 degrees; mean valve position "
+    "-5.685\n"
+    "eccentric rod ro 16.845 (as given); lap 0.680, port width 0.594\n"
+    "link swing over a revolution 19.97 degrees front, 19.14 degrees back\n"
+    "Lengths in the set's unit; cut-off, release and compression in percent of the stroke in "
+    "which they happen.\n"
+    "\n"
+    "           |------------- front of cylinder -------------||-------------- back of cylinder "
+    "-------------|\n"
+    "    angle      lead     port  cut-off  release   compr.      lead     port  cut-off  "
+    "release   compr.   maxdie\n"
+    "   15.000     0.031    0.088     18.5     71.5     70.5     0.031    0.124     24.9     "
+    "70.5     71.5    1.215\n";
+
+const char* const tune_without_unit =
+    "Tuning Dariziri_Zora, piston valves; notches 15\n"
+    "limits: link swing at most 25 degrees either side, die displacement at most 2;\n"
+    "        mean cut-off within 0.5 points of 15: 21.68 %\n"
+    "\n"
+    "Dimensions changed (in the set's unit):\n"
+    "  pk      19.000000 ->    17.967963    -5.432 %\n"
+    "  qf       9.125000 ->     9.150832    +0.283 %\n"
+    "  qt       5.500000 ->     5.556858    +1.034 %\n"
+    "  pr       9.500000 ->     9.754833    +2.682 %\n"
+    "  ao       3.000000 ->     3.060088    +2.003 %\n"
+    "  fa      10.000000 ->    10.169185    +1.692 %\n"
+    "  ka      10.000000 ->    10.012985    +0.130 %\n"
+    "  ro      16.845400 ->    17.602619    +4.495 %\n"
+    "\n"
+    "Lengths in the set's unit; cut-off in percent of the stroke.\n"
+    "                  |--------- front ---------| |---------- back ---------|\n"
+    "   notch              lead     port  cut-off      lead     port  cut-off    maxdie\n"
+    "      15  start      0.031    0.088     18.5     0.031    0.124     24.9     1.215\n"
+    "          tuned      0.038    0.104     21.4     0.036    0.117     22.5     1.271\n"
+    "\n"
+    "link swing, degrees:  start 19.97 front, 19.14 back;  tuned 19.71 front, 16.99 back\n"
+    "objective (cut 1, lead 1, die 0):  start 40.8963;  tuned 1.30261\n"
+    "21 variants tried in 0.00 s on 1 thread\n";
+
+}  // namespace
+
+TEST(Unit, WithoutItTheOutputsAreAsBefore) {
+  EXPECT_EQ(report("--angles 15"), report_without_unit);
+  EXPECT_EQ(tune(""), tune_without_unit);
+  EXPECT_FALSE(nlohmann::json::parse(report("--angles 15 --format json")).contains("unit"));
+  EXPECT_FALSE(nlohmann::json::parse(tune("--format json")).contains("unit"));
+}
+
+TEST(Unit, EveryLengthOfTheTextIsLabelledAndTheJsonNamesIt) {
+  std::string reported = report("--angles 15 --unit mm");
+  for (const char* labelled :
+       {"centre of curvature of link to r 24.824 mm\n", "mean valve position -5.685 mm\n",
+        "eccentric rod ro 16.845 mm (as given); lap 0.680 mm, port width 0.594 mm\n",
+        "Lengths in millimetres; cut-off",
+        "   maxdie\n"
+        "      deg        mm       mm        %        %        %        mm       mm        %    "
+        "    %        %       mm\n   15.000 "})
+    EXPECT_TRUE(contains(reported, labelled)) << labelled << "\nin\n" << reported;
+
+  std::string tuned = tune("--unit in");
+  for (const char* labelled :
+       {"die displacement at most 2 in;",
+        "Dimensions changed (in inches):", "Lengths in inches; cut-off",
+        "    maxdie\n"
+        "     deg                in       in        %        in       in        %        in\n"
+        "      15  start "})
+    EXPECT_TRUE(contains(tuned, labelled)) << labelled << "\nin\n" << tuned;
+
+  EXPECT_EQ(nlohmann::json::parse(report("--angles 15 --format json --unit in"))["unit"], "in");
+  EXPECT_EQ(nlohmann::json::parse(tune("--format json --unit mm"))["unit"], "mm");
+  // CSV is a header of names over numbers, the same in any unit.
+  EXPECT_EQ(report("--angles 15 --format csv --unit mm"), report("--angles 15 --format csv"));
+}
