@@ -160,7 +160,7 @@ void movie_setup(const data::locodata& d, MovieScale& m) {
   m.scale = quotient(640, 4 * d.ab + d.db + d.cs);
   m.scale2 = quotient(30, d.pw);
   m.posn_g = m.xp - d.eh;
-  m.ej = d.eh + m.xq - m.xp;
+  m.ej = d.eh + d.pk - d.qf;
   m.offset = 2 * d.ab + d.cs;
 }
 

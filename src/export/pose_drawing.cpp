@@ -7,8 +7,6 @@ namespace exports {
 
 namespace {
 
-constexpr double fallback_slot_half_angle = 15;
-
 struct LayerColour {
   const char* name;
   int colour;
@@ -42,6 +40,7 @@ double pin_radius(const data::locodata& set) { return set.ab / 20; }
 
 // The slot is the arc of radius eh about Z through the trunnion P, spanning the half angle
 // either side of the direction Z->P; the link's tail runs from R to the slot's lower end.
+// With no half angle there is no slot, and the tail runs to the arc's point on the line Z-P.
 // The lever runs from its foot S to the farther of E and G: E for piston valves, G for slide
 // valves.
 DxfDrawing pose_drawing(const data::locodata& set, const study::GearPose& pose,
@@ -49,7 +48,8 @@ DxfDrawing pose_drawing(const data::locodata& set, const study::GearPose& pose,
   DxfDrawing drawing;
   for (const LayerColour& layer : layers) drawing.add_layer(layer.name, layer.colour);
 
-  double beta = std::isfinite(slot_half_angle) ? slot_half_angle : fallback_slot_half_angle;
+  bool slot = std::isfinite(slot_half_angle);
+  double beta = slot ? slot_half_angle : 0;
   double alpha = std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / std::numbers::pi;
   double lower = (alpha - beta) * std::numbers::pi / 180;
   study::Point slot_end{pose.Z.x + set.eh * std::cos(lower), pose.Z.y + set.eh * std::sin(lower)};
@@ -60,8 +60,9 @@ DxfDrawing pose_drawing(const data::locodata& set, const study::GearPose& pose,
   rod(drawing, "RETURN_CRANK", pose.A, pose.O);
   rod(drawing, "ECCENTRIC_ROD", pose.O, pose.R);
   rod(drawing, "LINK", pose.R, slot_end);
-  drawing.arc("LINK_SLOT", pose.Z.x, pose.Z.y, set.eh, in_one_turn(alpha - beta),
-              in_one_turn(alpha + beta));
+  if (slot)
+    drawing.arc("LINK_SLOT", pose.Z.x, pose.Z.y, set.eh, in_one_turn(alpha - beta),
+                in_one_turn(alpha + beta));
   rod(drawing, "LIFT_ARM", pose.Q, pose.T);
   rod(drawing, "RADIUS_ROD", pose.J, pose.E);
   study::Point lever_end = distance(pose.S, pose.E) >= distance(pose.S, pose.G) ? pose.E : pose.G;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,4 +84,22 @@ TEST(PoseDrawing, LeverReachesItsFartherPinAndTheCrossheadArmOnlyWhereItIs) {
       EXPECT_EQ(arm[1].y2, -1.25);
     }
   }
+}
+
+// Where the lap gives the link no half angle the picture draws no slot and runs the link's
+// tail to P's place on the arc: the drawing does the same.
+TEST(PoseDrawing, NoHalfAngleNoSlotAndTheLinkRunsToTheTrunnion) {
+  data::locodata set = data::defaults();
+  set.lap = 0.1;
+  study::PosedGear gear(set);
+  ASSERT_TRUE(std::isnan(gear.movie_scale().beta));
+  study::GearPose pose = gear.pose(15, 60);
+  exports::DxfDrawing drawing = exports::pose_drawing(set, pose, gear.movie_scale().beta);
+  std::ostringstream text;
+  drawing.write(text);
+  EXPECT_EQ(text.str().find("\nARC\n"), std::string::npos);
+  std::vector<Line> link = on_layer(lines_of(drawing), "LINK");
+  ASSERT_EQ(link.size(), 1u);
+  EXPECT_NEAR(link[0].x2, pose.P.x, 1e-9);
+  EXPECT_NEAR(link[0].y2, pose.P.y, 1e-9);
 }
