@@ -53,14 +53,14 @@ class RowText {
   char* end_ = text_;
 };
 
-void put_row(std::ostream& out, const study::GearPose& pose, PosesFormat format) {
+void put_row(std::ostream& out, const gear::GearPose& pose, PosesFormat format) {
   RowText row(format);
   if (format == PosesFormat::json) row.append("[");
   row.number(pose.lift_arm_angle);
   row.separate();
   row.whole(pose.crank);
-  for (const study::JointField& joint : study::pose_joints) {
-    const study::Point& point = pose.*joint.point;
+  for (const gear::JointField& joint : gear::pose_joints) {
+    const gear::Point& point = pose.*joint.point;
     row.separate();
     row.number(point.x);
     row.separate();
@@ -68,7 +68,7 @@ void put_row(std::ostream& out, const study::GearPose& pose, PosesFormat format)
   }
   row.separate();
   row.number(pose.valve_travel);
-  for (const study::RodField& rod : study::pose_rods) {
+  for (const gear::RodField& rod : gear::pose_rods) {
     row.separate();
     row.number(pose.*rod.angle);
   }
@@ -94,12 +94,12 @@ void put_header(std::ostream& out, const data::locodata& set, int step, PosesFor
 
 std::vector<std::string> pose_columns() {
   std::vector<std::string> columns{"lift_arm_angle", "crank"};
-  for (const study::JointField& joint : study::pose_joints) {
+  for (const gear::JointField& joint : gear::pose_joints) {
     columns.push_back(std::string(joint.name) + "_x");
     columns.push_back(std::string(joint.name) + "_y");
   }
   columns.push_back("valve_travel");
-  for (const study::RodField& rod : study::pose_rods)
+  for (const gear::RodField& rod : gear::pose_rods)
     columns.push_back(std::string(rod.name) + "_angle");
   return columns;
 }

@@ -1,23 +1,28 @@
 #include "export/svg_motion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "diagrams/movie_drawing.h"
 #include "export/svg_chart.h"
 #include "gear/turn_sense.h"
+#include "platform/framebuffer.h"
+#include "platform/palette.h"
 
 namespace exports {
 
 namespace {
 
+using diagrams::MovieDrawing;
+using diagrams::MoviePart;
+using diagrams::MoviePrimitive;
+using gear::Point;
+
 constexpr int frame_step = 2;
-constexpr double stroke_row = 200;
-constexpr const char* blue = "#0000AA";
-constexpr const char* red = "#AA0000";
-constexpr const char* light_grey = "#AAAAAA";
 
 std::string number(double value) {
   char text[32];
@@ -29,96 +34,104 @@ std::string number(double value) {
   return s == "-0" ? "0" : s;
 }
 
-// Gear frame to screen, as the moving picture maps it: rows grow downwards.
-struct Screen {
-  const diagrams::MovieScale& m;
-  study::Point operator()(study::Point p) const {
-    return {(p.x + m.offset) * m.scale, stroke_row - p.y * m.scale};
-  }
-};
-
-std::string points_text(const std::vector<study::Point>& points) {
-  std::string text;
-  for (const study::Point& p : points)
-    text += (text.empty() ? "" : " ") + number(p.x) + "," + number(p.y);
+std::string colour(int index) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", platform::Framebuffer::rgb(index) & 0xFFFFFFu);
   return text;
 }
 
-// One moving part: an id, how it is drawn, and its shape or place at every frame.
-struct Part {
-  std::string id;
-  enum class Kind { polyline, path, translated } kind;
-  std::vector<std::string> frames;  // points, path data, or "dx,dy" of the translation
-};
+std::string points_text(const std::vector<Point>& points) {
+  std::string text;
+  for (const Point& p : points) text += (text.empty() ? "" : " ") + number(p.x) + "," + number(p.y);
+  return text;
+}
 
-// The link slot: the arc of radius eh about Z spanning beta either side of the direction
-// Z->P, drawn anticlockwise on the screen from its lower end.
-std::string slot_path(const Screen& screen, const study::GearPose& pose, double alpha, double beta,
-                      double eh) {
-  study::Point z = screen(pose.Z);
-  double r = eh * screen.m.scale;
-  double from = (alpha - beta) * std::numbers::pi / 180,
-         to = (alpha + beta) * std::numbers::pi / 180;
+// A path of level and upright steps as SVG path data: H and V for lines, M for moves.
+std::string path_data(const MovieDrawing& drawing, const MoviePrimitive& path,
+                      const diagrams::MovieScale& m) {
+  std::vector<Point> points = drawing.screen_points(path, m);
+  std::span<const diagrams::PenStep> steps = drawing.steps_of(path);
+  std::string d = "M" + number(points[0].x) + "," + number(points[0].y);
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    Point from = points[k], to = points[k + 1];
+    if (steps[k].kind == diagrams::PenStep::Kind::move_by)
+      d += " M" + number(to.x) + "," + number(to.y);
+    else if (to.y == from.y)
+      d += " H" + number(to.x);
+    else if (to.x == from.x)
+      d += " V" + number(to.y);
+    else
+      d += " L" + number(to.x) + "," + number(to.y);
+  }
+  return d;
+}
+
+// The link slot: the arc drawn anticlockwise on the screen from its lower end.
+std::string slot_path(const MoviePrimitive& slot, const diagrams::MovieScale& m) {
+  Point z = diagrams::on_screen(m, slot.start);
+  double r = slot.radius * m.scale;
+  double from = slot.from * std::numbers::pi / 180, to = slot.to * std::numbers::pi / 180;
   return "M" + number(z.x + r * std::cos(from)) + "," + number(z.y - r * std::sin(from)) + " A" +
          number(r) + "," + number(r) + " 0 0 0 " + number(z.x + r * std::cos(to)) + "," +
          number(z.y - r * std::sin(to));
 }
 
-// alpha, the direction from Z to P in degrees as the picture takes it: the one-argument
-// arctangent of the quotient.
-double slot_direction(const study::GearPose& pose) {
-  return std::atan((pose.P.y - pose.Z.y) / (pose.P.x - pose.Z.x)) * 180 / std::numbers::pi;
+// One moving part: an id, the picture's part it shows, and its shape or place at every frame.
+struct Part {
+  std::string id;
+  MoviePart part;
+  enum class Kind { polyline, path, translated } kind;
+  bool reversed = false;                 // its points written from the picture's last to its first
+  std::vector<std::string> frames = {};  // points, path data, or "dx,dy" of the translation
+};
+
+std::vector<Part> moving_parts() {
+  using K = Part::Kind;
+  return {{"link-slot", MoviePart::link_slot, K::path},
+          {"crank", MoviePart::crank, K::polyline, true},
+          {"connecting-rod", MoviePart::connecting_rod, K::polyline},
+          {"return-crank", MoviePart::return_crank, K::polyline},
+          {"eccentric-rod", MoviePart::eccentric_rod, K::polyline},
+          {"link", MoviePart::link, K::polyline},
+          {"radius-rod", MoviePart::radius_rod, K::polyline},
+          {"combination-lever", MoviePart::combination_lever, K::polyline},
+          {"union-link", MoviePart::union_link, K::polyline},
+          {"crosshead-arm", MoviePart::crosshead_arm, K::polyline},
+          {"pin-G", MoviePart::pin_G, K::translated},
+          {"pin-D", MoviePart::pin_D, K::translated},
+          {"pin-H", MoviePart::pin_H, K::translated},
+          {"valve", MoviePart::valve, K::translated}};
 }
 
-// The valve's outline at travel 0 in screen units, walked as the picture draws it.
-std::vector<study::Point> valve_outline(const data::locodata& set, double s) {
-  double W = set.pw, L = set.lap;
-  std::vector<study::Point> points;
-  auto walk = [&points](study::Point start, std::initializer_list<study::Point> steps) {
-    points.push_back(start);
-    for (study::Point step : steps)
-      points.push_back({points.back().x + step.x, points.back().y + step.y});
-  };
-  if (set.piston == 1)
-    walk({(4 * W - L) * s + 320, 400}, {{0, -20},
-                                        {-(8 * W - 2 * L) * s, 0},
-                                        {0, 20},
-                                        {-(W + L) * s, 0},
-                                        {0, -60},
-                                        {(W + L) * s, 0},
-                                        {0, 20},
-                                        {(8 * W - 2 * L) * s, 0},
-                                        {0, -20},
-                                        {(W + L) * s, 0},
-                                        {0, 60},
-                                        {-(W + L) * s, 0}});
-  else
-    walk({320 - (3 * W + L) * s, 400}, {{0, -50},
-                                        {(6 * W + 2 * L) * s, 0},
-                                        {0, 50},
-                                        {-(W + L) * s, 0},
-                                        {0, -20},
-                                        {-4 * W * s, 0},
-                                        {0, 20},
-                                        {-(W + L) * s, 0}});
-  return points;
+// The part's look in one frame; the valve's place is its shift from travel 0.
+std::string frame_of(const Part& part, const MoviePrimitive& p, const MovieDrawing& drawing,
+                     const diagrams::MovieScale& m, double valve_shift) {
+  switch (part.kind) {
+    case Part::Kind::path:
+      return slot_path(p, m);
+    case Part::Kind::polyline: {
+      std::vector<Point> points = drawing.screen_points(p, m);
+      if (part.reversed) std::reverse(points.begin(), points.end());
+      return points_text(points);
+    }
+    case Part::Kind::translated:
+      break;
+  }
+  if (part.part == MoviePart::valve) return number(valve_shift) + ",0";
+  Point centre = diagrams::on_screen(m, p.start);
+  return number(centre.x) + "," + number(centre.y);
 }
 
-std::string port_face(const data::locodata& set) {
-  bool piston = set.piston == 1;
-  double left = piston ? 80 : 140, middle = piston ? 240 : 120;
-  double first = left + 90, second = first + 30 + middle;
-  auto n = [](double v) { return number(v); };
-  return "M" + n(left) + ",403 H" + n(first) + " V420 M" + n(first + 30) + ",420 V403 H" +
-         n(second) + " V420 M" + n(second + 30) + ",420 V403 H" + n(second + 120);
-}
-
-void put_part(std::ostream& out, const Part& part) {
-  const std::string& first = part.frames.front();
+std::string values_of(const Part& part) {
   std::string values;
   for (const std::string& frame : part.frames) values += (values.empty() ? "" : ";") + frame;
+  return values;
+}
+
+void put_part(std::ostream& out, const Part& part, const std::string& shape) {
+  const std::string& first = part.frames.front();
   std::string timing = "dur=\"" + number(motion_revolution_seconds) +
-                       "s\" repeatCount=\"indefinite\" values=\"" + values + "\"";
+                       "s\" repeatCount=\"indefinite\" values=\"" + values_of(part) + "\"";
   switch (part.kind) {
     case Part::Kind::polyline:
       out << "  <polyline id=\"" << part.id << "\" points=\"" << first << "\">\n"
@@ -129,99 +142,84 @@ void put_part(std::ostream& out, const Part& part) {
           << "    <animate attributeName=\"d\" " << timing << "/>\n  </path>\n";
       break;
     case Part::Kind::translated:
-      break;  // written by the caller around its own shape
+      out << "  <g id=\"" << part.id << "\" transform=\"translate(" << first << ")\">\n"
+          << "    " << shape << "\n"
+          << "    <animateTransform attributeName=\"transform\" type=\"translate\" " << timing
+          << "/>\n  </g>\n";
+      break;
   }
 }
 
-void put_translated(std::ostream& out, const Part& part, const std::string& shape) {
-  std::string values;
-  for (const std::string& frame : part.frames) values += (values.empty() ? "" : ";") + frame;
-  out << "  <g id=\"" << part.id << "\" transform=\"translate(" << part.frames.front() << ")\">\n"
-      << "    " << shape << "\n"
-      << "    <animateTransform attributeName=\"transform\" type=\"translate\" dur=\""
-      << number(motion_revolution_seconds) << "s\" repeatCount=\"indefinite\" values=\"" << values
-      << "\"/>\n  </g>\n";
+void put_line(std::ostream& out, const char* id, Point a, Point b, const char* indent = "    ") {
+  out << indent << "<line id=\"" << id << "\" x1=\"" << number(a.x) << "\" y1=\"" << number(a.y)
+      << "\" x2=\"" << number(b.x) << "\" y2=\"" << number(b.y) << "\"/>\n";
+}
+
+// The fixed lines of the revolution, from its first frame: the guide lines and the lift arm.
+void put_fixed_lines(std::ostream& out, const MovieDrawing& first, const diagrams::MovieScale& m) {
+  out << "  <g stroke=\"" << colour(platform::red)
+      << "\" stroke-dasharray=\"5 3\" fill=\"none\">\n";
+  struct Guide {
+    const char* id;
+    MoviePart part;
+  } guides[] = {{"line-of-stroke", MoviePart::line_of_stroke},
+                {"valve-line", MoviePart::valve_line},
+                {"trunnion-mark", MoviePart::trunnion_mark}};
+  for (const Guide& guide : guides)
+    if (const MoviePrimitive* line = first.find(guide.part)) {
+      std::vector<Point> ends = first.screen_points(*line, m);
+      put_line(out, guide.id, ends.front(), ends.back());
+    }
+  out << "  </g>\n";
+  out << "  <g stroke=\"" << colour(platform::blue) << "\" fill=\"none\">\n";
+  std::vector<Point> arm = first.screen_points(*first.find(MoviePart::lift_arm), m);
+  put_line(out, "lift-arm", arm.front(), arm.back(), "  ");
 }
 
 }  // namespace
 
 void write_svg_motion(std::ostream& out, study::PosedGear& gear, double lift_arm_angle) {
   const data::locodata& set = gear.set();
-  const diagrams::MovieScale& m = gear.movie_scale();
-  Screen screen{m};
-  bool link_arc = std::isfinite(m.beta);
-  double beta = link_arc ? m.beta : 0;
-  bool valve_drawn = std::isfinite(m.scale2);
-  double valve_sense = set.piston == 1 ? 1 : -1;
+  diagrams::MovieScale m;
+  diagrams::movie_setup(set, m);
 
-  std::vector<Part> rods{{"crank", Part::Kind::polyline, {}},
-                         {"connecting-rod", Part::Kind::polyline, {}},
-                         {"return-crank", Part::Kind::polyline, {}},
-                         {"eccentric-rod", Part::Kind::polyline, {}},
-                         {"link", Part::Kind::polyline, {}},
-                         {"radius-rod", Part::Kind::polyline, {}},
-                         {"combination-lever", Part::Kind::polyline, {}},
-                         {"union-link", Part::Kind::polyline, {}},
-                         {"crosshead-arm", Part::Kind::polyline, {}}};
-  Part slot{"link-slot", Part::Kind::path, {}};
-  std::vector<Part> pins{{"pin-G", Part::Kind::translated, {}},
-                         {"pin-D", Part::Kind::translated, {}},
-                         {"pin-H", Part::Kind::translated, {}}};
-  Part valve{"valve", Part::Kind::translated, {}};
-
-  study::GearPose first;
+  std::vector<Part> parts = moving_parts();
+  MovieDrawing first;
+  MovieDrawing valve_at_rest;
   int sense = gear::turn_sense(lift_arm_angle);
   for (int turned = 0; turned <= 360; turned += frame_step) {
-    study::GearPose p = gear.pose(lift_arm_angle, sense * turned);
-    if (turned == 0) first = p;
-    double alpha = slot_direction(p);
-    double tail = (alpha - beta) * std::numbers::pi / 180;
-    study::Point slot_end{p.Z.x + set.eh * std::cos(tail), p.Z.y + set.eh * std::sin(tail)};
-    std::vector<std::vector<study::Point>> shapes{
-        {p.A, p.B}, {p.D, p.B},      {p.A, p.O}, {p.O, p.R},      {p.R, slot_end},
-        {p.J, p.E}, {p.E, p.G, p.S}, {p.S, p.C}, {p.C, p.D1, p.D}};
-    for (std::size_t k = 0; k < rods.size(); ++k) {
-      std::vector<study::Point> on_screen;
-      for (study::Point q : shapes[k]) on_screen.push_back(screen(q));
-      rods[k].frames.push_back(points_text(on_screen));
+    gear::GearPose pose = gear.pose(lift_arm_angle, sense * turned);
+    MovieDrawing frame = diagrams::describe_movie(set, m, pose);
+    double shift = diagrams::valve_shift(set, m, pose.valve_travel);
+    for (Part& part : parts)
+      if (const MoviePrimitive* p = frame.find(part.part))
+        part.frames.push_back(frame_of(part, *p, frame, m, shift));
+    if (turned == 0) {
+      first = frame;
+      pose.valve_travel = 0;
+      valve_at_rest = diagrams::describe_movie(set, m, pose);
     }
-    if (link_arc) slot.frames.push_back(slot_path(screen, p, alpha, beta, set.eh));
-    study::Point centres[] = {screen(p.G), screen(p.D), screen(p.H)};
-    for (std::size_t k = 0; k < pins.size(); ++k)
-      pins[k].frames.push_back(number(centres[k].x) + "," + number(centres[k].y));
-    valve.frames.push_back(number(valve_sense * p.valve_travel * m.scale2) + ",0");
   }
 
+  std::string blue = colour(platform::blue);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"480\" "
          "viewBox=\"0 0 640 480\">\n"
       << "  <title>" << xml_escaped(set.name) << ", lift-arm angle " << number(lift_arm_angle)
       << " degrees</title>\n"
-      << "  <rect width=\"640\" height=\"480\" fill=\"" << light_grey << "\"/>\n"
-      << "  <path id=\"port-face\" d=\"" << port_face(set) << "\" fill=\"none\" stroke=\"" << blue
-      << "\"/>\n";
-
-  // Fixed for the revolution: the guide lines and the lift arm.
-  study::Point p = screen(first.P), q = screen(first.Q), t = screen(first.T);
-  double valve_left = (m.offset + m.posn_g - set.lap - set.pw) * m.scale - 15;
-  double valve_length = 2 * (set.lap + set.pw) * m.scale + 30;
-  double valve_row = stroke_row - set.yg * m.scale;
-  out << "  <g stroke=\"" << red << "\" stroke-dasharray=\"5 3\" fill=\"none\">\n"
-      << "    <line id=\"line-of-stroke\" x1=\"20\" y1=\"200\" x2=\"620\" y2=\"200\"/>\n"
-      << "    <line id=\"valve-line\" x1=\"" << number(valve_left) << "\" y1=\""
-      << number(valve_row) << "\" x2=\"" << number(valve_left + valve_length) << "\" y2=\""
-      << number(valve_row) << "\"/>\n"
-      << "    <line id=\"trunnion-mark\" x1=\"" << number(p.x - 15) << "\" y1=\"" << number(p.y)
-      << "\" x2=\"" << number(p.x + 15) << "\" y2=\"" << number(p.y) << "\"/>\n  </g>\n";
-  out << "  <g stroke=\"" << blue << "\" fill=\"none\">\n"
-      << "  <line id=\"lift-arm\" x1=\"" << number(q.x) << "\" y1=\"" << number(q.y) << "\" x2=\""
-      << number(t.x) << "\" y2=\"" << number(t.y) << "\"/>\n";
-  if (link_arc) put_part(out, slot);
-  for (const Part& rod : rods) put_part(out, rod);
-  for (const Part& pin : pins) put_translated(out, pin, "<circle r=\"2\"/>");
-  if (valve_drawn)
-    put_translated(out, valve,
-                   "<polyline points=\"" + points_text(valve_outline(set, m.scale2)) + "\"/>");
+      << "  <rect width=\"640\" height=\"480\" fill=\"" << colour(platform::light_grey) << "\"/>\n"
+      << "  <path id=\"port-face\" d=\"" << path_data(first, *first.find(MoviePart::port_face), m)
+      << "\" fill=\"none\" stroke=\"" << blue << "\"/>\n";
+  put_fixed_lines(out, first, m);
+  for (const Part& part : parts) {
+    if (part.frames.empty()) continue;  // no slot, or no valve, in this picture
+    std::string shape = "<circle r=\"" + number(first.find(part.part)->radius) + "\"/>";
+    if (part.part == MoviePart::valve)
+      shape = "<polyline points=\"" +
+              points_text(valve_at_rest.screen_points(*valve_at_rest.find(MoviePart::valve), m)) +
+              "\"/>";
+    put_part(out, part, shape);
+  }
   out << "  </g>\n</svg>\n";
 }
 

@@ -111,9 +111,7 @@ class MotionOutputs {
         });
       if (!o.dxf.empty()) {
         study::GearPose pose = gear.pose(o.angles.front(), o.crank);
-        stream_into(dxf_, [&](std::ostream& out) {
-          exports::pose_drawing(set, pose, gear.movie_scale().beta).write(out);
-        });
+        stream_into(dxf_, [&](std::ostream& out) { exports::pose_drawing(set, pose).write(out); });
       }
       if (!o.svg_motion.empty())
         stream_into(svg_motion_, [&](std::ostream& out) {

@@ -8,6 +8,7 @@
 #include "diagrams/movie.h"
 #include "gear/gear.h"
 #include "gear/gear_state.h"
+#include "gear/pose.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
@@ -80,7 +81,7 @@ TEST_F(Movie, SetUpFiguresOfTheDefaultSet) {
   EXPECT_NEAR(scale_.scale2, 50.505, 0.0005);
   EXPECT_DOUBLE_EQ(scale_.offset, 14.5);
   EXPECT_DOUBLE_EQ(scale_.posn_g, -5.625);
-  EXPECT_DOUBLE_EQ(scale_.ej, 30.5);
+  EXPECT_DOUBLE_EQ(gear::radius_rod_tail(record_), 30.5);
   EXPECT_NEAR(scale_.beta, 12.351, 0.0005);
 }
 
@@ -108,7 +109,7 @@ TEST_F(Movie, FrameAtCrankZero) {
   // The link arc, radius 231 about Z, runs through the trunnion's direction from Z.
   int zx = static_cast<int>((g_.xz + scale_.offset) * scale_.scale);
   int zy = static_cast<int>(200 - g_.yz * scale_.scale);
-  double alpha = std::atan((scale_.yp - g_.yz) / (scale_.xp - g_.xz));
+  double alpha = std::atan((g_.yp - g_.yz) / (g_.xp - g_.xz));
   int on = 0;
   for (int dx = -1; dx <= 1; ++dx)
     for (int dy = -1; dy <= 1; ++dy)

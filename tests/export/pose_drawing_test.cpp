@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "gear/pose.h"
+#include "study/gear_pose.h"
+
 namespace {
 
 struct Line {
@@ -64,7 +67,7 @@ TEST(PoseDrawing, LeverReachesItsFartherPinAndTheCrossheadArmOnlyWhereItIs) {
     set.d1c = c.d1c;
     study::PosedGear gear(set);
     study::GearPose pose = gear.pose(15, 60);
-    std::vector<Line> lines = lines_of(exports::pose_drawing(set, pose, gear.movie_scale().beta));
+    std::vector<Line> lines = lines_of(exports::pose_drawing(set, pose));
     SCOPED_TRACE("piston " + std::to_string(c.piston) + ", dd1 " + std::to_string(c.dd1));
 
     std::vector<Line> lever = on_layer(lines, "COMBINATION_LEVER");
@@ -92,9 +95,9 @@ TEST(PoseDrawing, NoHalfAngleNoSlotAndTheLinkRunsToTheTrunnion) {
   data::locodata set = data::defaults();
   set.lap = 0.1;
   study::PosedGear gear(set);
-  ASSERT_TRUE(std::isnan(gear.movie_scale().beta));
+  ASSERT_TRUE(std::isnan(gear::slot_half_angle(set)));
   study::GearPose pose = gear.pose(15, 60);
-  exports::DxfDrawing drawing = exports::pose_drawing(set, pose, gear.movie_scale().beta);
+  exports::DxfDrawing drawing = exports::pose_drawing(set, pose);
   std::ostringstream text;
   drawing.write(text);
   EXPECT_EQ(text.str().find("\nARC\n"), std::string::npos);

@@ -79,7 +79,7 @@ TEST(Study, KeptPosesAreThePosesOfTheRevolution) {
       const study::GearPose& kept = notch.poses[turned];
       study::GearPose posed = gear.pose(notch.events.angle, sense * turned);
       EXPECT_EQ(kept.crank, sense * turned);
-      for (const study::JointField& joint : study::pose_joints) {
+      for (const gear::JointField& joint : gear::pose_joints) {
         EXPECT_DOUBLE_EQ((kept.*joint.point).x, (posed.*joint.point).x) << joint.name;
         EXPECT_DOUBLE_EQ((kept.*joint.point).y, (posed.*joint.point).y) << joint.name;
       }
