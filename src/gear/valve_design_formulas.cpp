@@ -32,8 +32,10 @@ bool finite(const ValveProposal& p) {
 
 ValveDesignResult refused(const char* why) { return {ValveProposal{}, why}; }
 
-// A = -(lap + lead). With X = lap + lead, b = -B, w = W - lead, and the piston at
-// (1 - cos θ)/2 of its stroke at crank θ from dead centre (so sin²(θc/2) = c at cut-off):
+// A = -(lap + lead). The valve moves as v(θ) = X cos θ + b sin θ at crank θ from dead
+// centre, with X = lap + lead and b = -B (see propose_valve_gear); the piston, as if the
+// connecting rod were infinitely long, stands at (1 - cos θ)/2 of its stroke, so
+// sin²(θc/2) = c at cut-off. With w = W - lead:
 //   greatest opening  X² + b² = (lap + W)² = (X + w)²   so  b² = w (w + 2X)
 //   cut-off           X cos θc + b sin θc = lap = X - lead
 // With cos θc = 1 - 2c and sin θc = 2 sqrt(c(1 - c)), the cut-off squared is
