@@ -4,6 +4,7 @@
 #include "data/locodata.h"
 #include "gear/gear.h"
 #include "gear/mid_gear.h"
+#include "gear/set_size.h"
 #include "numerics/solvers.h"
 
 namespace gear {
@@ -78,7 +79,7 @@ double eccentric_rod_length(const data::locodata& d, RoCriterion criterion) {
   auto residual = [&d, criterion](double ro) {
     return criterion == RoCriterion::total ? errt(d, ro) : errn(d, ro);
   };
-  return numerics::rtbis(residual, guess1, guess2, 0.001);
+  return numerics::rtbis(residual, guess1, guess2, 0.001 * set_size(d));
 }
 
 // At both dead centres the return crank stands at right angles to A-R (link at mid

@@ -4,6 +4,7 @@
 #include "data/locodata.h"
 #include "gear/crank_joints.h"
 #include "gear/gear.h"
+#include "gear/set_size.h"
 #include "numerics/solvers.h"
 
 namespace gear {
@@ -94,11 +95,12 @@ CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank)
     note(numerics::seeker(0, j.xr, j.yr, g.zr, g.xp, g.yp, d.eh, &j.xz, &j.yz), placing);
 
     // Start from E with the die at the trunnion and a level rod, plus the lever's share of
-    // the crosshead's travel; 0.01 apart the secant settles in two or three steps.
+    // the crosshead's travel; 0.01 apart (for a gear of the built-in set's size) the secant
+    // settles in two or three steps.
     placing = Joint::lever_foot_S;
     double g0 = (g.xp - d.eh) + d.piston * (d.eg / d.es) * j.xd;
     j.start[0] = g0;
-    j.start[1] = g0 - 0.01;
+    j.start[1] = g0 - 0.01 * set_size(d);
     for (int i = 0; i < 2; ++i)
       j.start_met[i] = lever_foot(d, j.xc, j.start[i], &j.xs[i], &j.ys[i]);
   } catch (const numerics::SolverError& error) {
@@ -139,7 +141,7 @@ double solve_from_joints(const data::locodata& d, GearState& g, const CrankJoint
   DieResidual residual{d, g, j};
   double xg = 0;
   try {
-    xg = numerics::rtsec(residual, j.start[0], j.start[1], 0.001);
+    xg = numerics::rtsec(residual, j.start[0], j.start[1], 0.001 * set_size(d));
   } catch (const numerics::SolverError& error) {
     Joint placing = error.kind() == numerics::SolverFailure::circles_apart ? Joint::lever_foot_S
                                                                            : Joint::valve_G;

@@ -8,7 +8,8 @@ namespace gear {
 // The joints of calculate that follow from the crank angle alone, once the reference pass
 // has fixed P and Q and backset has fixed b and zr: the crank pin B, the crosshead D and
 // the union-link pin C, the return crank pin O, the link foot R, the slot's centre Z, the
-// secant's start g0 and the lever foot S at the secant's two start points g0, g0 - 0.01;
+// secant's start g0 and the lever foot S at the secant's two start points, g0 and g0 less
+// a step in proportion to the set's size (0.01 for the built-in set);
 // the first of D, R and Z that missed (not finite, or circles that do not meet), and
 // whether the circles of S met at the two start points.
 struct CrankJoints {
