@@ -13,6 +13,10 @@ CLI::Validator one_of(std::vector<std::string> words) {
 
 Shell::Shell(const char* program, const char* description) : app_(description, program) {
   app_.set_version_flag("--version", std::string(program) + " " + WALSCHAERTS_VERSION);
+  app_.footer(
+      "Each option with a value takes one value, so a word after it is the DATAFILE. A LIST is "
+      "a comma list in one value, or the option given again. Numbers are written 15, -7.5, .5 "
+      "or 1e1; lengths may also be fractions, 11/16 or \"1 3/16\".");
 }
 
 void Shell::add_common_options(CommonOptions& options, const CommonHelp& help) {

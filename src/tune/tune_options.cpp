@@ -129,7 +129,9 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
                 "recompute ro for every variant instead of varying it: total (equal total "
                 "swing) or half (equal swing at half stroke)",
                 "threads (default: every core it may use)"});
-  shell.add_repeatable("--angles", angles, "the notches to balance (default 25,15,-15,-25)")
+  shell
+      .add_repeatable("--angles", angles,
+                      "the notches to balance, from -90 to 90 (default 25,15,-15,-25)")
       ->type_name("LIST");
   shell
       .add_repeatable("--vary", vary,
