@@ -13,9 +13,9 @@ namespace platform {
 //   where the system offers it) and renamed into place once complete and synced, so a reader
 //   never sees half a file and an earlier file is replaced whole. An existing file keeps its
 //   mode and owner, and one that is not writable is not replaced.
-// With `keep_identity`, a regular file that must stay the same file (one with other hard
-// links, or a writable file in a folder that cannot take a new one) is rewritten in place
-// instead, under an advisory lock: not atomic, but the other names keep seeing it.
+// With Identity::keep_when_needed, a regular file that must stay the same file (one with
+// other hard links, or a writable file in a folder that cannot take a new one) is rewritten
+// in place instead, under an advisory lock: not atomic, but the other names keep seeing it.
 //
 // Every failure is kept: `write` and `finish` return false from the first failed write on,
 // and `error()` says "<path>: <reason>". A file that is not finished is abandoned: the
