@@ -65,7 +65,7 @@ struct SolvedNotch {
   std::string text;
   bool failed = false;
   std::string failure;
-  std::exception_ptr fault;  // anything else that went wrong, passed on as it is
+  std::exception_ptr other;  // anything else that went wrong, passed on as it is
 };
 
 // One solver's own gear: a copy of the gear after the setup, so solvers never share one.
@@ -75,16 +75,17 @@ class NotchSolver {
 
   void solve(double angle, std::size_t index, SolvedNotch& out) {
     out.failed = false;
-    out.fault = nullptr;
+    out.other = nullptr;
     out.notch.poses.clear();
     try {
       double maxdie = 0;
+      std::optional<gear::GearFault>& fault = out.notch.fault;
       if (work_.keep.poses)
-        posed_revolution(angle, &maxdie, out.notch.poses);
+        fault = posed_revolution(angle, &maxdie, out.notch.poses);
       else if (work_.table)
-        gear::revolution(work_.set, g_, *work_.table, angle, work_.mean_valve, &maxdie);
+        fault = gear::revolution(work_.set, g_, *work_.table, angle, work_.mean_valve, &maxdie);
       else
-        gear::revolution(work_.set, g_, 1, angle, work_.mean_valve, &maxdie);
+        fault = gear::revolution(work_.set, g_, 1, angle, work_.mean_valve, &maxdie);
       out.notch.events = angle_report(work_.set, g_, angle, maxdie, work_.exhaust_lap);
       if (work_.keep.revolutions)
         out.notch.revolution = Revolution{g_.posn_d, g_.valtrav};
@@ -95,13 +96,15 @@ class NotchSolver {
       out.failed = true;
       out.failure = failure.what();
     } catch (...) {
-      out.fault = std::current_exception();
+      out.other = std::current_exception();
     }
   }
 
  private:
   // The revolution of gear::revolution, with the gear's pose taken at every crank degree.
-  void posed_revolution(double angle, double* maxdie, std::vector<GearPose>& poses) {
+  std::optional<gear::GearFault> posed_revolution(double angle, double* maxdie,
+                                                  std::vector<GearPose>& poses) {
+    std::optional<gear::GearFault> fault;
     int sense = gear::turn_sense(angle);
     poses.reserve(361);
     for (int turned = 0; turned < 361; ++turned) {
@@ -110,8 +113,10 @@ class NotchSolver {
                       ? gear::calculate(work_.set, g_, work_.table->at(crank), angle, crank, maxdie)
                       : gear::calculate(work_.set, g_, 1, angle, crank, maxdie);
       g_.valtrav[turned] = xg - work_.mean_valve;
+      if (g_.missed != gear::Joint::none && !fault) fault = gear::joint_fault(g_.missed, crank);
       poses.push_back(pose_of(work_.set, g_, angle, crank, xg, work_.mean_valve));
     }
+    return fault;
   }
 
   const NotchWork& work_;
@@ -119,7 +124,7 @@ class NotchSolver {
 };
 
 void hand_on(const SolvedNotch& solved, double angle, Sink& sink) {
-  if (solved.fault) std::rethrow_exception(solved.fault);
+  if (solved.other) std::rethrow_exception(solved.other);
   if (solved.failed)
     throw GearFailure("at lift-arm angle " + data::shortest(angle), solved.failure);
   sink.notch(solved.notch, solved.text);

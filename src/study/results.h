@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/locodata.h"
+#include "gear/gear_fault.h"
 #include "study/gear_pose.h"
 
 namespace study {
@@ -44,13 +45,20 @@ struct SetupFigures {
   bool ro_computed = false;
   double swing_front = 0;  // the link's greatest swing either side over a revolution, degrees
   double swing_back = 0;
+  // The first reason the gear cannot be assembled, found in the setup and the mid-gear pass;
+  // the figures are worked out all the same.
+  std::optional<gear::GearFault> fault{};
 };
 
-// What one notch gives: its events always, the rest when the definition keeps it.
+// What one notch gives: its events, and whether its gear assembles, always; the rest when the
+// definition keeps it.
 struct Notch {
   AngleReport events;
-  std::optional<Revolution> revolution;
-  std::vector<GearPose> poses;  // crank 0, 1, ... 360 (0, -1, ... -360 in backward gear)
+  // The first crank angle of the revolution at which a joint missed its place (circles that
+  // do not meet, a joint not finite); the figures are worked out all the same.
+  std::optional<gear::GearFault> fault{};
+  std::optional<Revolution> revolution{};
+  std::vector<GearPose> poses{};  // crank 0, 1, ... 360 (0, -1, ... -360 in backward gear)
 };
 
 // A whole study: the set as solved (ro computed when asked), its setup figures and the

@@ -55,7 +55,8 @@ void run(const Definition& definition, Sink& sink) {
                      gear.mean_valve,
                      gear.ro_computed,
                      gear.swing.front,
-                     gear.swing.back};
+                     gear.swing.back,
+                     gear.fault};
   sink.setup(d, setup);
 
   // Many notches share the crank's joints: worked out once per crank degree, in the

@@ -4,7 +4,7 @@
 
 #include "data/set_reader.h"
 #include "export/formats.h"
-#include "gear/assembly.h"
+#include "gear/gear_fault.h"
 #include "study/study.h"
 
 namespace tune {
@@ -42,15 +42,15 @@ std::string figures_fault(const study::Results& report) {
   return "";
 }
 
-// The gear of every notch put together once more with every pair of circles checked: a
-// circle intersection hands back a point even when its circles do not meet, so figures
-// that came out finite prove nothing by themselves.
-std::string assembly_fault(const data::locodata& set, const std::vector<double>& notches) {
-  gear::GearSetUp gear = gear::set_up(set, std::nullopt);
-  std::string fault = gear.fault ? gear::fault_text(*gear.fault) : "";
-  for (std::size_t i = 0; i < notches.size() && fault.empty(); ++i)
-    if (std::optional<gear::GearFault> missed = gear::revolution_fault(gear, notches[i]))
-      fault = "at lift-arm angle " + data::shortest(notches[i]) + " " + gear::fault_text(*missed);
+// The first joint of the setup or of a notch that missed its place, as the study found it
+// in its own pass: a circle intersection hands back a point even when its circles do not
+// meet, so figures that came out finite prove nothing by themselves.
+std::string assembly_fault(const study::Results& report) {
+  std::string fault = report.setup.fault ? gear::fault_text(*report.setup.fault) : "";
+  for (std::size_t i = 0; i < report.notches.size() && fault.empty(); ++i)
+    if (const std::optional<gear::GearFault>& missed = report.notches[i].fault)
+      fault = "at lift-arm angle " + data::shortest(report.notches[i].events.angle) + " " +
+              gear::fault_text(*missed);
   for (char& c : fault)
     if (c == '\n') c = ' ';
   return fault.empty() ? "" : "the gear cannot be assembled: " + fault;
@@ -88,8 +88,7 @@ Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
   }
   // A gear that cannot be put together can still give figures, even a valve that never
   // opens: the assembly is the first fault to name.
-  if (evaluation.fault.empty())
-    evaluation.fault = assembly_fault(evaluation.report.set, problem.definition.angles);
+  if (evaluation.fault.empty()) evaluation.fault = assembly_fault(evaluation.report);
   if (evaluation.fault.empty()) evaluation.fault = figures_fault(evaluation.report);
   std::size_t limits = limit_names(problem.limits, problem.definition.angles).size();
   if (!evaluation.fault.empty()) {

@@ -34,7 +34,8 @@ study::Results small_report() {
     revolution.posn_d[i] = -4.25 * std::cos(t);
     revolution.valtrav[i] = 0.8 * std::cos(t) + 1.1 * std::sin(t);
   }
-  report.notches = {{fifteen, revolution, {}}, {negative, revolution, {}}};
+  report.notches = {{.events = fifteen, .revolution = revolution},
+                    {.events = negative, .revolution = revolution}};
   return report;
 }
 
@@ -133,7 +134,7 @@ TEST(ReportFormats, NotesUnderTheTableSayWhereTheValveNeverOpensAPort) {
       angle.angle = row.angle;
       angle.front.port_opens = row.front_opens;
       angle.back.port_opens = row.back_opens;
-      report.notches.push_back({angle, std::nullopt, {}});
+      report.notches.push_back({.events = angle});
     }
     std::string text = exports::format_report(exports::ReportFormat::text, report);
     std::string notes = *k.notes ? std::string("\n") + k.notes : "";

@@ -34,6 +34,9 @@ TEST(Variant, GearsThatCannotBeHadArePenalisedNotThrown) {
       // that the eccentric rod's circle lies inside the link tail's.
       {"link tail so long the rod cannot reach the foot", &data::locodata::pr, 40,
        "the eccentric rod ro cannot reach the link foot R"},
+      // Only a few degrees past dead centre, in the notches' own pass.
+      {"eccentric rod so long it overreaches the foot", &data::locodata::ro, 30.7319,
+       "at lift-arm angle 25 at crank angle 3: the eccentric rod ro cannot reach the link foot R"},
   };
   tune::TuneProblem problem = default_problem();
   for (const Case& k : cases) {
