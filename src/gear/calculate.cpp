@@ -43,13 +43,14 @@ double die_offset(const data::locodata& d, GearState& g, double xg) {
 }
 
 // The die residual of the secant, taking S at the two start points from the crank's joints;
-// keeps whether the circles of S met at the last trial.
+// keeps whether the circles of S met at the last trial, and its residual.
 struct DieResidual {
   const data::locodata& d;
   GearState& g;
   const CrankJoints& joints;
   int calls = 0;
   bool met = true;
+  double last = 0;
   double operator()(double xg) {
     if (calls < 2 && xg == joints.start[calls]) {
       g.xs = joints.xs[calls];
@@ -59,7 +60,8 @@ struct DieResidual {
       met = lever_foot(d, g.xc, xg, &g.xs, &g.ys);
     }
     ++calls;
-    return die_offset(d, g, xg);
+    last = die_offset(d, g, xg);
+    return last;
   }
 };
 
@@ -147,13 +149,11 @@ double solve_from_joints(const data::locodata& d, GearState& g, const CrankJoint
                                                                            : Joint::valve_G;
     gave_up(error, j.missed, placing, crank);
   }
+  // The residual is finite only when S, E and H all are; the sum of two finite figures is
+  // finite, so one test passes a joint that met its place.
   g.missed = j.missed;
-  if (g.missed == Joint::none) {
-    if (!residual.met || !std::isfinite(xg))
-      g.missed = Joint::lever_foot_S;
-    else if (!finite(g.xs, g.ys) || !finite(g.xe, g.ye) || !finite(g.xh, g.yh))
-      g.missed = Joint::die_H;
-  }
+  if (g.missed == Joint::none && !(residual.met && std::isfinite(xg + residual.last)))
+    g.missed = !residual.met || !std::isfinite(xg) ? Joint::lever_foot_S : Joint::die_H;
 
   double die = std::sqrt((g.xp - g.xh) * (g.xp - g.xh) + (g.yp - g.yh) * (g.yp - g.yh));
   if (*maxdie < die) *maxdie = die;
