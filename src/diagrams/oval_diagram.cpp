@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "diagrams/events_row.h"
 #include "diagrams/quotient.h"
-#include "diagrams/valve_events.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "platform/pixel.h"
@@ -82,7 +82,7 @@ void plot(const double* pistrav, const double* valtrav, double ab, double lap, d
 
 void summary(const double* pistrav, const double* valtrav, double maxdie, double os, double lap,
              int run) {
-  std::string row = events_row(valve_events(pistrav, valtrav, os, lap), maxdie);
+  std::string row = events_row(gear::valve_events(pistrav, valtrav, os, lap), maxdie);
   platform::outtextxy(50, events_row_y(run), row.c_str());
 }
 

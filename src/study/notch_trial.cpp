@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "diagrams/valve_events.h"
 #include "gear/revolution.h"
+#include "gear/valve_events.h"
 
 namespace study {
 
 namespace {
 
-std::optional<double> happening_cutoff(const diagrams::StrokeValveEvents& stroke) {
+std::optional<double> happening_cutoff(const gear::StrokeValveEvents& stroke) {
   if (!stroke.opens() || !stroke.cutoff.found() || !std::isfinite(stroke.cutoff.value))
     return std::nullopt;
   return stroke.cutoff.value;
@@ -34,8 +34,8 @@ NotchTrial NotchTrials::at(double angle) {
     trial.fault = gear::fault_text(*fault);
     return trial;
   }
-  diagrams::ValveEvents events =
-      diagrams::valve_events(g_.posn_d.data(), g_.valtrav.data(), set_.ab, set_.lap);
+  gear::ValveEvents events =
+      gear::valve_events(g_.posn_d.data(), g_.valtrav.data(), set_.ab, set_.lap);
   trial.front_cutoff = happening_cutoff(events.front);
   trial.back_cutoff = happening_cutoff(events.back);
   return trial;

@@ -8,12 +8,11 @@
 #include <thread>
 
 #include "data/shortest_number.h"
-#include "diagrams/valve_events.h"
 #include "gear/crank_joints.h"
-#include "gear/exhaust_events.h"
 #include "gear/gear.h"
 #include "gear/revolution.h"
 #include "gear/turn_sense.h"
+#include "gear/valve_events.h"
 #include "numerics/solvers.h"
 #include "platform/usable_cores.h"
 #include "study/study.h"
@@ -22,15 +21,15 @@ namespace study {
 
 namespace {
 
-std::optional<double> figure(const diagrams::EventFigure& event) {
+std::optional<double> figure(const gear::EventFigure& event) {
   if (event.found() && std::isfinite(event.value)) return event.value;
   return std::nullopt;
 }
 
-StrokeEvents stroke_report(const diagrams::StrokeValveEvents& admission,
-                           const gear::ExhaustEvents& exhaust) {
+StrokeEvents stroke_report(const gear::EndEvents& end) {
+  const gear::StrokeValveEvents& admission = end.admission;
   StrokeEvents stroke{figure(admission.lead), figure(admission.port), figure(admission.cutoff),
-                      exhaust.release, exhaust.compression};
+                      end.exhaust.release, end.exhaust.compression};
   if (!admission.opens()) {
     stroke.cutoff.reset();
     stroke.port_opens = false;
@@ -38,23 +37,15 @@ StrokeEvents stroke_report(const diagrams::StrokeValveEvents& admission,
   return stroke;
 }
 
-gear::ExhaustEvents exhaust_of(const data::locodata& d, const gear::GearState& g,
-                               const diagrams::StrokeValveEvents& admission, int start,
-                               double exhaust_lap) {
-  if (!admission.cutoff.found()) return {};
-  return gear::exhaust_events(g.posn_d.data(), g.valtrav.data(), d.ab, start,
-                              admission.closing_index, exhaust_lap);
-}
-
 AngleReport angle_report(const data::locodata& d, const gear::GearState& g, double angle,
                          double maxdie, double exhaust_lap) {
-  diagrams::ValveEvents events =
-      diagrams::valve_events(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap);
+  gear::RevolutionEvents events =
+      gear::revolution_events(g.posn_d.data(), g.valtrav.data(), d.ab, d.lap, exhaust_lap);
   AngleReport report;
   report.angle = angle;
   report.maxdie = maxdie;
-  report.front = stroke_report(events.front, exhaust_of(d, g, events.front, 0, exhaust_lap));
-  report.back = stroke_report(events.back, exhaust_of(d, g, events.back, 180, exhaust_lap));
+  report.front = stroke_report(events.front);
+  report.back = stroke_report(events.back);
   return report;
 }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "diagrams/valve_events.h"
 #include "e2e/headless_run.h"
+#include "gear/valve_events.h"
 #include "support/screen_shot.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST(Report, DefaultSetAgreesWithTheInteractiveRowAndResults) {
     p.push_back(pair.at(0));
     v.push_back(pair.at(1));
   }
-  diagrams::ValveEvents events = diagrams::valve_events(p.data(), v.data(), 4.25, 0.68);
+  gear::ValveEvents events = gear::valve_events(p.data(), v.data(), 4.25, 0.68);
   EXPECT_NEAR(events.front.lead.value, angle["front"]["lead"].get<double>(), 1e-5);
   EXPECT_NEAR(events.front.cutoff.value, angle["front"]["cutoff"].get<double>(), 1e-3);
   EXPECT_NEAR(events.back.port.value, angle["back"]["port"].get<double>(), 1e-5);
