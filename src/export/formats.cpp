@@ -137,29 +137,15 @@ std::string json_head(const data::locodata& set, const study::SetupFigures& setu
                       data::Unit unit) {
   nlohmann::ordered_json document;
   if (unit != data::Unit::none) document["unit"] = data::unit_symbol(unit);
-  nlohmann::ordered_json json_set = {{"name", set.name}, {"piston", set.piston}};
-  for (const data::LengthField& length : data::length_fields)
-    json_set[length.name] = set.*length.field;
-  document["set"] = json_set;
-  document["setup"] = {{"b", setup.b},
-                       {"zr", setup.zr},
-                       {"incl", setup.incl},
-                       {"wmid", setup.wmid},
-                       {"mean_valve", setup.mean_valve},
-                       {"ro_computed", setup.ro_computed},
-                       {"swing_front", setup.swing_front},
-                       {"swing_back", setup.swing_back}};
+  document["set"] = json_set(set);
+  document["setup"] = json_setup(setup);
   std::string text = json_text(document, 2);
   text.erase(text.size() - 2);  // the closing "\n}"
   return text + ",\n  \"angles\": [";
 }
 
 std::string json_row(const study::AngleReport& angle, std::size_t index) {
-  nlohmann::ordered_json row = {{"angle", angle.angle},
-                                {"maxdie", angle.maxdie},
-                                {"front", json_stroke(angle.front, "front")},
-                                {"back", json_stroke(angle.back, "back")}};
-  std::string text = json_text(row, 2);
+  std::string text = json_text(json_notch(angle), 2);
   std::string out = index == 0 ? "\n    " : ",\n    ";
   for (char c : text) {
     out += c;
@@ -169,6 +155,30 @@ std::string json_row(const study::AngleReport& angle, std::size_t index) {
 }
 
 }  // namespace
+
+nlohmann::ordered_json json_set(const data::locodata& set) {
+  nlohmann::ordered_json json = {{"name", set.name}, {"piston", set.piston}};
+  for (const data::LengthField& length : data::length_fields) json[length.name] = set.*length.field;
+  return json;
+}
+
+nlohmann::ordered_json json_setup(const study::SetupFigures& setup) {
+  return {{"b", setup.b},
+          {"zr", setup.zr},
+          {"incl", setup.incl},
+          {"wmid", setup.wmid},
+          {"mean_valve", setup.mean_valve},
+          {"ro_computed", setup.ro_computed},
+          {"swing_front", setup.swing_front},
+          {"swing_back", setup.swing_back}};
+}
+
+nlohmann::ordered_json json_notch(const study::AngleReport& notch) {
+  return {{"angle", notch.angle},
+          {"maxdie", notch.maxdie},
+          {"front", json_stroke(notch.front, "front")},
+          {"back", json_stroke(notch.back, "back")}};
+}
 
 std::string format_head(ReportFormat format, const data::locodata& set,
                         const study::SetupFigures& setup, data::Unit unit) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ class TableNotes {
 
 std::string format_tail(ReportFormat format, std::size_t rows,
                         const TableNotes& notes = TableNotes());
+
+// The objects of the JSON document, which the page's answer carries as they are: the set
+// as studied, its setup figures, and one notch's events (null for an event that is missing,
+// with "why" where the reason is known).
+nlohmann::ordered_json json_set(const data::locodata& set);
+nlohmann::ordered_json json_setup(const study::SetupFigures& setup);
+nlohmann::ordered_json json_notch(const study::AngleReport& notch);
 
 // The whole report in one piece.
 std::string format_report(ReportFormat format, const study::Results& report,

@@ -5,6 +5,7 @@
 #include "cli/set_choice.h"
 #include "data/visible_text.h"
 #include "export/formats.h"
+#include "export/json_text.h"
 #include "export/svg_chart.h"
 #include "page/study_request.h"
 #include "page/study_result.h"
@@ -20,9 +21,7 @@ using Json = nlohmann::ordered_json;
 constexpr int bad_input = 2;
 constexpr int gear_fails = 3;
 
-std::string dumped(const Json& answer) {
-  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string dumped(const Json& answer) { return exports::json_text(answer, -1); }
 
 std::string refusal(int status, const std::string& error) {
   return dumped(Json{{"status", status}, {"error", error}});

@@ -10,7 +10,7 @@ namespace page {
 //    "text", "csv", "json", "svg" as asked, or "svg_refused" saying why there is no chart}
 // Not done: {"status": 2, "error": ...} for a request or a set that cannot be run,
 // {"status": 3, "error": ...} when the gear cannot be assembled, as the command line's
-// statuses are. Invalid UTF-8 in a title becomes U+FFFD, so the answer is always valid.
+// statuses are. A title's bytes are written as the report's JSON writes them.
 std::string answer_study(const std::string& request);
 
 }  // namespace page

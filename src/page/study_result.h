@@ -5,10 +5,10 @@
 
 namespace page {
 
-// The study's figures as the page reads them: the set as it was studied (ro computed when
-// asked), the setup figures, and each notch's events (null: no such event in the
-// revolution), with its oval points (piston position and valve travel at each crank degree)
-// when `ovals` and the revolutions were kept.
+// The study's figures as the page reads them, in the objects of the report's JSON: the set
+// as it was studied (ro computed when asked), the setup figures, and each notch's events,
+// with its oval points (piston position and valve travel at each crank degree) when `ovals`
+// and the revolutions were kept.
 nlohmann::ordered_json study_result(const study::Results& results, bool ovals);
 
 }  // namespace page

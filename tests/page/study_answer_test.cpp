@@ -32,15 +32,18 @@ std::string report_output(const std::string& arguments) {
 
 Json answer(const Json& request) { return Json::parse(page::answer_study(request.dump())); }
 
-// Two sets of the built-in gear, and one whose ro is left to be computed.
+// Two sets of the built-in gear, one whose ro is left to be computed, and one whose lap is
+// more than the valve's travel, so that it never opens a port.
 class StudyAnswer : public testing::Test {
  protected:
   void SetUp() override {
-    data::locodata zero = data::defaults();
+    data::locodata zero = data::defaults(), overlapped = data::defaults();
     std::snprintf(zero.name, sizeof zero.name, "Zero");
     zero.ro = 0;
-    folder.write("sets",
-                 support::set_text("First") + support::set_text("Second") + data::format_set(zero));
+    std::snprintf(overlapped.name, sizeof overlapped.name, "Overlapped");
+    overlapped.lap = 5;
+    folder.write("sets", support::set_text("First") + support::set_text("Second") +
+                             data::format_set(zero) + data::format_set(overlapped));
   }
   support::TemporaryFolder folder;
   std::string sets = folder.path("sets");
@@ -61,6 +64,8 @@ TEST_F(StudyAnswer, RendersWhatTheReportPrints) {
       {{{"datafile", sets}, {"set", "3"}, {"ro_criterion", "half"}, {"angles", "25"}},
        "--set 3 --ro-criterion half --angles 25 " + sets},
       {{{"angles", "10"}, {"sweep", "-2:2:0.5"}}, "--angles=10 --sweep=-2:2:0.5"},
+      {{{"datafile", sets}, {"set", "Overlapped"}, {"angles", "15,0"}},
+       "--set Overlapped --angles 15,0 " + sets},
   };
   for (const Case& c : cases) {
     Json request = c.request;
