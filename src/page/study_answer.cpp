@@ -1,7 +1,9 @@
 #include "page/study_answer.h"
 
 #include <exception>
+#include <tuple>
 
+#include "cli/exit_status.h"
 #include "cli/set_choice.h"
 #include "data/visible_text.h"
 #include "export/formats.h"
@@ -16,10 +18,6 @@ namespace page {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The statuses of the command-line programs.
-constexpr int bad_input = 2;
-constexpr int gear_fails = 3;
 
 std::string dumped(const Json& answer) { return exports::json_text(answer, -1); }
 
@@ -38,10 +36,12 @@ std::string set_fault(const data::locodata& set, const study::Definition& defini
   return "";
 }
 
-void add_renderings(Json& answer, const study::Results& report, const Wanted& wanted) {
-  if (wanted.text) answer["text"] = exports::format_report(exports::ReportFormat::text, report);
-  if (wanted.csv) answer["csv"] = exports::format_report(exports::ReportFormat::csv, report);
-  if (wanted.json) answer["json"] = exports::format_report(exports::ReportFormat::json, report);
+void add_renderings(Json& answer, const study::Results& report, const StudyRequest& request) {
+  const Wanted& wanted = request.wanted;
+  for (auto [asked, name, format] : {std::tuple{wanted.text, "text", exports::ReportFormat::text},
+                                     std::tuple{wanted.csv, "csv", exports::ReportFormat::csv},
+                                     std::tuple{wanted.json, "json", exports::ReportFormat::json}})
+    if (asked) answer[name] = exports::format_report(format, report, request.unit);
   if (!wanted.svg) return;
   if (report.notches.size() > exports::most_chart_angles)
     answer["svg_refused"] = "the chart shows at most " +
@@ -55,14 +55,15 @@ std::string answer(StudyRequest request) {
   study::Definition& definition = request.definition;
   definition.set = cli::set_to_use(request.datafile, request.set);
   if (std::string fault = set_fault(definition.set, definition); !fault.empty())
-    return refusal(bad_input, fault);
+    return refusal(cli::exit_bad_input, fault);
   const Wanted& wanted = request.wanted;
   bool chart = wanted.svg && definition.angles.size() <= exports::most_chart_angles;
   definition.keep.revolutions = chart || wanted.ovals;
   study::Results report = study::run(definition);
-  Json answer = {{"status", 0}};
+  Json answer = {{"status", cli::exit_done}};
+  if (request.unit != data::Unit::none) answer["unit"] = data::unit_symbol(request.unit);
   answer.update(study_result(report, wanted.ovals));
-  add_renderings(answer, report, wanted);
+  add_renderings(answer, report, request);
   return dumped(answer);
 }
 
@@ -72,15 +73,16 @@ std::string answer_study(const std::string& request) {
   try {
     return answer(read_study_request(request));
   } catch (const RequestFault& fault) {
-    return refusal(bad_input, fault.what());
+    return refusal(cli::exit_bad_input, fault.what());
   } catch (const cli::SetChoiceFault& fault) {
-    return refusal(bad_input, fault.message);
+    return refusal(cli::exit_bad_input, fault.message);
   } catch (const study::GearFailure& failure) {
     std::string message = failure.message;
     if (!message.empty() && message.back() == '\n') message.pop_back();
-    return refusal(gear_fails, "the gear cannot be assembled " + failure.where + ": " + message);
+    return refusal(cli::exit_gear_fails,
+                   "the gear cannot be assembled " + failure.where + ": " + message);
   } catch (const std::exception& fault) {
-    return refusal(bad_input, std::string("the study could not be run: ") + fault.what());
+    return refusal(cli::exit_bad_input, std::string("the study could not be run: ") + fault.what());
   }
 }
 

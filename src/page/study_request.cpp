@@ -6,6 +6,7 @@
 
 #include "cli/angle_lists.h"
 #include "cli/option_values.h"
+#include "data/shortest_number.h"
 
 namespace page {
 
@@ -21,8 +22,8 @@ std::string text_member(const Json& request, const char* name) {
   return member->get<std::string>();
 }
 
-// A number given as a number or as the text of a form's field (empty: `absent`).
-double number_member(const Json& request, const char* name, const char* what, double absent) {
+// A length given as a number or as the text of a form's field (empty: `absent`).
+double length_member(const Json& request, const char* name, const char* what, double absent) {
   auto member = request.find(name);
   if (member != request.end() && member->is_number()) return member->get<double>();
   std::string text = text_member(request, name);
@@ -41,7 +42,9 @@ std::vector<double> notches(const Json& request) {
     if (listed != request.end() && listed->is_array()) {
       for (const Json& angle : *listed) {
         if (!angle.is_number()) throw RequestFault("angles must be numbers");
-        angles.push_back(angle.get<double>());
+        // As a typed angle is read, so that the refusal is the same.
+        angles.push_back(
+            cli::lift_arm_angle_value(data::shortest(angle.get<double>()), "lift-arm angle"));
       }
       if (angles.empty()) throw RequestFault("angles needs at least one angle");
     } else if (std::string text = text_member(request, "angles"); !text.empty()) {
@@ -101,7 +104,12 @@ StudyRequest read_study_request(const std::string& json) {
     throw RequestFault("a set is chosen from a data file, and none was given");
   study.definition.angles = notches(request);
   study.definition.ro_criterion = ro_criterion(request);
-  study.definition.exhaust_lap = number_member(request, "exhaust_lap", "exhaust lap", 0);
+  study.definition.exhaust_lap = length_member(request, "exhaust_lap", "exhaust lap", 0);
+  if (std::string unit = text_member(request, "unit"); !unit.empty()) {
+    std::optional<data::Unit> named = data::unit_of_symbol(unit);
+    if (!named) throw RequestFault("unit is in or mm, not \"" + unit + "\"");
+    study.unit = *named;
+  }
   study.definition.jobs = 1;  // the page's engine runs on the thread of its worker
   study.wanted = wanted(request);
   return study;

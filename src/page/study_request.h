@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/unit.h"
 #include "study/definition.h"
 
 namespace page {
@@ -23,6 +24,7 @@ struct StudyRequest {
   std::string datafile;
   std::string set;
   study::Definition definition;
+  data::Unit unit = data::Unit::none;  // labels the renderings' lengths, as --unit does
   Wanted wanted;
 };
 
@@ -35,10 +37,11 @@ class RequestFault : public std::runtime_error {
 // Reads a request's JSON text:
 //   {"datafile": PATH, "set": "N|TITLE",
 //    "angles": [15, 0, -15] or "15,0,-15", "sweep": "FROM:TO:STEP",
-//    "ro_criterion": "total"|"half", "exhaust_lap": 0.1 or "0.1",
-//    "render": ["text", "csv", "json", "svg"], "ovals": true}
+//    "ro_criterion": "total"|"half", "exhaust_lap": 0.1 or "0.1" or "3/32",
+//    "unit": "in"|"mm", "render": ["text", "csv", "json", "svg"], "ovals": true}
 // Every member may be left out; the notches are the angles then the sweep, as on the
-// command line, and 0 when neither is given. Throws RequestFault.
+// command line, and 0 when neither is given. Texts are read by the command line's grammar
+// (a length may be a fraction). Throws RequestFault.
 StudyRequest read_study_request(const std::string& json);
 
 }  // namespace page

@@ -66,6 +66,8 @@ TEST_F(StudyAnswer, RendersWhatTheReportPrints) {
       {{{"angles", "10"}, {"sweep", "-2:2:0.5"}}, "--angles=10 --sweep=-2:2:0.5"},
       {{{"datafile", sets}, {"set", "Overlapped"}, {"angles", "15,0"}},
        "--set Overlapped --angles 15,0 " + sets},
+      {{{"angles", "15"}, {"unit", "mm"}, {"exhaust_lap", "1/32"}},
+       "--angles 15 --unit mm --exhaust-lap 1/32"},
   };
   for (const Case& c : cases) {
     Json request = c.request;
@@ -114,11 +116,14 @@ TEST_F(StudyAnswer, RefusesWhatItCannotRunAndSaysWhy) {
       {"[15]", 2, "the request is not a JSON object"},
       {R"({"angles": "fifteen"})", 2, "lift-arm angle \"fifteen\" is not a number"},
       {R"({"angles": []})", 2, "at least one angle"},
+      {R"({"angles": [15, 91]})", 2, "lift-arm angle 91 is outside -90 to 90 degrees"},
+      {R"({"angles": "15,"})", 2, "empty"},
       {R"({"angles": [1e999]})", 2, "not a JSON object"},  // beyond a double
       {R"({"sweep": "1:2"})", 2, "FROM:TO:STEP"},
       {R"({"exhaust_lap": "abc"})", 2, "exhaust lap \"abc\" is not a number"},
       {R"({"ro_criterion": "most"})", 2, "total or half"},
       {R"({"render": ["png"]})", 2, "not \"png\""},
+      {R"({"unit": "ft"})", 2, "in or mm"},
       {R"({"set": "First"})", 2, "none was given"},
       {Json{{"datafile", sets}, {"set", "Third"}}.dump(), 2, "Third"},
       {Json{{"datafile", folder.path("none")}}.dump(), 2, "none"},
