@@ -151,7 +151,14 @@ int run_tune(const TuneOptions& options) {
                    saved_why.c_str());
       return cli::exit_bad_input;
     }
-    return cli::standard_output_written("walschaerts-tune") ? cli::exit_done : cli::exit_bad_input;
+    if (cli::standard_output_written("walschaerts-tune")) return cli::exit_done;
+    if (!saved) return cli::exit_bad_input;
+    // The save stands: a script that ran this again would save the set twice.
+    std::fprintf(stderr,
+                 "walschaerts-tune: the tuned set was saved as \"%s\" in %s all the same; do not "
+                 "save it again\n",
+                 options.save_title.c_str(), data::visible_text(options.datafile).c_str());
+    return cli::exit_saved_output_failed;
   } catch (const TuneInputFault& fault) {
     std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
     return cli::exit_bad_input;

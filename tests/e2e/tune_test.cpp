@@ -208,3 +208,21 @@ TEST(Tune, FailedWriteOfStandardOutputEndsWithStatusTwoAndSaysWhy) {
         << format << ": " << folder.read("err");
   }
 }
+
+// The save is done before the result is written: when the result is lost the set is in the
+// file all the same, and the status says so, so that a script does not save it twice.
+TEST(Tune, SaveFollowedByAFailedStandardOutputEndsWithStatusFour) {
+  HeadlessFolder folder;
+  folder.write("sets", default_set("Start"));
+  std::string command = "cd '" + folder.path().string() +
+                        "' && " WALSCHAERTS_TUNE
+                        " sets --angles 15 --max-evals 60 --save Tuned"
+                        " >/dev/full 2>err";
+  int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 4);
+  EXPECT_EQ(folder.read("err"),
+            "walschaerts-tune: cannot write standard output: No space left on device\n"
+            "walschaerts-tune: the tuned set was saved as \"Tuned\" in sets all the same; do not "
+            "save it again\n");
+  EXPECT_TRUE(contains(folder.read("sets"), "\nTuned\n"));
+}
