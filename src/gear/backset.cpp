@@ -70,8 +70,7 @@ double errn(const data::locodata& d, double ro) {
 // swing, or equal swing at half stroke). R stays within pr of P, so |AR| lies between
 // ap - pr and ap + pr: R3 (|AR| = ro - ao) can be reached only for ro >= ap - pr + ao, R1
 // (|AR| = ro + ao) only for ro <= ap + pr - ao. The bracket is that range with each end
-// taken 5 % inside it, where the circles of R1 and R3 still cross instead of just touching;
-// the root to a thousandth of the set's unit, the places the sheet shows.
+// taken 5 % inside it, where the circles of R1 and R3 still cross instead of just touching.
 double eccentric_rod_length(const data::locodata& d, RoCriterion criterion) {
   double ap = std::sqrt(d.ka * d.ka + d.pk * d.pk);
   double guess1 = (ap - d.pr + d.ao) * 1.05;
