@@ -59,6 +59,7 @@ std::string answer(StudyRequest request) {
   const Wanted& wanted = request.wanted;
   bool chart = wanted.svg && definition.angles.size() <= exports::most_chart_angles;
   definition.keep.revolutions = chart || wanted.ovals;
+  definition.keep.poses = wanted.poses;
   study::Results report = study::run(definition);
   Json answer = {{"status", cli::exit_done}};
   if (request.unit != data::Unit::none) answer["unit"] = data::unit_symbol(request.unit);

@@ -69,6 +69,13 @@ std::optional<gear::RoCriterion> ro_criterion(const Json& request) {
   throw RequestFault("ro_criterion is total or half, not \"" + criterion + "\"");
 }
 
+bool flag_member(const Json& request, const char* name) {
+  auto member = request.find(name);
+  if (member == request.end() || member->is_null()) return false;
+  if (!member->is_boolean()) throw RequestFault(std::string(name) + " must be true or false");
+  return member->get<bool>();
+}
+
 Wanted wanted(const Json& request) {
   Wanted wanted;
   if (auto render = request.find("render"); render != request.end() && !render->is_null()) {
@@ -84,10 +91,8 @@ Wanted wanted(const Json& request) {
       *flag = true;
     }
   }
-  if (auto ovals = request.find("ovals"); ovals != request.end() && !ovals->is_null()) {
-    if (!ovals->is_boolean()) throw RequestFault("ovals must be true or false");
-    wanted.ovals = ovals->get<bool>();
-  }
+  wanted.ovals = flag_member(request, "ovals");
+  wanted.poses = flag_member(request, "poses");
   return wanted;
 }
 

@@ -8,13 +8,15 @@
 namespace page {
 
 // What the answer carries besides the study's figures: the report as text, CSV and JSON,
-// the chart of the ovals as SVG, and each notch's oval points.
+// the chart of the ovals as SVG, each notch's oval points, and each notch's poses (every
+// joint at every crank degree).
 struct Wanted {
   bool text = false;
   bool csv = false;
   bool json = false;
   bool svg = false;
   bool ovals = false;
+  bool poses = false;
 };
 
 // One request of the page: the set (a data file in the module's file system and the choice
@@ -38,7 +40,8 @@ class RequestFault : public std::runtime_error {
 //   {"datafile": PATH, "set": "N|TITLE",
 //    "angles": [15, 0, -15] or "15,0,-15", "sweep": "FROM:TO:STEP",
 //    "ro_criterion": "total"|"half", "exhaust_lap": 0.1 or "0.1" or "3/32",
-//    "unit": "in"|"mm", "render": ["text", "csv", "json", "svg"], "ovals": true}
+//    "unit": "in"|"mm", "render": ["text", "csv", "json", "svg"], "ovals": true,
+//    "poses": true}
 // Every member may be left out; the notches are the angles then the sweep, as on the
 // command line, and 0 when neither is given. Texts are read by the command line's grammar
 // (a length may be a fraction). Throws RequestFault.

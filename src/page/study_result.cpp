@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "export/formats.h"
+#include "export/poses.h"
 
 namespace page {
 
@@ -18,20 +19,41 @@ Json points(const std::array<double, 361>& figures) {
   return list;
 }
 
+// A pose as a row of the poses file: lift-arm angle, crank, x and y of every joint, valve
+// travel, the direction of every rod.
+Json pose_row(const gear::GearPose& pose) {
+  Json row = {pose.lift_arm_angle, pose.crank};
+  for (const gear::JointField& joint : gear::pose_joints) {
+    row.push_back((pose.*joint.point).x);
+    row.push_back((pose.*joint.point).y);
+  }
+  row.push_back(pose.valve_travel);
+  for (const gear::RodField& rod : gear::pose_rods) row.push_back(pose.*rod.angle);
+  return row;
+}
+
 }  // namespace
 
 Json study_result(const study::Results& results, bool ovals) {
   Json notches = Json::array();
+  bool poses = false;
   for (const study::Notch& notch : results.notches) {
     Json json = exports::json_notch(notch.events);
     if (ovals && notch.revolution)
       json["oval"] = {{"piston", points(notch.revolution->posn_d)},
                       {"valve", points(notch.revolution->valtrav)}};
+    if (!notch.poses.empty()) {
+      json["poses"] = Json::array();
+      for (const gear::GearPose& pose : notch.poses) json["poses"].push_back(pose_row(pose));
+      poses = true;
+    }
     notches.push_back(std::move(json));
   }
-  return {{"set", exports::json_set(results.set)},
-          {"setup", exports::json_setup(results.setup)},
-          {"notches", notches}};
+  Json result = {{"set", exports::json_set(results.set)},
+                 {"setup", exports::json_setup(results.setup)}};
+  if (poses) result["pose_columns"] = exports::pose_columns();
+  result["notches"] = std::move(notches);
+  return result;
 }
 
 }  // namespace page

@@ -86,13 +86,19 @@ TEST_F(StudyAnswer, RendersWhatTheReportPrints) {
   }
 }
 
-TEST_F(StudyAnswer, GivesOvalsWhenAskedAndNoChartOfTooManyAngles) {
-  Json ovals = answer({{"angles", {15, -15}}, {"ovals", true}});
+TEST_F(StudyAnswer, GivesOvalsAndPosesWhenAskedAndNoChartOfTooManyAngles) {
+  Json ovals = answer({{"angles", {15, -15}}, {"ovals", true}, {"poses", true}});
   ASSERT_EQ(ovals["notches"].size(), 2u);
+  // The poses are the rows of the report's poses file, crank degree by crank degree.
+  Json file = Json::parse(report_output("--angles=15,-15 --poses - --poses-format json"));
+  EXPECT_EQ(ovals["pose_columns"], file["columns"]);
+  Json rows = Json::array();
   for (const Json& notch : ovals["notches"]) {
     EXPECT_EQ(notch["oval"]["piston"].size(), 361u);
     EXPECT_EQ(notch["oval"]["valve"].size(), 361u);
+    for (const Json& row : notch["poses"]) rows.push_back(row);
   }
+  EXPECT_EQ(rows, file["rows"]);
   EXPECT_FALSE(ovals.contains("text"));
 
   Json sweep = answer({{"sweep", "-25:25:1"}, {"render", {"text", "svg"}}});
@@ -101,6 +107,7 @@ TEST_F(StudyAnswer, GivesOvalsWhenAskedAndNoChartOfTooManyAngles) {
   EXPECT_FALSE(sweep.contains("svg"));
   EXPECT_EQ(sweep["svg_refused"], "the chart shows at most 50 angles, 51 were given");
   EXPECT_FALSE(sweep["notches"][0].contains("oval"));
+  EXPECT_FALSE(sweep["notches"][0].contains("poses"));
 }
 
 TEST_F(StudyAnswer, RefusesWhatItCannotRunAndSaysWhy) {
