@@ -1,7 +1,6 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
