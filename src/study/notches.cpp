@@ -10,6 +10,7 @@
 #include "data/shortest_number.h"
 #include "gear/crank_joints.h"
 #include "gear/gear.h"
+#include "gear/gear_fault.h"
 #include "gear/revolution.h"
 #include "gear/turn_sense.h"
 #include "gear/valve_events.h"
@@ -56,7 +57,8 @@ struct SolvedNotch {
   std::string text;
   bool failed = false;
   std::string failure;
-  std::exception_ptr other;  // anything else that went wrong, passed on as it is
+  std::optional<gear::GearFault> failed_at;  // the joint and crank the solver was placing
+  std::exception_ptr other;                  // anything else that went wrong, passed on as it is
 };
 
 // One solver's own gear: a copy of the gear after the setup, so solvers never share one.
@@ -66,6 +68,7 @@ class NotchSolver {
 
   void solve(double angle, std::size_t index, SolvedNotch& out) {
     out.failed = false;
+    out.failed_at.reset();
     out.other = nullptr;
     out.notch.poses.clear();
     try {
@@ -83,6 +86,10 @@ class NotchSolver {
       else
         out.notch.revolution.reset();
       out.text = work_.sink.row_text(out.notch.events, index);
+    } catch (const gear::JointError& failure) {
+      out.failed = true;
+      out.failure = failure.what();
+      out.failed_at = failure.fault();
     } catch (const numerics::SolverError& failure) {
       out.failed = true;
       out.failure = failure.what();
@@ -117,7 +124,8 @@ class NotchSolver {
 void hand_on(const SolvedNotch& solved, double angle, Sink& sink) {
   if (solved.other) std::rethrow_exception(solved.other);
   if (solved.failed)
-    throw GearFailure("at lift-arm angle " + data::shortest(angle), solved.failure);
+    throw solver_gave_up("at lift-arm angle " + data::shortest(angle), solved.failed_at,
+                         "the gear cannot be put together", solved.failure);
   sink.notch(solved.notch, solved.text);
 }
 

@@ -28,6 +28,21 @@ class HeldResults : public Sink {
 
 namespace {
 
+// What the setup could not find at a step, when no joint of it is named.
+const char* unfound_at(gear::SetUpStep step) {
+  switch (step) {
+    case gear::SetUpStep::ro:
+      return "the eccentric rod's length ro that balances the link's swing cannot be found";
+    case gear::SetUpStep::setup:
+      return "the return crank and the link cannot be set up";
+    case gear::SetUpStep::mid_gear:
+      return "the gear cannot be put together at mid gear";
+    case gear::SetUpStep::swing:
+      break;
+  }
+  return "the link's swing over a revolution cannot be worked out";
+}
+
 const char* where_of(gear::SetUpStep step) {
   switch (step) {
     case gear::SetUpStep::ro:
@@ -43,9 +58,23 @@ const char* where_of(gear::SetUpStep step) {
 
 }  // namespace
 
+GearFailure solver_gave_up(std::string where, const std::optional<gear::GearFault>& fault,
+                           const char* unfound, const std::string& solver_text) {
+  if (fault && fault->crank) where += ", crank angle " + std::to_string(*fault->crank);
+  std::string words = fault && !fault->message.empty() ? fault->message : unfound;
+  for (char& c : words)
+    if (c == '\n') c = ' ';
+  std::string solver = solver_text;
+  while (!solver.empty() && solver.back() == '\n') solver.pop_back();
+  return GearFailure(std::move(where), words + " (" + solver + ")");
+}
+
 void run(const Definition& definition, Sink& sink) {
   gear::GearSetUp gear = gear::set_up(definition.set, definition.ro_criterion);
-  if (gear.stop) throw GearFailure(where_of(gear.stop->step), gear.stop->message);
+  if (gear.stop)
+    throw solver_gave_up(where_of(gear.stop->step),
+                         gear.stop->step == gear::SetUpStep::swing ? std::nullopt : gear.fault,
+                         unfound_at(gear.stop->step), gear.stop->message);
   const data::locodata& d = gear.set;
   const gear::GearState& g = gear.state;
   SetupFigures setup{g.b,

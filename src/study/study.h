@@ -1,8 +1,10 @@
 #pragma once
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "gear/gear_fault.h"
 #include "study/definition.h"
 #include "study/results.h"
 
@@ -18,6 +20,13 @@ class GearFailure : public std::exception {
   std::string where;
   std::string message;
 };
+
+// A solver that gave up, told in the gear's words first: `where` with the crank angle of
+// `fault` when it has one ("at lift-arm angle 15, crank angle 37"), and as the message what
+// could not be found (the fault's words, else `unfound`) with the solver's own text after
+// it in brackets.
+GearFailure solver_gave_up(std::string where, const std::optional<gear::GearFault>& fault,
+                           const char* unfound, const std::string& solver_text);
 
 // Where a study goes as it is computed: the set (with ro computed when asked) and the setup
 // figures first, then each notch in the order of the definition. row_text formats a notch's

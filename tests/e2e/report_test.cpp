@@ -262,7 +262,11 @@ TEST(Report, ErrorsGiveTheirStatusAndAClearMessage) {
       {{"twofold"},
        2,
        "set \"Twofold\" has valve type 2; it must be 1 (piston valves) or -1 (slide valves)"},
-      {{"broken", "--angles", "15"}, 3, "Maximum number of iterations exceeded in RTSEC"},
+      {{"broken", "--angles", "15"},
+       3,
+       "the gear cannot be assembled in the mid-gear pass: the combination lever es must be "
+       "longer than the crank ab: the radius-rod pin E cannot be placed at the end of the stroke "
+       "(Maximum number of iterations exceeded in RTSEC)\n"},
   };
   for (const Case& c : cases) {
     std::string words;
@@ -485,7 +489,10 @@ TEST(Report, OutputIsTheSameWhateverTheNumberOfThreads) {
   }
   HeadlessRun failed = report(folder, {"short-link", "--angles", "-25,-10,5", "--jobs", "8"});
   EXPECT_EQ(failed.status, 3);
-  EXPECT_NE(failed.err.find("at lift-arm angle -25: set points too far apart"), std::string::npos)
+  EXPECT_NE(failed.err.find("at lift-arm angle -25, crank angle -37: the union link cs cannot "
+                            "reach the foot S of the combination lever (set points too far apart "
+                            "in SEEKER)\n"),
+            std::string::npos)
       << failed.err;
 
   HeadlessRun swept = report(folder, {"--sweep", "44.9:45:0.01", "--format", "csv"});
