@@ -28,14 +28,11 @@ void GearRevolution(benchmark::State& state) {
 }
 BENCHMARK(GearRevolution)->Unit(benchmark::kMicrosecond);
 
-// The setup of a loaded set: return crank and link, then mid gear.
+// The setup of a loaded set in one call: return crank and link, mid gear, the mid-gear pass
+// and the link's swing over a revolution.
 void GearSetup(benchmark::State& state) {
-  DefaultGear gear;
-  for (auto _ : state) {
-    backset(gear.record, gear.g);
-    incline(gear.record, gear.g);
-    benchmark::DoNotOptimize(gear.g.wmid);
-  }
+  const data::locodata record = data::defaults();
+  for (auto _ : state) benchmark::DoNotOptimize(gear::set_up(record, std::nullopt));
 }
 BENCHMARK(GearSetup)->Unit(benchmark::kMicrosecond);
 

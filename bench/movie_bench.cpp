@@ -4,6 +4,7 @@
 #include "diagrams/movie.h"
 #include "gear/gear.h"
 #include "gear/gear_state.h"
+#include "gear/set_up.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
@@ -23,12 +24,10 @@ void MovieFrame(benchmark::State& state) {
   platform::setbkcolor(7);
   platform::setcolor(1);
 
-  gear::GearState g;
-  backset(record, g);
-  incline(record, g);
+  gear::GearSetUp gear = gear::set_up(record, std::nullopt);
+  gear::GearState& g = gear.state;
   double maxdie = 0;
-  double mean_valve =
-      (calculate(record, g, 0, 0, 0, &maxdie) + calculate(record, g, 0, 0, 180, &maxdie)) / 2;
+  const double mean_valve = gear.mean_valve;
   diagrams::MovieScale scale;
   int crank = 0;
   for (auto _ : state) {

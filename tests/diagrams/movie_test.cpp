@@ -9,6 +9,7 @@
 #include "gear/gear.h"
 #include "gear/gear_state.h"
 #include "gear/pose.h"
+#include "gear/set_up.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
@@ -29,10 +30,7 @@ class Movie : public testing::Test {
     platform::cleardevice();
     platform::setbkcolor(grey);
     platform::setcolor(blue);
-    backset(record_, g_);
-    incline(record_, g_);
-    double maxdie;
-    calculate(record_, g_, 0, 0, 0, &maxdie);
+    g_ = gear::set_up(record_, std::nullopt).state;
   }
 
   // Solves the gear at lift-arm angle w, draws the frame with valve travel v, keeps the

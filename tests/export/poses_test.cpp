@@ -12,6 +12,7 @@
 #include "data/shortest_number.h"
 #include "gear/gear.h"
 #include "gear/revolution.h"
+#include "gear/set_up.h"
 
 namespace {
 
@@ -83,10 +84,9 @@ TEST(Poses, HeaderNamesEveryColumnAndEachAngleRunsItsOwnWay) {
 // The rows hold what the gear solution itself leaves in its state, to the last bit.
 TEST(Poses, RowsAtCrank0And90AreTheGearSolution) {
   data::locodata set = data::defaults();
-  gear::GearState g;
-  backset(set, g);
-  incline(set, g);
-  double mean = mid_gear_mean(set, g);
+  gear::GearSetUp gear = gear::set_up(set, std::nullopt);
+  gear::GearState& g = gear.state;
+  double mean = gear.mean_valve;
   std::vector<std::map<std::string, double>> rows =
       csv_rows(poses_text(set, {15}, 90, exports::PosesFormat::csv));
   ASSERT_EQ(rows.size(), 5u);
@@ -129,12 +129,7 @@ TEST(Poses, RowsAtCrank0And90AreTheGearSolution) {
 TEST(Poses, RigidPiecesKeepTheirLengthsRoundTheRevolution) {
   for (const data::locodata& set : {data::defaults(), slide_valve_set()}) {
     study::PosedGear gear(set);
-    double zr = 0;
-    {
-      gear::GearState g;
-      backset(set, g);
-      zr = g.zr;
-    }
+    double zr = gear::set_up(set, std::nullopt).state.zr;
     struct Pair {
       const char *a, *b;
       double length;

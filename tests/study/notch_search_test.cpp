@@ -7,6 +7,7 @@
 #include "gear/gear.h"
 #include "gear/gear_state.h"
 #include "gear/revolution.h"
+#include "gear/set_up.h"
 #include "study/cutoff_notch.h"
 #include "study/full_gear.h"
 #include "study/notch_trial.h"
@@ -31,14 +32,15 @@ data::locodata stops_short() {
 
 // The gear set up and put through its mid-gear pass, as the report does it.
 struct SetGear {
-  explicit SetGear(const data::locodata& d) : set(d) {
-    gear::backset(set, setup);
-    gear::incline(set, setup);
-    mean_valve = gear::mid_gear_mean(set, setup);
+  explicit SetGear(const data::locodata& d) {
+    gear::GearSetUp gear = gear::set_up(d, std::nullopt);
+    set = gear.set;
+    setup = gear.state;
+    mean_valve = gear.mean_valve;
   }
   study::NotchTrials trials() const { return {set, setup, mean_valve}; }
 
-  data::locodata set;
+  data::locodata set{};
   gear::GearState setup;
   double mean_valve = 0;
 };
