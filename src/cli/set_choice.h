@@ -1,4 +1,5 @@
 #pragma once
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,9 @@ namespace cli {
 
 // A set that cannot be had: the file cannot be read or holds no set, the choice names none
 // of its sets, or the set chosen cannot be a gear.
-struct SetChoiceFault {
-  std::string message;
+class SetChoiceFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The set a batch program works on: with no data file the built-in default set; otherwise

@@ -76,7 +76,7 @@ std::string answer_study(const std::string& request) {
   } catch (const RequestFault& fault) {
     return refusal(cli::exit_bad_input, fault.what());
   } catch (const cli::SetChoiceFault& fault) {
-    return refusal(cli::exit_bad_input, fault.message);
+    return refusal(cli::exit_bad_input, fault.what());
   } catch (const study::GearFailure& failure) {
     std::string message = failure.message;
     if (!message.empty() && message.back() == '\n') message.pop_back();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ namespace report {
 namespace {
 
 // A fault of the input that ends the report with status 2.
-struct InputFault {
-  std::string message;
+class InputFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The table goes to standard output a row at a time as the notches are solved (unless
@@ -176,10 +178,10 @@ int run_report(const ReportOptions& options) {
     motion.write(streamed.kept.set);
     return cli::exit_done;
   } catch (const InputFault& fault) {
-    std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());
+    std::fprintf(stderr, "walschaerts-report: %s\n", fault.what());
     return cli::exit_bad_input;
   } catch (const cli::SetChoiceFault& fault) {
-    std::fprintf(stderr, "walschaerts-report: %s\n", fault.message.c_str());
+    std::fprintf(stderr, "walschaerts-report: %s\n", fault.what());
     return cli::exit_bad_input;
   } catch (const study::GearFailure& failure) {
     std::fprintf(stderr, "walschaerts-report: the gear cannot be assembled %s: %s",

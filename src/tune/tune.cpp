@@ -160,10 +160,10 @@ int run_tune(const TuneOptions& options) {
                  options.save_title.c_str(), data::visible_text(options.datafile).c_str());
     return cli::exit_saved_output_failed;
   } catch (const TuneInputFault& fault) {
-    std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
+    std::fprintf(stderr, "walschaerts-tune: %s\n", fault.what());
     return cli::exit_bad_input;
   } catch (const cli::SetChoiceFault& fault) {
-    std::fprintf(stderr, "walschaerts-tune: %s\n", fault.message.c_str());
+    std::fprintf(stderr, "walschaerts-tune: %s\n", fault.what());
     return cli::exit_bad_input;
   }
 }

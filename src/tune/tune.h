@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "tune/tune_options.h"
@@ -19,8 +20,9 @@ struct TuneOutcome {
 };
 
 // A fault of the options for the set at hand (a dimension that cannot be varied so).
-struct TuneInputFault {
-  std::string message;
+class TuneInputFault : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The problem the options make of a starting set, and the start judged by it: the limits
