@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "data/locodata.h"
+#include "gear/angles.h"
 #include "gear/gear.h"
 #include "gear/mid_gear.h"
 #include "gear/set_size.h"
@@ -35,7 +36,7 @@ Point mid_link_foot(const data::locodata& d, double ro) {
 
 // Swing of the link either side of R2, in degrees, from the chord |R R2| on the circle pr.
 double swing(const data::locodata& d, Point r, Point r2) {
-  return 2 * std::asin(distance(r, r2) / (2 * d.pr)) * 180 / std::numbers::pi;
+  return 2 * degrees(std::asin(distance(r, r2) / (2 * d.pr)));
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ void backset(const data::locodata& d, GearState& g) {
   MidGearE e = mid_gear_e(d);
   Point r2 = link_foot(d, {d.db, 0}, ar);
   g.zr = std::sqrt((e.ye - r2.y) * (e.ye - r2.y) + (e.xe - r2.x) * (e.xe - r2.x));
-  g.b = d.piston * 90 + std::asin(r2.y / ar) * 57.29577951308232;
+  g.b = d.piston * 90 + std::asin(r2.y / ar) * degrees_per_radian;
 }
 
 // R1 with the return crank towards R, R3 away from it, R2 at mid position.

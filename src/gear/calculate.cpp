@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "data/locodata.h"
+#include "gear/angles.h"
 #include "gear/crank_joints.h"
 #include "gear/gear.h"
 #include "gear/set_size.h"
@@ -77,7 +78,7 @@ CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank)
   CrankJoints j;
   // B on the crank circle about A = (db, 0); D on the line of stroke, the connecting rod's
   // length in front of B.
-  double theta = crank * std::numbers::pi / 180;
+  double theta = radians(crank);
   j.xb = d.db - d.ab * std::cos(theta);
   j.yb = -d.ab * std::sin(theta);
   j.xd = j.xb - std::sqrt(d.db * d.db - j.yb * j.yb);
@@ -87,7 +88,7 @@ CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank)
     if (!met && j.missed == Joint::none) j.missed = joint;
   };
 
-  double psi = (crank - g.b) * std::numbers::pi / 180;
+  double psi = radians(crank - g.b);
   j.xo = d.db - d.ao * std::cos(psi);
   j.yo = -d.ao * std::sin(psi);
   Joint placing = Joint::link_foot_R;
@@ -117,7 +118,7 @@ namespace {
 void lift_arm_at_crank_zero(const data::locodata& d, GearState& g, double w, int crank,
                             double* maxdie) {
   if (crank != 0) return;
-  double phi = (w + g.wmid) * std::numbers::pi / 180;
+  double phi = radians(w + g.wmid);
   g.xt = g.xq - d.qt * std::cos(phi);
   g.yt = g.yq - d.qt * std::sin(phi);
   *maxdie = 0;

@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "data/locodata.h"
+#include "gear/angles.h"
 #include "gear/gear.h"
 #include "gear/mid_gear.h"
 #include "numerics/solvers.h"
@@ -17,9 +18,9 @@ void incline(const data::locodata& d, GearState& g) {
   MidGearE e = mid_gear_e(d);
   g.xe = e.xe;
   g.ye = e.ye;
-  g.incl = std::asin((g.ye - yp) / d.eh) * 180 / std::numbers::pi;
+  g.incl = degrees(std::asin((g.ye - yp) / d.eh));
   numerics::circline(g.xe, g.ye, xp, yp, xq, yq, d.qt, 1, &g.xt, &g.yt);
-  g.wmid = std::asin((yq - g.yt) / d.qt) * 180 / std::numbers::pi;
+  g.wmid = degrees(std::asin((yq - g.yt) / d.qt));
 }
 
 }  // namespace gear

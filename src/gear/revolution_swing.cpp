@@ -1,4 +1,5 @@
 #include "gear/revolution_swing.h"
+#include "gear/angles.h"
 
 #include <cmath>
 #include <numbers>
@@ -24,7 +25,7 @@ Point link_foot(const data::locodata& set, Point p, Point centre, double reach) 
 double turn_about(Point p, Point r2, Point r) {
   double ux = r2.x - p.x, uy = r2.y - p.y;
   double vx = r.x - p.x, vy = r.y - p.y;
-  return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy) * 180 / std::numbers::pi;
+  return degrees(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy));
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ RevolutionSwing revolution_swing(const data::locodata& set, double b) {
   double lowest = 0, highest = 0;
   Point r_lowest = r2, r_highest = r2;
   for (int crank = 0; crank < 360; ++crank) {
-    double psi = (crank - b) * std::numbers::pi / 180;
+    double psi = radians(crank - b);
     Point o{set.db - set.ao * std::cos(psi), -set.ao * std::sin(psi)};
     Point r = link_foot(set, p, o, set.ro);
     double turn = turn_about(p, r2, r);

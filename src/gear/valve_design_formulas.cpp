@@ -1,4 +1,5 @@
 #include "gear/valve_design_formulas.h"
+#include "gear/angles.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -15,7 +16,7 @@ namespace {
 // 25° is the designer's proportion, not a result: a steeper lean gives a shorter lever, but
 // its ends then rise and fall further as it swings, which the radius rod and the union
 // link must take up.
-constexpr double lever_angle = 25 * std::numbers::pi / 180;
+constexpr double lever_angle = radians(25);
 
 // The link's tail pr against the die's distance u from the trunnion P in full gear, a
 // designer's proportion like the lever's lean: the die in full gear works at 1/2.5 of the
@@ -98,7 +99,7 @@ ValveDesignResult propose_valve_gear(const ValveRequirements& r, const data::loc
   // S: E must travel es/|SG| of the valve's b, with |SG| = es - piston eg. The link swings
   // be/2 either side about P, moving the die at u from P by u sin(be/2) = t and the foot R,
   // pr below P, by pr sin(be/2), which is the return crank's throw ao.
-  const double half_swing = std::sin(be / 2 * std::numbers::pi / 180);
+  const double half_swing = std::sin(radians(be / 2));
   const double t = -p.B * p.es / (p.es - piston * p.eg);  // half travel at the radius rod pin E
   const double u = t / half_swing;                        // trunnion P to die H in full gear
   p.pr = tail_to_full_gear_die * u;
