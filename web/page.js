@@ -302,6 +302,8 @@
       showStatus(stored ? '' : 'This browser keeps no files for the page: ' +
                                'download the data file before you close it.');
       module.callMain([]);
+      // callMain returns at the program's first wait.
+      (window.requestIdleCallback || setTimeout)(startReportWorker);
     } catch (error) {
       if (alive()) showStatus(`The program could not be started: ${error}`);
     }
@@ -398,18 +400,23 @@
     $('download-json').disabled = !lastReport;
   }
 
+  // The worker, started once the program waits at its opening screen (or by the first
+  // request), so that its engine is ready by the time a report is asked for.
+  function startReportWorker() {
+    if (reportWorker) return;
+    reportWorker = new Worker('report-worker.js');
+    reportWorker.addEventListener('message', ({ data }) => {
+      if (data.id === reportRequest) showReport(data);
+    });
+    reportWorker.addEventListener('error', (error) => {
+      reportStatus.classList.add('error');
+      reportStatus.textContent = `The report could not run: ${error.message}`;
+    });
+  }
+
   reportForm.addEventListener('submit', (event) => {
     event.preventDefault();
-    if (!reportWorker) {
-      reportWorker = new Worker('report-worker.js');
-      reportWorker.addEventListener('message', ({ data }) => {
-        if (data.id === reportRequest) showReport(data);
-      });
-      reportWorker.addEventListener('error', (error) => {
-        reportStatus.classList.add('error');
-        reportStatus.textContent = `The report could not run: ${error.message}`;
-      });
-    }
+    startReportWorker();
     const stored = readStored(DATA_FILE);
     reportRequest += 1;
     reportStatus.classList.remove('error');

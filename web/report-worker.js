@@ -6,12 +6,16 @@ importScripts('wasm-loader.js', 'walschaerts-engine.js');
 
 const compiled = wasmLoader.compile('walschaerts-engine.wasm');
 const DATA_FILE = '/study/waldata';
-let engine = null;
 
 function startEngine() {
-  return wasmLoader.start(createEngine, compiled, { print: () => {}, printErr: () => {} })
+  const started = wasmLoader.start(createEngine, compiled, { print: () => {}, printErr: () => {} })
     .then((module) => { module.FS.mkdir('/study'); return module; });
+  started.catch(() => {});  // told with the request that finds it failed
+  return started;
 }
+
+// Started before the first request comes, so that it finds the engine ready.
+let engine = startEngine();
 
 // The answer of the engine (page/study_answer.h) to `request`, on `dataFile` (bytes) or,
 // with none, on the built-in set.
