@@ -15,6 +15,7 @@
 
 #include "data/data_file_name.h"
 #include "data/locodata.h"
+#include "data/set_check.h"
 #include "data/set_reader.h"
 #include "data/visible_text.h"
 #include "platform/file_lock.h"
@@ -328,6 +329,11 @@ bool append(const locodata& set, const char* filename, std::string* why) {
   char last = '\n';
   if (size > 0 && ::pread(file.fd, &last, 1, size - 1) == 1 && !blank_byte(last))
     contents = "\n" + contents;
+  // What the file will hold, as the reader takes it: a set it would refuse to load, say a
+  // length it keeps as 0, is not saved.
+  std::vector<locodata> written = read_sets(contents, 1).sets;
+  if (written.size() != 1) return failed("the set cannot be written as one set");
+  if (std::string fault = length_fault(written[0]); !fault.empty()) return failed(fault);
   auto cut_back = [&](const std::string& what) {
     if (::ftruncate(file.fd, size) != 0 || ::fsync(file.fd) != 0)
       return failed(what + "; the end of the file could not be cut back");
@@ -337,9 +343,7 @@ bool append(const locodata& set, const char* filename, std::string* why) {
     return cut_back(std::strerror(errno));
   WholeFile after = read_whole_file(file.fd);
   if (after.error != 0) return cut_back(std::strerror(after.error));
-  std::vector<locodata> written = read_sets(contents, 1).sets;
-  if (after.sets != before.sets + 1 || after.fragment >= 0 || written.size() != 1 ||
-      !same_set(after.last, written[0]))
+  if (after.sets != before.sets + 1 || after.fragment >= 0 || !same_set(after.last, written[0]))
     return cut_back("the set did not read back as written");
   return true;
 }

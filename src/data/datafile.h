@@ -39,9 +39,10 @@ bool delete_sets(const char* filename, const std::vector<locodata>& deleted, std
 
 // Appends `set` at the end of the file (created when missing), after its last complete set.
 // A file that ends in an incomplete set is left as it is ("an incomplete set starts on line
-// N"). When the set cannot be written whole, or the file read from its start does not end
-// with it, the file is cut back to what it was. On failure, false with `why` ("cannot
-// append to file <name>: <reason>") for the caller to show.
+// N"), and so is a set whose lengths, as the file keeps them, the set check refuses. When the set
+// cannot be written whole, or the file read from its start does not end with it, the file is cut
+// back to what it was. On failure, false with `why` ("cannot append to file <name>: <reason>") for
+// the caller to show.
 bool append(const locodata& set, const char* filename, std::string* why = nullptr);
 
 // Hands every complete set of the file at `path` (the name as given) to `take`, in file

@@ -104,6 +104,22 @@ void erase_text(int px, int py, const char* text) {
   platform::setcolor(color);
 }
 
+// A message from (x, y) down, broken at blanks into lines that fit the panel's width (640
+// pixels, 8 a character); returns the row below it.
+int draw_wrapped(int x, int y, const std::string& text) {
+  const std::size_t columns = static_cast<std::size_t>((640 - x) / 8);
+  std::size_t start = 0;
+  while (text.size() - start > columns) {
+    std::size_t end = text.rfind(' ', start + columns);
+    if (end == std::string::npos || end <= start) end = start + columns;
+    platform::outtextxy(x, y, text.substr(start, end - start).c_str());
+    y += 15;
+    start = end < text.size() && text[end] == ' ' ? end + 1 : end;
+  }
+  platform::outtextxy(x, y, text.substr(start).c_str());
+  return y + 15;
+}
+
 void offer_save(data::locodata& d) {
   erase_text(50, 170, "Any more changes?");
   platform::outtextxy(50, 170, "do you want to save this new data?");
@@ -116,8 +132,8 @@ void offer_save(data::locodata& d) {
   if (!data::append(d, filename, &why)) {
     // The set stays in force for the run loop; the user is told it was not kept.
     platform::clearviewport();
-    platform::outtextxy(50, 20, why.c_str());
-    platform::outtextxy(50, 35, "the set is not saved - any key to go on");
+    int y = draw_wrapped(50, 20, why);
+    platform::outtextxy(50, y, "the set is not saved - any key to go on");
     platform::wait_for_key();
   }
 }

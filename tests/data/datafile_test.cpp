@@ -30,7 +30,7 @@ namespace {
 class DataFile : public testing::Test {
  protected:
   support::TemporaryFolder folder{"walschaerts-data"};
-  data::locodata record{};
+  data::locodata record = data::defaults();
 };
 
 using support::set_text;

@@ -158,34 +158,49 @@ TEST(ParameterScreen, EnterAlonePassRedrawsTheSheetAndOffersTheSave) {
 
 // The set stays in force when the save fails: the run goes on with it, the file unchanged.
 TEST(ParameterScreen, ASaveThatFailsIsShownAndTheRunGoesOn) {
+  enum class File { folder, torn, none };
   struct Case {
     const char* what;
-    bool torn;  // else a folder, to which nothing can be appended
-    std::string reason;
+    File file;
+    const char* pw;
+    std::vector<std::string> why;  // the lines of the panel above "the set is not saved"
   } cases[] = {
-      {"a folder", false, "it is a folder, not a regular file"},
+      {"a folder",
+       File::folder,
+       "0.75",
+       {"cannot append to file WALDATA: it is a folder, not a regular file"}},
       // A torn copy: the first set whole (loaded without a question), then the title and
       // first fields of another.
-      {"a fragment", true, "an incomplete set starts on line 22"},
+      {"a fragment",
+       File::torn,
+       "0.75",
+       {"cannot append to file WALDATA: an incomplete set starts on line 22"}},
+      // The file's six decimals would keep a port of no width, which no gear has.
+      {"a length kept as 0",
+       File::none,
+       "0.0000001",
+       {"cannot append to file WALDATA: pw is 0; it must be a length from 0.000001",
+        "to 100000000"}},
   };
-  const std::string to_title = "Y" + enters(9) + "0.75\\r" + enters(10) + "NY";
+  const std::string torn = std::string(default_set_text) + "Torn\n1\n8.25\n19\n";
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     HeadlessFolder folder;
-    const std::string torn = std::string(default_set_text) + "Torn\n1\n8.25\n19\n";
-    if (k.torn)
-      folder.write("waldata", torn);
-    else
-      fs::create_directory(folder.path() / "waldata");
-    HeadlessRun run =
-        folder.run((k.torn ? " " : after_no_file) + to_title + "\\r" + " " + run_loop_quit,
-                   {"--shots", "shots"});
+    if (k.file == File::torn) folder.write("waldata", torn);
+    if (k.file == File::folder) fs::create_directory(folder.path() / "waldata");
+    const std::string to_title = "Y" + enters(9) + k.pw + "\\r" + enters(10) + "NY";
+    HeadlessRun run = folder.run(
+        (k.file == File::torn ? " " : after_no_file) + to_title + "\\r" + " " + run_loop_quit,
+        {"--shots", "shots"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines("results").at(0), "4.250000 0.680000 0.750000");
-    expect_panel(read_shot(run.folder / "shots" / shot_at(to_title + "\\r")),
-                 {{50, 20, "cannot append to file WALDATA: " + k.reason},
-                  {50, 35, "the set is not saved - any key to go on"}});
-    if (k.torn) EXPECT_EQ(data_file(run), torn);
+    EXPECT_EQ(run.lines("results").at(0).substr(0, 18), "4.250000 0.680000 ");
+    std::vector<Text> panel;
+    int y = 20;
+    for (const std::string& line : k.why) panel.push_back({50, (y += 15) - 15, line});
+    panel.push_back({50, y, "the set is not saved - any key to go on"});
+    expect_panel(read_shot(run.folder / "shots" / shot_at(to_title + "\\r")), panel);
+    if (k.file == File::torn) EXPECT_EQ(data_file(run), torn);
+    if (k.file == File::none) EXPECT_EQ(data_file(run), "");
   }
 }
 
