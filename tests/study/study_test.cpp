@@ -91,3 +91,33 @@ TEST(Study, KeptPosesAreThePosesOfTheRevolution) {
   EXPECT_FALSE(bare.notches[0].revolution);
   EXPECT_TRUE(bare.notches[0].poses.empty());
 }
+
+// A notch at which a solver gives up ends the study there, on any number of threads: every
+// notch before it is handed on, in order, and none after it, though threads may have solved
+// those already.
+TEST(Study, AFailedNotchEndsTheStudyAfterEveryNotchBeforeIt) {
+  class Angles : public study::Sink {
+   public:
+    void setup(const data::locodata&, const study::SetupFigures&) override {}
+    void notch(const study::Notch& notch, const std::string&) override {
+      handed.push_back(notch.events.angle);
+    }
+    std::vector<double> handed;
+  };
+  study::Definition definition;
+  definition.set.ro = 37.5479;  // solved at 0, 10 and 20 degrees, not at 30
+  definition.angles = {0, 10, 20, 30, 40, 0, 10, 20, 40};
+  for (unsigned jobs : {1u, 3u, 8u}) {
+    SCOPED_TRACE(jobs);
+    definition.jobs = jobs;
+    Angles sink;
+    try {
+      study::run(definition, sink);
+      ADD_FAILURE() << "the study ran to its end";
+    } catch (const study::GearFailure& failure) {
+      EXPECT_EQ(failure.where.rfind("at lift-arm angle 30,", 0), 0u) << failure.where;
+      EXPECT_NE(failure.message.find("SEEKER"), std::string::npos) << failure.message;
+    }
+    EXPECT_EQ(sink.handed, (std::vector<double>{0, 10, 20}));
+  }
+}
