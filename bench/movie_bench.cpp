@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <ostream>
+#include <streambuf>
+
 #include "data/locodata.h"
 #include "diagrams/movie.h"
+#include "export/svg_motion.h"
 #include "gear/gear.h"
 #include "gear/gear_state.h"
 #include "gear/set_up.h"
@@ -9,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
+#include "study/gear_pose.h"
 
 namespace {
 
@@ -43,5 +48,26 @@ void MovieFrame(benchmark::State& state) {
   platform::set_host(nullptr);
 }
 BENCHMARK(MovieFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Takes every character and keeps none.
+class NullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// The animated SVG of the default set at lift-arm angle 15: 181 frames solved, described and
+// written, into a stream that keeps nothing.
+void SvgMotion(benchmark::State& state) {
+  study::PosedGear gear(data::defaults());
+  NullBuffer nothing;
+  std::ostream out(&nothing);
+  for (auto _ : state) exports::write_svg_motion(out, gear, 15);
+}
+BENCHMARK(SvgMotion)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
