@@ -9,8 +9,8 @@
 #include "cli/command_line.h"
 #include "cli/set_choice.h"
 #include "data/datafile.h"
+#include "data/fields.h"
 #include "data/visible_text.h"
-#include "tune/dimensions.h"
 #include "tune/search.h"
 #include "tune/tune_output.h"
 
@@ -24,7 +24,7 @@ constexpr double default_reach = 0.10;  // of a dimension's value either way
 void vary_dimensions(const TuneOptions& options, const data::locodata& start,
                      TuneProblem& problem) {
   for (const std::string& name : options.vary) {
-    const Dimension* dimension = dimension_named(name);
+    const data::LengthField* dimension = data::length_field_named(name);
     double value = start.*dimension->field;
     Bounds bounds;
     if (auto range = options.ranges.find(name); range != options.ranges.end()) {

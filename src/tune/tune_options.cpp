@@ -7,8 +7,8 @@
 #include "cli/angle_lists.h"
 #include "cli/option_values.h"
 #include "cli/shell.h"
+#include "data/fields.h"
 #include "data/shortest_number.h"
-#include "tune/dimensions.h"
 
 namespace tune {
 
@@ -35,7 +35,7 @@ std::vector<double> notch_list(const std::vector<std::string>& values) {
 std::vector<std::string> vary_list(const std::vector<std::string>& values) {
   std::vector<std::string> names;
   for (const std::string& word : cli::list_items(values, "--vary")) {
-    if (!dimension_named(word))
+    if (!data::length_field_named(word))
       throw std::invalid_argument("--vary: \"" + word +
                                   "\" is not one of the nineteen dimensions (yg pk eh qf qt ab "
                                   "db dd1 pr ao pw lap eg es cs d1c fa ka ro)");
@@ -48,7 +48,7 @@ std::vector<std::string> vary_list(const std::vector<std::string>& values) {
 
 void add_range(std::map<std::string, Bounds>& ranges, const std::string& text) {
   auto [name, span] = assignment(text, "--range");
-  if (!dimension_named(name))
+  if (!data::length_field_named(name))
     throw std::invalid_argument("--range: \"" + name + "\" is not one of the nineteen dimensions");
   std::size_t colon = span.find(':');
   if (colon == std::string::npos || span.find(':', colon + 1) != std::string::npos)

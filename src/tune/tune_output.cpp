@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <sstream>
 
+#include "data/fields.h"
 #include "data/visible_text.h"
 #include "export/formats.h"
 #include "export/json_text.h"
-#include "tune/dimensions.h"
 
 namespace tune {
 
@@ -28,7 +28,7 @@ struct Change {
 
 std::vector<Change> changes_of(const data::locodata& from, const data::locodata& to) {
   std::vector<Change> changes;
-  for (const Dimension& d : dimensions)
+  for (const data::LengthField& d : data::length_fields)
     if (from.*d.field != to.*d.field) changes.push_back({d.name, from.*d.field, to.*d.field});
   return changes;
 }
@@ -85,7 +85,7 @@ std::vector<std::string> broken_limits(const TuneOutcome& outcome) {
 
 json json_set(const data::locodata& set) {
   json object = {{"name", set.name}, {"piston", set.piston}};
-  for (const Dimension& d : dimensions) object[d.name] = set.*d.field;
+  for (const data::LengthField& d : data::length_fields) object[d.name] = set.*d.field;
   return object;
 }
 
