@@ -37,14 +37,14 @@ using support::set_text;
 
 TEST_F(DataFile, BothNamesReachOneFileWhateverItsCase) {
   std::snprintf(record.name, sizeof record.name, "%s", "First");
-  append(record, folder.path("WALDATA").c_str());  // created under the lower-case name
+  data::append(record, folder.path("WALDATA").c_str());  // created under the lower-case name
   EXPECT_TRUE(fs::exists(folder.path() / "waldata"));
   EXPECT_FALSE(fs::exists(folder.path() / "WALDATA"));
 
   fs::rename(folder.path() / "waldata", folder.path() / "WalData");
   EXPECT_EQ(data::data_file_path(folder.path("waldata").c_str()), folder.path("WalData"));
   std::snprintf(record.name, sizeof record.name, "%s", "Second");
-  append(record, folder.path("WALDATA").c_str());
+  data::append(record, folder.path("WALDATA").c_str());
   data::SetReading reading = data::read_sets(folder.read("WalData"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_STREQ(reading.sets[1].name, "Second");
@@ -56,7 +56,7 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
   first.pop_back();
   folder.write("waldata", first);
   std::snprintf(record.name, sizeof record.name, "%s", "9lives");  // a title that looks like digits
-  append(record, folder.path("WALDATA").c_str());
+  data::append(record, folder.path("WALDATA").c_str());
   data::SetReading reading = data::read_sets(folder.read("waldata"), 9);
   ASSERT_EQ(reading.sets.size(), 2u);
   EXPECT_DOUBLE_EQ(reading.sets[0].ro, 16.8454);  // the last number, whole
@@ -65,11 +65,11 @@ TEST_F(DataFile, AppendStartsANewLineAfterAFileWithoutALastLineEnd) {
 
 TEST_F(DataFile, AppendThatCannotOpenTheFileSaysWhy) {
   std::string why;
-  EXPECT_FALSE(append(record, folder.path("missing-folder/WALDATA").c_str(), &why));
+  EXPECT_FALSE(data::append(record, folder.path("missing-folder/WALDATA").c_str(), &why));
   EXPECT_EQ(why.rfind("cannot append to file " + folder.path("missing-folder/WALDATA") + ": ", 0),
             0u)
       << why;
-  EXPECT_TRUE(append(record, folder.path("WALDATA").c_str(), &why));
+  EXPECT_TRUE(data::append(record, folder.path("WALDATA").c_str(), &why));
 }
 
 // A torn copy or a hand edit leaves the start of a set at the end: a set written after it
@@ -89,7 +89,7 @@ TEST_F(DataFile, AppendAfterAnIncompleteSetIsRefusedWithItsLine) {
     SCOPED_TRACE(k.text);
     folder.write("waldata", k.text);
     std::string why;
-    EXPECT_FALSE(append(record, folder.path("WALDATA").c_str(), &why));
+    EXPECT_FALSE(data::append(record, folder.path("WALDATA").c_str(), &why));
     EXPECT_EQ(why, "cannot append to file " + folder.path("WALDATA") +
                        ": an incomplete set starts on line " + std::to_string(k.line));
     EXPECT_EQ(folder.read("waldata"), k.text);
@@ -113,8 +113,9 @@ data::locodata set_named(const std::string& title) {
 TEST_F(DataFile, DeletionRereadsTheFileAndKeepsASetSavedMeanwhile) {
   folder.write("waldata", set_text("A") + set_text("B") + set_text("C"));
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
-  ASSERT_TRUE(append(set_named("D"), folder.path("WALDATA").c_str()));  // another copy saves
+  ASSERT_EQ(data::read_data_file(folder.path("waldata").c_str(), listed),
+            data::DataFileFault::none);
+  ASSERT_TRUE(data::append(set_named("D"), folder.path("WALDATA").c_str()));  // another copy saves
   std::string why;
   ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[1]}, &why)) << why;
   EXPECT_EQ(titles_in(folder.read("waldata")), (std::vector<std::string>{"A", "C", "D"}));
@@ -130,7 +131,7 @@ TEST_F(DataFile, AppendWaitsForACopyThatHoldsTheFile) {
   folder.write("waldata", set_text("A"));
   int holder = open(folder.path("waldata").c_str(), O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
-  std::thread saver([&] { append(set_named("B"), folder.path("WALDATA").c_str()); });
+  std::thread saver([&] { data::append(set_named("B"), folder.path("WALDATA").c_str()); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(folder.read("waldata"), set_text("A"));
   close(holder);
@@ -153,7 +154,8 @@ TEST_F(DataFile, DeletionKeepsTheUnreadRestWhetherReplacedOrRewrittenInPlace) {
     struct stat before;
     stat(folder.path("waldata").c_str(), &before);
     data::DataFileSets listed;
-    ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
+    ASSERT_EQ(data::read_data_file(folder.path("waldata").c_str(), listed),
+              data::DataFileFault::none);
     std::string why;
     ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
     std::string text = folder.read("waldata");
@@ -171,11 +173,12 @@ TEST_F(DataFile, DeletionKeepsTheUnreadRestWhetherReplacedOrRewrittenInPlace) {
   }
   // And shrinking in place: delete all but one of the rewritten sets.
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
+  ASSERT_EQ(data::read_data_file(folder.path("waldata").c_str(), listed),
+            data::DataFileFault::none);
   std::vector<data::locodata> all_but_last(listed.sets.begin(), listed.sets.end() - 1);
-  ASSERT_TRUE(delete_sets(folder.path("waldata").c_str(), all_but_last, nullptr));
+  ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), all_but_last, nullptr));
   std::string text = folder.read("waldata");
-  EXPECT_EQ(text, format_set(listed.sets.back()) + std::string(300000, 'r') + "\n");
+  EXPECT_EQ(text, data::format_set(listed.sets.back()) + std::string(300000, 'r') + "\n");
   EXPECT_EQ(folder.read("other-name"), text);
 }
 
@@ -184,7 +187,8 @@ TEST_F(DataFile, ASymlinkedDataFileKeepsItsLink) {
   folder.write("sets/engines", set_text("A") + set_text("B"));
   fs::create_symlink("sets/engines", folder.path() / "waldata");
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
+  ASSERT_EQ(data::read_data_file(folder.path("waldata").c_str(), listed),
+            data::DataFileFault::none);
   std::string why;
   ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[0]}, &why)) << why;
   EXPECT_TRUE(fs::is_symlink(folder.path() / "waldata"));
@@ -198,7 +202,8 @@ TEST_F(DataFile, AWritableFileInAWriteProtectedFolderIsRewrittenInPlace) {
   chmod(folder.path("waldata").c_str(), 0666);
   chmod(folder.path().c_str(), 0555);
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
+  ASSERT_EQ(data::read_data_file(folder.path("waldata").c_str(), listed),
+            data::DataFileFault::none);
   // As nobody when run as root, who may write in any folder.
   pid_t child = fork();
   if (child == 0) {
@@ -222,7 +227,8 @@ TEST_F(DataFile, HostileTitlesRoundTripThroughADeletion) {
   text += set_text("Last");
   folder.write("waldata", text);
   data::DataFileSets listed;
-  ASSERT_EQ(read_data_file(folder.path("waldata").c_str(), listed), data::DataFileFault::none);
+  ASSERT_EQ(data::read_data_file(folder.path("waldata").c_str(), listed),
+            data::DataFileFault::none);
   ASSERT_EQ(listed.sets.size(), 5u);
   EXPECT_STREQ(listed.sets[0].name, "?lead");
   ASSERT_TRUE(data::delete_sets(folder.path("waldata").c_str(), {listed.sets[4]}, nullptr));
@@ -230,7 +236,7 @@ TEST_F(DataFile, HostileTitlesRoundTripThroughADeletion) {
   data::SetReading after = data::read_sets(folder.read("waldata"), 9);
   ASSERT_EQ(after.sets.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_TRUE(same_set(after.sets[i], listed.sets[i])) << i;
+    EXPECT_TRUE(data::same_set(after.sets[i], listed.sets[i])) << i;
     EXPECT_EQ(after.sets[i].piston, 1);
     EXPECT_DOUBLE_EQ(after.sets[i].yg, 8.25);
   }
@@ -243,15 +249,15 @@ TEST_F(DataFile, SomethingOtherThanARegularFileIsRefusedAtOnce) {
     SCOPED_TRACE(name);
     data::DataFileSets listed;
     std::string why;
-    EXPECT_EQ(read_data_file(folder.path(name).c_str(), listed, &why),
+    EXPECT_EQ(data::read_data_file(folder.path(name).c_str(), listed, &why),
               data::DataFileFault::not_a_file);
     EXPECT_NE(why.find(", not a regular file"), std::string::npos) << why;
-    EXPECT_FALSE(append(set_named("A"), folder.path(name).c_str(), &why));
+    EXPECT_FALSE(data::append(set_named("A"), folder.path(name).c_str(), &why));
     EXPECT_FALSE(data::delete_sets(folder.path(name).c_str(), {set_named("A")}, &why));
   }
   data::DataFileSets listed;
   std::string why;
-  read_data_file(folder.path("waldata").c_str(), listed, &why);
+  data::read_data_file(folder.path("waldata").c_str(), listed, &why);
   EXPECT_EQ(why, "it is a FIFO, not a regular file");
 }
 
@@ -275,7 +281,7 @@ TEST_F(DataFile, AppendOnAFullDiskLeavesTheFileByteForByte) {
     while (filler.write(block.data(), block.size())) filler.flush();
   }
   std::string why;
-  EXPECT_FALSE(append(set_named("Second_set"), folder.path("disk/WALDATA").c_str(), &why));
+  EXPECT_FALSE(data::append(set_named("Second_set"), folder.path("disk/WALDATA").c_str(), &why));
   EXPECT_EQ(why,
             "cannot append to file " + folder.path("disk/WALDATA") + ": No space left on device");
   EXPECT_EQ(folder.read("disk/waldata"), text);

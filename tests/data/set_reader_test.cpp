@@ -88,7 +88,7 @@ TEST(SetReader, WrittenSetReadsBackRoundedToSixDecimals) {
                        &set.dd1, &set.pr,  &set.ao, &set.pw, &set.lap, &set.eg, &set.es,
                        &set.cs,  &set.d1c, &set.fa, &set.ka, &set.ro};
   for (int i = 0; i < 19; ++i) *lengths[i] = (i + 1) * 1.23456789 - 7;
-  std::string text = format_set(set);
+  std::string text = data::format_set(set);
   EXPECT_EQ(text.substr(0, 23), "Round_trip\n-1\n-5.765432");
   data::SetReading reading = data::read_sets(text, 9);
   ASSERT_EQ(reading.sets.size(), 1u);
@@ -122,7 +122,7 @@ TEST(SetReader, ReadsAFileAChunkAtATimeAsItReadsMemory) {
   data::locodata set;
   for (const data::locodata& expected : from_memory.sets) {
     ASSERT_TRUE(from_file.next(set));
-    EXPECT_TRUE(same_set(set, expected)) << expected.name;
+    EXPECT_TRUE(data::same_set(set, expected)) << expected.name;
   }
   EXPECT_FALSE(from_file.next(set));
   EXPECT_EQ(from_file.rest(), from_memory.rest);

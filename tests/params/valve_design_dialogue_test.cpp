@@ -41,7 +41,7 @@ class ValveDesignDialogue : public testing::Test {
   gear::ValveProposal expected(double W, double co, double lead, double eg) {
     gear::ValveRequirements r;
     r.W = W, r.co = co, r.lead = lead, r.eg = eg;
-    gear::ValveDesignResult result = propose_valve_gear(r, record_);
+    gear::ValveDesignResult result = gear::propose_valve_gear(r, record_);
     EXPECT_FALSE(result.failed());
     return result.proposal;
   }

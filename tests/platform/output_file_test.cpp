@@ -183,8 +183,8 @@ TEST(OutputFile, AHardLinkedFileKeepsItsIdentityOnlyWhenAsked) {
   std::ofstream(results) << "old results, longer than the new ones\n";
   fs::create_hard_link(results, folder.path / "copy");
   std::string error;
-  ASSERT_TRUE(write_output_file(results.string(), "new\n", &error,
-                                platform::OutputFile::Identity::keep_when_needed))
+  ASSERT_TRUE(platform::write_output_file(results.string(), "new\n", &error,
+                                          platform::OutputFile::Identity::keep_when_needed))
       << error;
   EXPECT_EQ(folder.read("copy"), "new\n");  // rewritten in place and cut to its new length
   ASSERT_TRUE(platform::write_output_file(results.string(), "newer\n", &error)) << error;
@@ -201,8 +201,8 @@ TEST(OutputFile, AWritableFileInAReadOnlyFolderIsRewrittenInPlaceWhenAsked) {
   EXPECT_FALSE(
       as_plain_user([&] { return platform::write_output_file(results, "new\n", nullptr); }));
   EXPECT_TRUE(as_plain_user([&] {
-    return write_output_file(results, "new\n", nullptr,
-                             platform::OutputFile::Identity::keep_when_needed);
+    return platform::write_output_file(results, "new\n", nullptr,
+                                       platform::OutputFile::Identity::keep_when_needed);
   }));
   EXPECT_EQ(folder.read("results"), "new\n");
 }

@@ -67,7 +67,7 @@ TEST_F(PngShot, WritesTheColoursShownAndReplacesAnEarlierFile) {
   for (int c = 0; c < 16; ++c)
     platform::graphics_screen().fill_rect(c * 10, 100, c * 10 + 9, 109, c);
   std::string error;
-  ASSERT_TRUE(write_png(platform::graphics_screen(), path, &error)) << error;
+  ASSERT_TRUE(platform::write_png(platform::graphics_screen(), path, &error)) << error;
 
   Image image = read_png(path);
   ASSERT_EQ(image.width, 640u);
@@ -90,7 +90,7 @@ TEST_F(PngShot, WritesTheColoursShownAndReplacesAnEarlierFile) {
 TEST_F(PngShot, UnwritablePlaceGivesFalseAndAReason) {
   std::string path = (dir_ / "missing" / "shot.png").string();
   std::string error;
-  EXPECT_FALSE(write_png(platform::graphics_screen(), path, &error));
+  EXPECT_FALSE(platform::write_png(platform::graphics_screen(), path, &error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(path));
 }

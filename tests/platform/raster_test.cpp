@@ -111,7 +111,7 @@ TEST_F(Screen, ClippedLineSetsExactlyTheVisiblePixelsOfTheWholeLine) {
   const std::array<std::array<int, 4>, 4> views = {
       {{0, 300, 639, 479}, {100, 50, 101, 400}, {250, 200, 390, 280}, {320, 240, 320, 240}}};
   for (int dashed = 0; dashed < 2; ++dashed) {
-    setlinestyle(dashed ? platform::DASHED_LINE : platform::SOLID_LINE, 1, 1);
+    platform::setlinestyle(dashed ? platform::DASHED_LINE : platform::SOLID_LINE, 1, 1);
     for (const auto& v : views) {
       std::vector<Segment> segments = random_segments(120, 7);
       for (const Segment& t : edge_cases(v[0], v[1], v[2], v[3])) segments.push_back(t);
@@ -149,7 +149,7 @@ TEST_F(Screen, BothDirectionsSetTheSamePixels) {
 }
 
 TEST_F(Screen, DashesCountFromTheGivenStartAndCoverTheSolidLine) {
-  setlinestyle(platform::DASHED_LINE, 1, 1);
+  platform::setlinestyle(platform::DASHED_LINE, 1, 1);
   platform::setcolor(4);
   platform::line(10, 10, 25, 10);  // drawn rightwards
   platform::line(25, 20, 10, 20);  // drawn leftwards
@@ -165,10 +165,10 @@ TEST_F(Screen, DashesCountFromTheGivenStartAndCoverTheSolidLine) {
   platform::cleardevice();
   platform::setbkcolor(7);
   for (const Segment& s : random_segments(200, 3)) {
-    setlinestyle(platform::DASHED_LINE, 1, 1);
+    platform::setlinestyle(platform::DASHED_LINE, 1, 1);
     platform::setcolor(4);
     platform::line(s.x1, s.y1, s.x2, s.y2);
-    setlinestyle(platform::SOLID_LINE, 1, 1);
+    platform::setlinestyle(platform::SOLID_LINE, 1, 1);
     platform::setcolor(7);
     platform::line(s.x2, s.y2, s.x1, s.y1);
   }
@@ -395,7 +395,7 @@ TEST(GraphicsStart, ResultsAndMessages) {
   {
     platform::HeadlessHost works("");
     support::ScopedHost scope(works);
-    EXPECT_EQ(registerbgidriver(platform::EGAVGA_driver), 0);
+    EXPECT_EQ(platform::registerbgidriver(platform::EGAVGA_driver), 0);
     platform::setcolor(3);
     platform::line(0, 0, 10, 10);
     int driver = platform::DETECT, mode = 0;
@@ -414,7 +414,7 @@ TEST(GraphicsStart, ResultsAndMessages) {
   platform::initgraph(&driver, &mode, "");
   EXPECT_EQ(platform::graphresult(), platform::grNotDetected);
   EXPECT_EQ(platform::graphresult(), platform::grOk);  // read once, then reset
-  std::string message = grapherrormsg(platform::grNotDetected);
+  std::string message = platform::grapherrormsg(platform::grNotDetected);
   EXPECT_NE(message.find("no display: DISPLAY is not set"), std::string::npos) << message;
   for (int code :
        std::array<int, 4>{platform::grOk, platform::grNoInitGraph, platform::grInvalidDriver, -99})
