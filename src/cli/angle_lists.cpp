@@ -50,14 +50,71 @@ std::vector<double> angle_list(const std::vector<std::string>& texts) {
   return angles;
 }
 
+namespace {
+
+bool strip_percent(std::string& word) {
+  if (word.empty() || word.back() != '%') return false;
+  word.pop_back();
+  return true;
+}
+
+// A mean cut-off in percent of the stroke, either gear's.
+double cutoff_value(const std::string& word, const std::string& what) {
+  double value = number_value(word, what);
+  if (std::fabs(value) > 100)
+    throw std::invalid_argument(what + " " + word + "%: a mean cut-off runs from -100% to 100%");
+  return value;
+}
+
+using ValueReader = double (*)(const std::string&, const std::string&);
+
+std::vector<double> swept_values(const std::string& text, ValueReader bound);
+
+}  // namespace
+
+std::vector<NotchItem> notch_list(const std::vector<std::string>& texts) {
+  std::vector<NotchItem> items;
+  for (std::string item : list_items(texts, "--angles")) {
+    if (strip_percent(item))
+      items.push_back({cutoff_value(item, "cut-off"), true});
+    else
+      items.push_back({lift_arm_angle_value(item, "lift-arm angle"), false});
+  }
+  return items;
+}
+
+std::vector<NotchItem> notch_sweep(const std::string& text) {
+  std::stringstream parts(text);
+  std::string bare;
+  int percents = 0, count = 0;
+  for (std::string part; std::getline(parts, part, ':'); ++count) {
+    percents += strip_percent(part);
+    bare += (count ? ":" : "") + part;
+  }
+  if (!text.empty() && text.back() == ':') bare += ':';  // refused as any such sweep is
+  if (percents != 0 && percents != count)
+    throw std::invalid_argument("--sweep " + text +
+                                ": a sweep in cut-off has a % sign on each of its parts");
+  std::vector<NotchItem> items;
+  for (double value : percents ? swept_values(bare, cutoff_value) : sweep_angles(text))
+    items.push_back({value, percents > 0});
+  return items;
+}
+
 std::vector<double> sweep_angles(const std::string& text) {
+  return swept_values(text, lift_arm_angle_value);
+}
+
+namespace {
+
+std::vector<double> swept_values(const std::string& text, ValueReader bound) {
   std::stringstream words(text);
   std::vector<std::string> parts;
   for (std::string word; std::getline(words, word, ':');) parts.push_back(word);
   if (parts.size() != 3 || text.back() == ':')
     throw std::invalid_argument("--sweep takes FROM:TO:STEP, not \"" + text + "\"");
-  double from = lift_arm_angle_value(parts[0], "--sweep start");
-  double to = lift_arm_angle_value(parts[1], "--sweep end");
+  double from = bound(parts[0], "--sweep start");
+  double to = bound(parts[1], "--sweep end");
   double step = number_value(parts[2], "--sweep step");
   if (step != 0 && std::fabs(step) < least_sweep_step)
     throw std::invalid_argument("--sweep step " + parts[2] +
@@ -78,5 +135,7 @@ std::vector<double> sweep_angles(const std::string& text) {
   for (long k = 0; k < count; ++k) angles.push_back(rounded_angle(from + k * step, decimals));
   return angles;
 }
+
+}  // namespace
 
 }  // namespace cli

@@ -14,4 +14,18 @@ std::vector<double> angle_list(const std::vector<std::string>& texts);
 // STEP are written with, so that an angle is the number its label reads.
 std::vector<double> sweep_angles(const std::string& text);
 
+// One item of a notch list: a lift-arm angle in degrees, or, written with a '%' sign, the
+// mean of the front and back cut-offs in percent whose notch is to be found (negative: in
+// backward gear).
+struct NotchItem {
+  double value = 0;
+  bool cutoff = false;
+  bool operator==(const NotchItem&) const = default;
+};
+// "0,25%,-25%,15": angles and cut-offs mixed, in the order given, of an --angles given once
+// or several times, read as angle_list reads them; a cut-off runs from -100% to 100%.
+std::vector<NotchItem> notch_list(const std::vector<std::string>& texts);
+// "10%:40%:5%" steps in cut-off as "-45:45:1" steps in angle; all three parts alike.
+std::vector<NotchItem> notch_sweep(const std::string& text);
+
 }  // namespace cli

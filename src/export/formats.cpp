@@ -59,8 +59,31 @@ nlohmann::ordered_json json_stroke(const study::StrokeEvents& events, const char
 
 namespace {
 
-std::string text_head(const data::locodata& set, const study::SetupFigures& setup,
-                      data::Unit unit) {
+// A gear's full gear as the setup figures give it: its angle and the cut-offs there, or why
+// it has none.
+std::string full_gear_line(const char* direction, const study::FullGear& full) {
+  char line[256];
+  if (!full.found) return std::string("full gear ") + direction + ": none (" + full.why + ")\n";
+  std::snprintf(line, sizeof line,
+                "full gear %s %.3f degrees: cut-off %.1f front, %.1f back, mean %.1f\n", direction,
+                full.angle, full.front_cutoff, full.back_cutoff, full.mean_cutoff);
+  return line;
+}
+
+// The column of the targets: "     25% → " takes as many columns of the screen as eleven
+// blanks, the arrow being one.
+constexpr int target_width = 8;
+
+std::string text_target(const study::AngleReport& angle) {
+  char text[64];
+  if (!angle.cutoff_target) return std::string(target_width + 3, ' ');
+  std::snprintf(text, sizeof text, "%*s%%", target_width - 1,
+                data::shortest(*angle.cutoff_target).c_str());
+  return text + std::string(" \xE2\x86\x92 ");
+}
+
+std::string text_head(const data::locodata& set, const study::SetupFigures& setup, data::Unit unit,
+                      bool targets) {
   std::string out;
   char line[256];
   const std::string u = data::after_length(unit);
@@ -88,25 +111,31 @@ std::string text_head(const data::locodata& set, const study::SetupFigures& setu
                 "link swing over a revolution %.2f degrees front, %.2f degrees back\n",
                 setup.swing_front, setup.swing_back);
   out += line;
+  if (setup.full_gear) {
+    out += full_gear_line("forward", setup.full_gear->forward);
+    out += full_gear_line("backward", setup.full_gear->backward);
+  }
   out += std::string("Lengths in ") + data::unit_words(unit) +
          "; cut-off, release and compression in percent of the stroke in which they happen.\n\n";
-  out +=
-      "           |------------- front of cylinder -------------|"
-      "|-------------- back of cylinder -------------|\n";
-  out +=
-      "    angle      lead     port  cut-off  release   compr.      lead     port  cut-off"
-      "  release   compr.   maxdie\n";
+  std::string margin = targets ? std::string(target_width + 3, ' ') : "";
+  out += margin +
+         "           |------------- front of cylinder -------------|"
+         "|-------------- back of cylinder -------------|\n";
+  out += (targets ? "  target   " : "") +
+         std::string(
+             "    angle      lead     port  cut-off  release   compr.      lead     port  cut-off"
+             "  release   compr.   maxdie\n");
   if (unit != data::Unit::none) {
     const char* l = data::unit_symbol(unit);
     std::snprintf(line, sizeof line, "%9s %9s%9s%9s%9s%9s %9s%9s%9s%9s%9s %8s\n", "deg", l, l, "%",
                   "%", "%", l, l, "%", "%", "%", l);
-    out += line;
+    out += (targets ? "       %   " : "") + std::string(line);
   }
   return out;
 }
 
-std::string text_row(const study::AngleReport& angle) {
-  std::string out = fixed(angle.angle, 9, 3) + " ";
+std::string text_row(const study::AngleReport& angle, bool targets) {
+  std::string out = (targets ? text_target(angle) : "") + fixed(angle.angle, 9, 3) + " ";
   for (const study::StrokeEvents* stroke : {&angle.front, &angle.back}) {
     out += fixed(stroke->lead, 9, 3) + fixed(stroke->port, 9, 3) + fixed(stroke->cutoff, 9, 1) +
            fixed(stroke->release, 9, 1) + fixed(stroke->compression, 9, 1) + " ";
@@ -114,21 +143,31 @@ std::string text_row(const study::AngleReport& angle) {
   return out + fixed(angle.maxdie, 8, 3) + "\n";
 }
 
-std::string csv_head() {
-  std::string out = "angle";
+std::string csv_head(bool targets) {
+  std::string out = targets ? "cutoff_target,angle" : "angle";
   for (const char* end : {"front", "back"})
     for (const Column& column : stroke_columns) out += std::string(",") + end + "_" + column.name;
   return out + ",maxdie\n";
 }
 
-std::string csv_row(const study::AngleReport& angle) {
-  std::string out = data::shortest(angle.angle);
+std::string csv_row(const study::AngleReport& angle, bool targets) {
+  std::string out;
+  if (targets) out = (angle.cutoff_target ? data::shortest(*angle.cutoff_target) : "") + ",";
+  out += data::shortest(angle.angle);
   for (const study::StrokeEvents* stroke : {&angle.front, &angle.back})
     for (const Column& column : stroke_columns) {
       out += ',';
       if (auto value = stroke->*column.field) out += data::shortest(*value);
     }
   return out + ',' + data::shortest(angle.maxdie) + '\n';
+}
+
+nlohmann::ordered_json json_full_gear(const study::FullGear& full) {
+  if (!full.found) return {{"angle", nullptr}, {"why", full.why}};
+  return {{"angle", full.angle},
+          {"front_cutoff", full.front_cutoff},
+          {"back_cutoff", full.back_cutoff},
+          {"mean_cutoff", full.mean_cutoff}};
 }
 
 // The document is {"set": ..., "setup": ..., "angles": [...]}, laid out as a whole
@@ -144,8 +183,8 @@ std::string json_head(const data::locodata& set, const study::SetupFigures& setu
   return text + ",\n  \"angles\": [";
 }
 
-std::string json_row(const study::AngleReport& angle, std::size_t index) {
-  std::string text = json_text(json_notch(angle), 2);
+std::string json_row(const study::AngleReport& angle, std::size_t index, bool targets) {
+  std::string text = json_text(json_notch(angle, targets), 2);
   std::string out = index == 0 ? "\n    " : ",\n    ";
   for (char c : text) {
     out += c;
@@ -163,46 +202,54 @@ nlohmann::ordered_json json_set(const data::locodata& set) {
 }
 
 nlohmann::ordered_json json_setup(const study::SetupFigures& setup) {
-  return {{"b", setup.b},
-          {"zr", setup.zr},
-          {"incl", setup.incl},
-          {"wmid", setup.wmid},
-          {"mean_valve", setup.mean_valve},
-          {"ro_computed", setup.ro_computed},
-          {"swing_front", setup.swing_front},
-          {"swing_back", setup.swing_back}};
+  nlohmann::ordered_json json = {{"b", setup.b},
+                                 {"zr", setup.zr},
+                                 {"incl", setup.incl},
+                                 {"wmid", setup.wmid},
+                                 {"mean_valve", setup.mean_valve},
+                                 {"ro_computed", setup.ro_computed},
+                                 {"swing_front", setup.swing_front},
+                                 {"swing_back", setup.swing_back}};
+  if (setup.full_gear)
+    json["full_gear"] = {{"forward", json_full_gear(setup.full_gear->forward)},
+                         {"backward", json_full_gear(setup.full_gear->backward)}};
+  return json;
 }
 
-nlohmann::ordered_json json_notch(const study::AngleReport& notch) {
-  return {{"angle", notch.angle},
-          {"maxdie", notch.maxdie},
-          {"front", json_stroke(notch.front, "front")},
-          {"back", json_stroke(notch.back, "back")}};
+nlohmann::ordered_json json_notch(const study::AngleReport& notch, bool targets) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  if (targets) json["cutoff_target"] = json_value(notch.cutoff_target);
+  json["angle"] = notch.angle;
+  json["maxdie"] = notch.maxdie;
+  json["front"] = json_stroke(notch.front, "front");
+  json["back"] = json_stroke(notch.back, "back");
+  return json;
 }
 
 std::string format_head(ReportFormat format, const data::locodata& set,
-                        const study::SetupFigures& setup, data::Unit unit) {
+                        const study::SetupFigures& setup, data::Unit unit, bool targets) {
   switch (format) {
     case ReportFormat::csv:
-      return csv_head();
+      return csv_head(targets);
     case ReportFormat::json:
       return json_head(set, setup, unit);
     case ReportFormat::text:
       break;
   }
-  return text_head(set, setup, unit);
+  return text_head(set, setup, unit, targets);
 }
 
-std::string format_row(ReportFormat format, const study::AngleReport& angle, std::size_t index) {
+std::string format_row(ReportFormat format, const study::AngleReport& angle, std::size_t index,
+                       bool targets) {
   switch (format) {
     case ReportFormat::csv:
-      return csv_row(angle);
+      return csv_row(angle, targets);
     case ReportFormat::json:
-      return json_row(angle, index);
+      return json_row(angle, index, targets);
     case ReportFormat::text:
       break;
   }
-  return text_row(angle);
+  return text_row(angle, targets);
 }
 
 // The step between a run's angles, from its first two; a sweep's angles are rounded to the
@@ -265,10 +312,13 @@ std::string format_tail(ReportFormat format, std::size_t rows, const TableNotes&
 }
 
 std::string format_report(ReportFormat format, const study::Results& report, data::Unit unit) {
-  std::string out = format_head(format, report.set, report.setup, unit);
+  bool targets = false;
+  for (const study::Notch& notch : report.notches)
+    if (notch.events.cutoff_target) targets = true;
+  std::string out = format_head(format, report.set, report.setup, unit, targets);
   TableNotes notes;
   for (std::size_t i = 0; i < report.notches.size(); ++i) {
-    out += format_row(format, report.notches[i].events, i);
+    out += format_row(format, report.notches[i].events, i, targets);
     notes.add(report.notches[i].events);
   }
   return out + format_tail(format, report.notches.size(), notes);

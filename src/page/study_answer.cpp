@@ -77,6 +77,8 @@ std::string answer_study(const std::string& request) {
     return refusal(cli::exit_bad_input, fault.what());
   } catch (const cli::SetChoiceFault& fault) {
     return refusal(cli::exit_bad_input, fault.what());
+  } catch (const study::TargetRefused& refused) {
+    return refusal(cli::exit_bad_input, refused.what());
   } catch (const study::GearFailure& failure) {
     std::string message = failure.message;
     if (!message.empty() && message.back() == '\n') message.pop_back();

@@ -35,8 +35,17 @@ double length_member(const Json& request, const char* name, const char* what, do
   }
 }
 
-std::vector<double> notches(const Json& request) {
-  std::vector<double> angles;
+// The notches as numbers, or as the form's texts: a list whose items may be cut-offs
+// ("25%") and a sweep, in angle or in cut-off.
+void read_notches(const Json& request, study::Definition& definition) {
+  std::vector<double>& angles = definition.angles;
+  std::vector<std::optional<double>> targets;
+  auto add = [&](const std::vector<cli::NotchItem>& items) {
+    for (const cli::NotchItem& item : items) {
+      angles.push_back(item.cutoff ? 0 : item.value);
+      targets.push_back(item.cutoff ? std::optional(item.value) : std::nullopt);
+    }
+  };
   try {
     auto listed = request.find("angles");
     if (listed != request.end() && listed->is_array()) {
@@ -47,18 +56,18 @@ std::vector<double> notches(const Json& request) {
             cli::lift_arm_angle_value(data::shortest(angle.get<double>()), "lift-arm angle"));
       }
       if (angles.empty()) throw RequestFault("angles needs at least one angle");
+      targets.resize(angles.size());
     } else if (std::string text = text_member(request, "angles"); !text.empty()) {
-      angles = cli::angle_list(text);
+      add(cli::notch_list({text}));
     }
-    if (std::string sweep = text_member(request, "sweep"); !sweep.empty()) {
-      std::vector<double> swept = cli::sweep_angles(sweep);
-      angles.insert(angles.end(), swept.begin(), swept.end());
-    }
+    if (std::string sweep = text_member(request, "sweep"); !sweep.empty())
+      add(cli::notch_sweep(sweep));
   } catch (const std::invalid_argument& fault) {
     throw RequestFault(fault.what());
   }
   if (angles.empty()) angles.push_back(0);
-  return angles;
+  for (const std::optional<double>& target : targets)
+    if (target) definition.cutoff_targets = targets;
 }
 
 std::optional<gear::RoCriterion> ro_criterion(const Json& request) {
@@ -107,7 +116,7 @@ StudyRequest read_study_request(const std::string& json) {
   study.set = text_member(request, "set");
   if (!study.set.empty() && study.datafile.empty())
     throw RequestFault("a set is chosen from a data file, and none was given");
-  study.definition.angles = notches(request);
+  read_notches(request, study.definition);
   study.definition.ro_criterion = ro_criterion(request);
   study.definition.exhaust_lap = length_member(request, "exhaust_lap", "exhaust lap", 0);
   if (std::string unit = text_member(request, "unit"); !unit.empty()) {

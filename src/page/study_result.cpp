@@ -35,10 +35,13 @@ Json pose_row(const gear::GearPose& pose) {
 }  // namespace
 
 Json study_result(const study::Results& results, bool ovals) {
+  bool targets = false;  // a field of the cut-off targets only when some notch has one
+  for (const study::Notch& notch : results.notches)
+    if (notch.events.cutoff_target) targets = true;
   Json notches = Json::array();
   bool poses = false;
   for (const study::Notch& notch : results.notches) {
-    Json json = exports::json_notch(notch.events);
+    Json json = exports::json_notch(notch.events, targets);
     if (ovals && notch.revolution)
       json["oval"] = {{"piston", points(notch.revolution->posn_d)},
                       {"valve", points(notch.revolution->valtrav)}};

@@ -41,19 +41,20 @@ class InputFault : public std::runtime_error {
 class StreamedReport : public study::Sink {
  public:
   StreamedReport(platform::OutputFile* out, exports::ReportFormat format, data::Unit unit,
-                 bool keep_notches)
-      : out_(out), format_(format), unit_(unit), keep_notches_(keep_notches) {}
+                 bool keep_notches, bool targets)
+      : out_(out), format_(format), unit_(unit), keep_notches_(keep_notches), targets_(targets) {}
 
   void setup(const data::locodata& set, const study::SetupFigures& setup) override {
     kept.set = set;
     kept.setup = setup;
-    write(exports::format_head(format_, set, setup, unit_));
+    write(exports::format_head(format_, set, setup, unit_, targets_));
   }
   std::string row_text(const study::AngleReport& angle, std::size_t index) const override {
-    return out_ ? exports::format_row(format_, angle, index) : std::string();
+    return out_ ? exports::format_row(format_, angle, index, targets_) : std::string();
   }
   void notch(const study::Notch& notch, const std::string& text) override {
     ++rows_;
+    angles.push_back(notch.events.angle);
     notes_.add(notch.events);
     write(text);
     if (keep_notches_) kept.notches.push_back(notch);
@@ -64,6 +65,7 @@ class StreamedReport : public study::Sink {
   }
 
   study::Results kept;
+  std::vector<double> angles;  // as solved: a notch asked for by its cut-off at its angle found
 
  private:
   void write(const std::string& text) {
@@ -80,6 +82,7 @@ class StreamedReport : public study::Sink {
   exports::ReportFormat format_;
   data::Unit unit_;
   bool keep_notches_;
+  bool targets_;
   std::size_t rows_ = 0;
   exports::TableNotes notes_;
 };
@@ -102,22 +105,22 @@ class MotionOutputs {
     if (!options.svg_motion.empty()) open_output(svg_motion_, options.svg_motion);
   }
 
-  void write(const data::locodata& set) {
+  void write(const data::locodata& set, const std::vector<double>& angles) {
     const ReportOptions& o = options_;
     if (o.poses.empty() && o.dxf.empty() && o.svg_motion.empty()) return;
     try {
       study::PosedGear gear(set);
       if (!o.poses.empty())
         stream_into(poses_, [&](std::ostream& out) {
-          exports::write_poses(out, gear, o.angles, o.step, o.poses_format);
+          exports::write_poses(out, gear, angles, o.step, o.poses_format);
         });
       if (!o.dxf.empty()) {
-        study::GearPose pose = gear.pose(o.angles.front(), o.crank);
+        study::GearPose pose = gear.pose(angles.front(), o.crank);
         stream_into(dxf_, [&](std::ostream& out) { exports::pose_drawing(set, pose).write(out); });
       }
       if (!o.svg_motion.empty())
         stream_into(svg_motion_, [&](std::ostream& out) {
-          exports::write_svg_motion(out, gear, o.angles.front());
+          exports::write_svg_motion(out, gear, angles.front());
         });
     } catch (const numerics::SolverError& failure) {
       throw study::GearFailure("while posing the gear", failure.what());
@@ -163,7 +166,7 @@ int run_report(const ReportOptions& options) {
     definition.set = set;
     definition.keep.revolutions = !options.svg.empty() || !options.png.empty();
     StreamedReport streamed(table_printed ? &table : nullptr, options.format, options.unit,
-                            definition.keep.revolutions);
+                            definition.keep.revolutions, !definition.cutoff_targets.empty());
     study::run(definition, streamed);
     streamed.finish();
 
@@ -175,10 +178,13 @@ int run_report(const ReportOptions& options) {
         throw InputFault{"cannot write " + options.png + ": " + error};
       finish_output(png, bytes);
     }
-    motion.write(streamed.kept.set);
+    motion.write(streamed.kept.set, streamed.angles);
     return cli::exit_done;
   } catch (const InputFault& fault) {
     std::fprintf(stderr, "walschaerts-report: %s\n", fault.what());
+    return cli::exit_bad_input;
+  } catch (const study::TargetRefused& refused) {
+    std::fprintf(stderr, "walschaerts-report: %s\n", refused.what());
     return cli::exit_bad_input;
   } catch (const cli::SetChoiceFault& fault) {
     std::fprintf(stderr, "walschaerts-report: %s\n", fault.what());

@@ -70,9 +70,11 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   shell
       .add_repeatable("--angles", angles,
                       "lift-arm angles from -90 to 90, comma separated; may be repeated "
-                      "(default: 0)")
+                      "(default: 0); 25% is the notch of mean cut-off 25% in forward gear, "
+                      "-25% in backward")
       ->type_name("LIST");
-  app.add_option("--sweep", sweep, "lift-arm angles from FROM to TO by STEP")
+  app.add_option("--sweep", sweep,
+                 "lift-arm angles from FROM to TO by STEP; in mean cut-off with a % on each part")
       ->type_name("FROM:TO:STEP");
   app.add_option("--exhaust-lap", exhaust_lap,
                  "exhaust lap for release and compression (negative: exhaust clearance)")
@@ -108,12 +110,17 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
       ->type_name("FILE");
 
   return shell.parse<ReportOptions>(argc, argv, [&] {
-    if (!angles.empty()) options.angles = cli::angle_list(angles);
+    std::vector<cli::NotchItem> notches;
+    if (!angles.empty()) notches = cli::notch_list(angles);
     if (!sweep.empty()) {
-      std::vector<double> swept = cli::sweep_angles(sweep);
-      options.angles.insert(options.angles.end(), swept.begin(), swept.end());
+      std::vector<cli::NotchItem> swept = cli::notch_sweep(sweep);
+      notches.insert(notches.end(), swept.begin(), swept.end());
     }
-    if (options.angles.empty()) options.angles.push_back(0);
+    if (notches.empty()) notches.push_back({0, false});
+    for (const cli::NotchItem& notch : notches) {
+      options.angles.push_back(notch.cutoff ? 0 : notch.value);
+      options.cutoff_targets.push_back(notch.cutoff ? std::optional(notch.value) : std::nullopt);
+    }
     options.format = format == "csv"    ? exports::ReportFormat::csv
                      : format == "json" ? exports::ReportFormat::json
                                         : exports::ReportFormat::text;
@@ -133,6 +140,8 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
 study::Definition study_definition(const ReportOptions& options) {
   study::Definition definition;
   definition.angles = options.angles;
+  for (const std::optional<double>& target : options.cutoff_targets)
+    if (target) definition.cutoff_targets = options.cutoff_targets;
   definition.ro_criterion = options.ro_criterion;
   definition.exhaust_lap = options.exhaust_lap;
   definition.jobs = options.jobs;

@@ -13,7 +13,10 @@ namespace report {
 // What one run of the batch report is asked to do, beyond what the tuner is also told.
 struct ReportOptions : cli::CommonOptions {
   std::vector<double> angles;  // lift-arm angles in the order given
-  double exhaust_lap = 0;      // negative: exhaust clearance
+  // Per angle, the mean cut-off in percent whose notch takes that angle's place (empty: the
+  // angle itself); the angles found come with the report.
+  std::vector<std::optional<double>> cutoff_targets;
+  double exhaust_lap = 0;  // negative: exhaust clearance
   exports::ReportFormat format = exports::ReportFormat::text;
   std::string svg;    // empty: no SVG
   std::string png;    // empty: no PNG

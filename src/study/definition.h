@@ -20,6 +20,11 @@ struct Keep {
 struct Definition {
   data::locodata set = data::defaults();
   std::vector<double> angles;
+  // Per notch, a mean of the front and back cut-offs in percent (negative: backward gear):
+  // that notch is the angle found to give it, in place of its entry in `angles`. Entries
+  // past the end, or empty, are angles.
+  std::vector<std::optional<double>> cutoff_targets;
+  bool full_gear = true;  // find full gear of each direction among the setup figures
   std::optional<gear::RoCriterion> ro_criterion;
   double exhaust_lap = 0;  // negative: exhaust clearance
   unsigned jobs = 1;

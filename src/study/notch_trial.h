@@ -4,6 +4,7 @@
 
 #include "data/locodata.h"
 #include "gear/gear_state.h"
+#include "gear/set_up.h"
 
 namespace study {
 
@@ -36,6 +37,8 @@ class NotchTrials {
   // `set` has its ro known; `setup` holds the gear after the mid-gear pass.
   NotchTrials(const data::locodata& set, const gear::GearState& setup, double mean_valve)
       : set_(set), setup_(setup), mean_valve_(mean_valve) {}
+  explicit NotchTrials(const gear::GearSetUp& gear)
+      : NotchTrials(gear.set, gear.state, gear.mean_valve) {}
 
   NotchTrial at(double angle);
   // How many revolutions have been run so far.

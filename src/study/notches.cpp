@@ -81,6 +81,8 @@ class NotchSolver {
       else
         fault = gear::revolution(work_.set, g_, 1, angle, work_.mean_valve, &maxdie);
       out.notch.events = angle_report(work_.set, g_, angle, maxdie, work_.exhaust_lap);
+      if (index < work_.cutoff_targets.size())
+        out.notch.events.cutoff_target = work_.cutoff_targets[index];
       if (work_.keep.revolutions)
         out.notch.revolution = Revolution{g_.posn_d, g_.valtrav};
       else

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct NotchWork {
   double exhaust_lap;
   Keep keep;
   const Sink& sink;
+  const std::vector<std::optional<double>>& cutoff_targets;  // by notch, as the definition's
 };
 
 // Solves the notches and hands them to `sink` in the order given, each as soon as it and

@@ -6,6 +6,7 @@
 
 #include "data/locodata.h"
 #include "gear/gear_fault.h"
+#include "study/full_gear.h"
 #include "study/gear_pose.h"
 
 namespace study {
@@ -31,6 +32,7 @@ struct Revolution {
 // The events of one notch and the die's greatest displacement from the trunnion.
 struct AngleReport {
   double angle = 0;
+  std::optional<double> cutoff_target;  // the mean cut-off this notch was found for, as given
   double maxdie = 0;
   StrokeEvents front;
   StrokeEvents back;
@@ -48,6 +50,7 @@ struct SetupFigures {
   // The first reason the gear cannot be assembled, found in the setup and the mid-gear pass;
   // the figures are worked out all the same.
   std::optional<gear::GearFault> fault{};
+  std::optional<FullGears> full_gear;  // when the definition asks for it
 };
 
 // What one notch gives: its events, and whether its gear assembles, always; the rest when the

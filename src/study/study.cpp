@@ -5,6 +5,9 @@
 #include "gear/crank_table.h"
 #include "gear/gear_state.h"
 #include "gear/set_up.h"
+#include "study/cutoff_notch.h"
+#include "study/full_gear.h"
+#include "study/notch_trial.h"
 #include "study/notches.h"
 
 namespace study {
@@ -56,6 +59,23 @@ const char* where_of(gear::SetUpStep step) {
   return "in the mid-gear pass";
 }
 
+bool any_target(const Definition& definition) {
+  for (const std::optional<double>& target : definition.cutoff_targets)
+    if (target) return true;
+  return false;
+}
+
+// Each notch asked for by its cut-off takes the angle found for it.
+void find_targets(NotchTrials& trials, const FullGears& full,
+                  const std::vector<std::optional<double>>& targets, std::vector<double>& angles) {
+  for (std::size_t i = 0; i < targets.size() && i < angles.size(); ++i) {
+    if (!targets[i]) continue;
+    CutoffNotch notch = cutoff_notch(trials, full, *targets[i]);
+    if (!notch.found) throw TargetRefused(*targets[i], notch.refusal);
+    angles[i] = notch.angle;
+  }
+}
+
 }  // namespace
 
 GearFailure solver_gave_up(std::string where, const std::optional<gear::GearFault>& fault,
@@ -85,21 +105,32 @@ void run(const Definition& definition, Sink& sink) {
                      gear.ro_computed,
                      gear.swing.front,
                      gear.swing.back,
-                     gear.fault};
+                     gear.fault,
+                     std::nullopt};
+  std::vector<double> angles = definition.angles;
+  if (definition.full_gear || any_target(definition)) {
+    NotchTrials trials(gear);
+    setup.full_gear = full_gears(trials);
+    find_targets(trials, *setup.full_gear, definition.cutoff_targets, angles);
+  }
   sink.setup(d, setup);
 
   // Many notches share the crank's joints: worked out once per crank degree, in the
   // directions the notches turn.
-  const std::vector<double>& angles = definition.angles;
   std::optional<gear::CrankTable> table;
   if (angles.size() > 1) {
     bool forward = false, backward = false;
     for (double angle : angles) (angle < 0 ? backward : forward) = true;
     table.emplace(d, g, forward, backward);
   }
-  NotchWork work{
-      d,   g, table ? &*table : nullptr, setup.mean_valve, definition.exhaust_lap, definition.keep,
-      sink};
+  NotchWork work{d,
+                 g,
+                 table ? &*table : nullptr,
+                 setup.mean_valve,
+                 definition.exhaust_lap,
+                 definition.keep,
+                 sink,
+                 definition.cutoff_targets};
   solve_notches(work, angles, definition.jobs, sink);
 }
 

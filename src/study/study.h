@@ -28,6 +28,18 @@ class GearFailure : public std::exception {
 GearFailure solver_gave_up(std::string where, const std::optional<gear::GearFault>& fault,
                            const char* unfound, const std::string& solver_text);
 
+// A notch asked for by its cut-off that the gear cannot give: the target in percent as
+// given, and why, with the reach of that gear ("cut-off 85% is beyond full gear forward:
+// 61.7% at 45°").
+class TargetRefused : public std::exception {
+ public:
+  TargetRefused(double asked, std::string why) : target(asked), message(std::move(why)) {}
+  const char* what() const noexcept override { return message.c_str(); }
+
+  double target;
+  std::string message;
+};
+
 // Where a study goes as it is computed: the set (with ro computed when asked) and the setup
 // figures first, then each notch in the order of the definition. row_text formats a notch's
 // events (index from 0) where the notch is solved, on whichever thread solves it, so it
@@ -43,9 +55,10 @@ class Sink {
 // Sets the gear of definition.set up (computing ro by the chosen criterion when it is 0),
 // makes the mid-gear pass, then solves a revolution per notch and reads its events, on
 // definition.jobs threads (one: on this thread alone, and always so where there are no
-// threads), handing the notches on in order. Throws GearFailure for the first step, in
-// order, at which a solver cannot go on, after handing on every notch before it; what the
-// sink throws passes through.
+// threads), handing the notches on in order. Notches asked for by their cut-off are found
+// before the setup figures are handed on. Throws GearFailure for the first step, in order,
+// at which a solver cannot go on, after handing on every notch before it, and
+// TargetRefused before anything is handed on; what the sink throws passes through.
 void run(const Definition& definition, Sink& sink);
 
 // The whole study held in memory.

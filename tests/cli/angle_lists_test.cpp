@@ -36,3 +36,17 @@ TEST(AngleLists, SweepRefusesStepsTooSmallAndEndsPastTheLiftArm) {
   }
   EXPECT_EQ(cli::sweep_angles("-90:90:90"), (std::vector<double>{-90, 0, 90}));
 }
+
+TEST(AngleLists, NotchListsMixCutoffsWithAnglesInTheOrderGiven) {
+  using Items = std::vector<cli::NotchItem>;
+  EXPECT_EQ(cli::notch_list({"0,25%,-25%", "15"}),
+            (Items{{0, false}, {25, true}, {-25, true}, {15, false}}));
+  EXPECT_EQ(cli::notch_sweep("10%:40%:10%"),
+            (Items{{10, true}, {20, true}, {30, true}, {40, true}}));
+  EXPECT_EQ(cli::notch_sweep("80%:95%:15%"), (Items{{80, true}, {95, true}}));
+  EXPECT_EQ(cli::notch_sweep("-1:1:1"), (Items{{-1, false}, {0, false}, {1, false}}));
+  for (const char* bad : {"%", "25%%", "%25", "x%", "15%,", "101%"})
+    EXPECT_THROW(cli::notch_list({bad}), std::invalid_argument) << bad;
+  for (const char* bad : {"10%:40:5%", "10:40:5%", "10%:40%:5%:", "10%:40%:0%", "95:100:5"})
+    EXPECT_THROW(cli::notch_sweep(bad), std::invalid_argument) << bad;
+}

@@ -41,6 +41,8 @@ const char* const report_without_unit =
     "-5.685\n"
     "eccentric rod ro 16.845 (as given); lap 0.680, port width 0.594\n"
     "link swing over a revolution 19.97 degrees front, 19.14 degrees back\n"
+    "full gear forward 45.000 degrees: cut-off 63.0 front, 60.4 back, mean 61.7\n"
+    "full gear backward -45.000 degrees: cut-off 63.9 front, 62.5 back, mean 63.2\n"
     "Lengths in the set's unit; cut-off, release and compression in percent of the stroke in "
     "which they happen.\n"
     "\n"

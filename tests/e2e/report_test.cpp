@@ -137,6 +137,77 @@ TEST(Report, AValveThatNeverOpensHasNoCutoffWhereTheInteractiveRowKeepsItsFigure
   EXPECT_TRUE(front["release"].is_number());
 }
 
+double mean_cutoff(const nlohmann::json& angle) {
+  return (angle["front"]["cutoff"].get<double>() + angle["back"]["cutoff"].get<double>()) / 2;
+}
+
+TEST(Report, NotchesByCutoffKeepTheirOrderBesideTheAnglesFound) {
+  HeadlessFolder folder;
+  std::vector<std::string> list = {"--angles", "15%,0,-15%,15"};
+  auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), list.begin(), list.end());
+    return more;
+  };
+  HeadlessRun json = report(folder, with({"--format", "json"}));
+  ASSERT_EQ(json.status, 0) << json.err;
+  nlohmann::json document = nlohmann::json::parse(json.out);
+  const nlohmann::json& angles = document["angles"];
+  ASSERT_EQ(angles.size(), 4u);
+  EXPECT_EQ(angles[0]["cutoff_target"], 15);
+  EXPECT_NEAR(angles[0]["angle"].get<double>(), 11.29, 0.01);
+  EXPECT_NEAR(mean_cutoff(angles[0]), 15, 0.01);
+  EXPECT_TRUE(angles[1]["cutoff_target"].is_null());
+  EXPECT_EQ(angles[1]["angle"], 0);
+  EXPECT_EQ(angles[2]["cutoff_target"], -15);
+  EXPECT_NEAR(angles[2]["angle"].get<double>(), -11.39, 0.01);
+  EXPECT_NEAR(mean_cutoff(angles[2]), 15, 0.01);
+  EXPECT_EQ(angles[3]["angle"], 15);
+  EXPECT_EQ(document["setup"]["full_gear"]["forward"]["angle"], 45);
+  EXPECT_NEAR(document["setup"]["full_gear"]["backward"]["mean_cutoff"].get<double>(), 63.2, 0.05);
+
+  HeadlessRun text = report(folder, with({}));
+  EXPECT_NE(text.out.find("full gear forward 45.000 degrees: cut-off 63.0 front, 60.4 back, mean "
+                          "61.7\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("\n     15% \xE2\x86\x92    11.291 "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\n    -15% \xE2\x86\x92   -11.387 "), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\n               0.000 "), std::string::npos) << text.out;
+
+  std::vector<std::string> csv = lines_of(report(folder, with({"--format", "csv"})).out);
+  ASSERT_EQ(csv.size(), 5u);
+  EXPECT_EQ(csv[0].substr(0, 30), "cutoff_target,angle,front_lead");
+  EXPECT_EQ(csv[1].substr(0, 6), "15,11.");
+  EXPECT_EQ(csv[2].substr(0, 3), ",0,");
+
+  // Without a target no column of them, in any form.
+  EXPECT_EQ(lines_of(report(folder, {"--angles", "15", "--format", "csv"}).out).at(0).substr(0, 16),
+            "angle,front_lead");
+  nlohmann::json plain =
+      nlohmann::json::parse(report(folder, {"--angles", "15", "--format", "json"}).out);
+  EXPECT_FALSE(plain["angles"][0].contains("cutoff_target"));
+  EXPECT_EQ(report(folder, {"--angles", "15"}).out.find("target"), std::string::npos);
+}
+
+TEST(Report, CutoffTargetsOutOfReachAreRefusedWithTheReach) {
+  struct Case {
+    const char* angles;
+    const char* refusal;
+  } cases[] = {
+      {"15,85%", "cut-off 85% is beyond full gear forward: 61.7% at 45\xC2\xB0"},
+      {"-1%", "cut-off -1% is below the first notch that admits steam backward: 2.1% at 0\xC2\xB0"},
+      {"0%",
+       "cut-off 0% is no notch: forward gear reaches 2.1% at 0\xC2\xB0 to 61.7% at 45\xC2\xB0"},
+  };
+  HeadlessFolder folder;
+  for (const Case& k : cases) {
+    HeadlessRun run = report(folder, {"--angles", k.angles});
+    EXPECT_EQ(run.status, 2) << k.angles;
+    EXPECT_EQ(run.out, "") << k.angles;
+    EXPECT_NE(run.err.find(k.refusal), std::string::npos) << run.err;
+  }
+}
+
 TEST(Report, PngDiagramEqualsTheInteractiveScreen) {
   HeadlessFolder folder;
   HeadlessRun interactive = folder.run("  NO15\\r0\\r-15\\r99\\r ", {"--shots", "shots"});
