@@ -49,6 +49,10 @@ Limits limits_of(const TuneOptions& options, const study::Results& start) {
   limits.max_die = options.max_die;
   for (const study::Notch& solved : start.notches) {
     const study::AngleReport& notch = solved.events;
+    if (notch.cutoff_target) {  // its cut-off is held by the search that finds it
+      limits.cutoff_target.push_back(std::nullopt);
+      continue;
+    }
     auto target = options.cutoff_targets.find(notch.angle);
     if (target != options.cutoff_targets.end())
       limits.cutoff_target.push_back(target->second);
@@ -85,6 +89,9 @@ TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start
   problem.start = start;
   vary_dimensions(options, start, problem);
   problem.definition.angles = options.angles;
+  for (const std::optional<double>& target : options.notch_cutoffs)
+    if (target) problem.definition.cutoff_targets = options.notch_cutoffs;
+  problem.definition.full_gear = false;  // the tuner shows none; a cut-off notch finds its own
   problem.definition.ro_criterion = options.ro_criterion;
   problem.definition.jobs = 1;  // the variants themselves run side by side
   problem.weights = options.weights;
@@ -131,7 +138,7 @@ int run_tune(const TuneOptions& options) {
     if (!prepared.start.feasible) {
       std::fprintf(stderr, "walschaerts-tune: the starting set \"%s\" cannot be tuned: %s\n",
                    data::visible_text(start.name).c_str(), prepared.start.fault.c_str());
-      return cli::exit_gear_fails;
+      return prepared.start.target_refused ? cli::exit_bad_input : cli::exit_gear_fails;
     }
     TuneOutcome outcome = tune(prepared.problem, prepared.start, options);
     std::string saved_why;

@@ -24,12 +24,21 @@ std::pair<std::string, std::string> assignment(const std::string& text, const st
   return {text.substr(0, at), text.substr(at + 1)};
 }
 
-std::vector<double> notch_list(const std::vector<std::string>& values) {
-  std::vector<double> angles = cli::angle_list(values);
-  for (auto angle = angles.begin(); angle != angles.end(); ++angle)
-    if (std::find(angles.begin(), angle, *angle) != angle)
-      throw std::invalid_argument("--angles names the notch " + data::shortest(*angle) + " twice");
-  return angles;
+void read_notches(const std::vector<std::string>& values, TuneOptions& options) {
+  std::vector<cli::NotchItem> notches = cli::notch_list(values);
+  options.angles.clear();
+  for (auto notch = notches.begin(); notch != notches.end(); ++notch) {
+    if (std::find(notches.begin(), notch, *notch) != notch)
+      throw std::invalid_argument("--angles names the notch " + data::shortest(notch->value) +
+                                  (notch->cutoff ? "%" : "") + " twice");
+    options.angles.push_back(notch->cutoff ? 0 : notch->value);
+    options.notch_cutoffs.push_back(notch->cutoff ? std::optional(notch->value) : std::nullopt);
+  }
+}
+
+bool is_angle_notch(const TuneOptions& options, std::size_t i, double angle) {
+  bool target = i < options.notch_cutoffs.size() && options.notch_cutoffs[i];
+  return !target && options.angles[i] == angle;
 }
 
 std::vector<std::string> vary_list(const std::vector<std::string>& values) {
@@ -63,8 +72,14 @@ void add_range(std::map<std::string, Bounds>& ranges, const std::string& text) {
 
 void add_cutoff(TuneOptions& options, const std::string& text) {
   auto [angle_text, percent_text] = assignment(text, "--cutoff");
+  if (angle_text.back() == '%')
+    throw std::invalid_argument("--cutoff " + text + ": the notch " + angle_text +
+                                " is found for its cut-off, which it has already");
   double angle = cli::lift_arm_angle_value(angle_text, "--cutoff notch");
-  if (std::find(options.angles.begin(), options.angles.end(), angle) == options.angles.end())
+  bool listed = false;
+  for (std::size_t i = 0; i < options.angles.size(); ++i)
+    listed |= is_angle_notch(options, i, angle);
+  if (!listed)
     throw std::invalid_argument("--cutoff " + text + ": " + angle_text +
                                 " is not one of the notches of --angles");
   if (options.cutoff_targets.count(angle))
@@ -130,7 +145,8 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
                 "threads (default: every core it may use)"});
   shell
       .add_repeatable("--angles", angles,
-                      "the notches to balance, from -90 to 90 (default 25,15,-15,-25)")
+                      "the notches to balance, from -90 to 90 (default 25,15,-15,-25); 25% is "
+                      "the notch of mean cut-off 25%, found again for every variant")
       ->type_name("LIST");
   shell
       .add_repeatable("--vary", vary,
@@ -175,7 +191,7 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
       throw std::invalid_argument("--hold-cutoff and --no-hold-cutoff cannot both be given");
     options.hold_cutoff = !free;
     if (!seed.empty()) options.seed = seed_number(seed);
-    if (!angles.empty()) options.angles = notch_list(angles);
+    if (!angles.empty()) read_notches(angles, options);
     if (!vary.empty()) {
       options.vary = vary_list(vary);
       options.vary_named = true;

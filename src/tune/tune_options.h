@@ -30,9 +30,12 @@ struct Bounds {
 // has ro recomputed by it for every variant instead of varied.
 struct TuneOptions : cli::CommonOptions {
   std::vector<double> angles{25, 15, -15, -25};  // the notches
-  std::vector<std::string> vary;                 // names of the dimensions it may change
-  bool vary_named = false;                       // --vary was given (else the default list)
-  std::map<std::string, Bounds> ranges;          // --range, by dimension name
+  // Per notch, the mean cut-off in percent (negative: backward gear) whose notch it is, found
+  // afresh for every variant in place of its angle; empty: the notch is its angle.
+  std::vector<std::optional<double>> notch_cutoffs;
+  std::vector<std::string> vary;         // names of the dimensions it may change
+  bool vary_named = false;               // --vary was given (else the default list)
+  std::map<std::string, Bounds> ranges;  // --range, by dimension name
   bool hold_cutoff = true;
   std::map<double, double> cutoff_targets;  // notch -> target mean cut-off, percent
   double max_swing = 25;                    // degrees either side

@@ -53,6 +53,17 @@ std::string notch_row(const char* label, const study::AngleReport& notch) {
                  *notch.back.cutoff, notch.maxdie);
 }
 
+// A notch as it was asked for: its angle, or its cut-off.
+std::string notch_label(const study::AngleReport& notch) {
+  if (notch.cutoff_target) return data::shortest(*notch.cutoff_target) + "%";
+  return data::shortest(notch.angle);
+}
+
+// After the row of a notch found for its cut-off: the angle that gives it in that set.
+std::string found_at(const study::AngleReport& notch) {
+  return notch.cutoff_target ? printed("  at %.3f\xC2\xB0", notch.angle) : "";
+}
+
 std::string limits_line(const TuneOutcome& outcome, const TuneOptions& options) {
   std::string line =
       printed("limits: link swing at most %g degrees either side", options.max_swing);
@@ -96,7 +107,10 @@ json json_evaluation(const Evaluation& evaluation) {
   json notches = json::array();
   for (const study::Notch& solved : report.notches) {
     const study::AngleReport& notch = solved.events;
-    json row = {{"angle", notch.angle}, {"maxdie", notch.maxdie}};
+    json row = json::object();
+    if (notch.cutoff_target) row["cutoff_target"] = *notch.cutoff_target;
+    row["angle"] = notch.angle;
+    row["maxdie"] = notch.maxdie;
     for (auto [end, stroke] : {std::pair{"front", &notch.front}, std::pair{"back", &notch.back}})
       row[end] = {{"lead", json_value(stroke->lead)},
                   {"port", json_value(stroke->port)},
@@ -124,8 +138,7 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   std::ostringstream out;
   out << "Tuning " << data::visible_text(set.name) << ", "
       << (set.piston == -1 ? "slide valves" : "piston valves") << "; notches";
-  for (const study::Notch& notch : start.report.notches)
-    out << ' ' << data::shortest(notch.events.angle);
+  for (const study::Notch& notch : start.report.notches) out << ' ' << notch_label(notch.events);
   out << "\n" << limits_line(outcome, options);
   if (!start.acceptable()) {
     out << "the starting set breaks";
@@ -156,9 +169,13 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
     out << printed("%8s  %-6s %9s%9s%9s %9s%9s%9s %9s\n", "deg", "", l, l, "%", l, l, "%", l);
   }
   for (std::size_t i = 0; i < start.report.notches.size(); ++i) {
-    out << printed("%8s  ", data::shortest(start.report.notches[i].events.angle).c_str())
-        << notch_row("start", start.report.notches[i].events) << "\n";
-    if (tuned) out << "          " << notch_row("tuned", tuned->report.notches[i].events) << "\n";
+    const study::AngleReport& from = start.report.notches[i].events;
+    out << printed("%8s  ", notch_label(from).c_str()) << notch_row("start", from) << found_at(from)
+        << "\n";
+    if (tuned) {
+      const study::AngleReport& to = tuned->report.notches[i].events;
+      out << "          " << notch_row("tuned", to) << found_at(to) << "\n";
+    }
   }
   out << "\n";
   out << printed("link swing, degrees:  start %.2f front, %.2f back",
@@ -199,9 +216,19 @@ std::string tune_json(const TuneOutcome& outcome, const TuneOptions& options, bo
   document["changes"] = changes;
   json targets = json::array();
   const Limits& limits = outcome.problem.limits;
-  for (std::size_t i = 0; i < limits.cutoff_target.size(); ++i)
-    targets.push_back({{"angle", outcome.problem.definition.angles[i]},
-                       {"mean_cutoff", json_value(limits.cutoff_target[i])}});
+  const std::vector<study::Notch>& started = outcome.start.report.notches;
+  for (std::size_t i = 0; i < limits.cutoff_target.size(); ++i) {
+    // A notch found for its cut-off holds it by that search, at the angle it was found at.
+    json target = json::object();
+    if (i < started.size() && started[i].events.cutoff_target) {
+      target["cutoff_target"] = *started[i].events.cutoff_target;
+      target["angle"] = started[i].events.angle;
+    } else {
+      target["angle"] = outcome.problem.definition.angles[i];
+    }
+    target["mean_cutoff"] = json_value(limits.cutoff_target[i]);
+    targets.push_back(target);
+  }
   document["limits"] = {{"max_swing", limits.max_swing},
                         {"max_die", json_value(limits.max_die)},
                         {"cutoff_tolerance", cutoff_tolerance},

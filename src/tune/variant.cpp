@@ -81,6 +81,9 @@ Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
     study::Definition definition = problem.definition;
     definition.set = set;
     evaluation.report = study::run(definition);
+  } catch (const study::TargetRefused& refused) {
+    evaluation.fault = refused.what();
+    evaluation.target_refused = true;
   } catch (const study::GearFailure& failure) {
     evaluation.fault = "the gear cannot be assembled " + failure.where + ": " + failure.message;
     while (!evaluation.fault.empty() && evaluation.fault.back() == '\n')

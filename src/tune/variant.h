@@ -41,7 +41,8 @@ struct Evaluation {
   study::Results report;
   ObjectiveTerms terms;
   double objective = infeasible_objective;
-  std::vector<double> excess;  // per limit; all at infeasible_excess when not feasible
+  std::vector<double> excess;   // per limit; all at infeasible_excess when not feasible
+  bool target_refused = false;  // a notch's cut-off is out of the gear's reach: the fault says so
 
   bool acceptable() const { return feasible && within(excess); }
 };

@@ -184,6 +184,9 @@ TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
       {{"--ro-criterion", "half", "--vary", "ro,ao"}, "ro cannot be both varied"},
       {{"--seed", "-1"}, "--seed takes a whole number from 0 to 2^64 - 1, not \"-1\""},
       {{"--hold-cutoff", "--no-hold-cutoff"}, "cannot both be given"},
+      {{"--angles", "25%,15", "--cutoff", "25%=30"}, "the notch 25% is found for its cut-off"},
+      {{"--angles", "25%,-25%,25%"}, "--angles names the notch 25% twice"},
+      {{"--angles", "15,85%"}, "cut-off 85% is beyond full gear forward: 61.7% at 45"},
       {{"sets"}, "holds 2 sets; choose one with --set N or --set TITLE"},
       {{"unsized"}, "has ro 0; say how to compute it with --ro-criterion total|half"},
   };
@@ -193,6 +196,34 @@ TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(contains(run.err, k.message)) << run.err;
   }
+}
+
+// A notch named by its cut-off is found afresh in every variant, so the tuned set has it at
+// the angle that gives that cut-off there; no hold of the cut-off applies to it.
+TEST(Tune, ACutoffNotchIsFoundAgainInTheTunedSet) {
+  HeadlessFolder folder;
+  HeadlessRun run = tune(
+      folder, {"--angles", "25%,-15", "--max-evals", "200", "--jobs", "2", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  nlohmann::json document = nlohmann::json::parse(run.out);
+  ASSERT_EQ(document["found"], true);
+  for (const char* which : {"start", "tuned"}) {
+    const nlohmann::json& notch = document[which]["notches"][0];
+    EXPECT_EQ(notch["cutoff_target"], 25) << which;
+    EXPECT_NEAR(mean_cutoff(notch), 25, 0.01) << which;
+    EXPECT_FALSE(document[which]["notches"][1].contains("cutoff_target")) << which;
+  }
+  EXPECT_NE(document["tuned"]["notches"][0]["angle"], document["start"]["notches"][0]["angle"]);
+  const nlohmann::json& held = document["limits"]["cutoff_targets"];
+  EXPECT_TRUE(held[0]["mean_cutoff"].is_null());
+  EXPECT_EQ(held[0]["angle"], document["start"]["notches"][0]["angle"]);
+  EXPECT_TRUE(held[1]["mean_cutoff"].is_number());
+
+  HeadlessRun text = tune(folder, {"--angles", "25%", "--max-evals", "50"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(contains(text.out, "notches 25%\n")) << text.out;
+  EXPECT_TRUE(contains(text.out, "     25%  start ")) << text.out;
+  EXPECT_TRUE(contains(text.out, "1.357  at 16.790\xC2\xB0\n")) << text.out;
 }
 
 TEST(Tune, FailedWriteOfStandardOutputEndsWithStatusTwoAndSaysWhy) {
