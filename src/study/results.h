@@ -50,7 +50,7 @@ struct SetupFigures {
   // The first reason the gear cannot be assembled, found in the setup and the mid-gear pass;
   // the figures are worked out all the same.
   std::optional<gear::GearFault> fault{};
-  std::optional<FullGears> full_gear;  // when the definition asks for it
+  std::optional<FullGears> full_gear{};  // when the definition asks for it
 };
 
 // What one notch gives: its events, and whether its gear assembles, always; the rest when the
