@@ -5,6 +5,7 @@
 
 #include "data/locodata.h"
 #include "export/poses.h"
+#include "study/study.h"
 
 namespace {
 
@@ -39,5 +40,16 @@ void Poses(benchmark::State& state) {
       static_cast<double>(sink.bytes) / static_cast<double>(state.iterations() * 3610);
 }
 BENCHMARK(Poses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same ten angles' poses kept by the study, on one thread, with nothing written: what a
+// front end that draws them pays for the joints.
+void StudyKeptPoses(benchmark::State& state) {
+  study::Definition definition;
+  definition.angles = {-25, -20, -15, -10, -5, 5, 10, 15, 20, 25};
+  definition.keep.poses = true;
+  for (auto _ : state) benchmark::DoNotOptimize(study::run(definition));
+  state.SetItemsProcessed(state.iterations() * 3610);
+}
+BENCHMARK(StudyKeptPoses)->Unit(benchmark::kMillisecond);
 
 }  // namespace
