@@ -66,13 +66,13 @@ TEST(PoseDrawing, LeverReachesItsFartherPinAndTheCrossheadArmOnlyWhereItIs) {
     set.dd1 = c.dd1;
     set.d1c = c.d1c;
     study::PosedGear gear(set);
-    study::GearPose pose = gear.pose(15, 60);
+    gear::GearPose pose = gear.pose(15, 60);
     std::vector<Line> lines = lines_of(exports::pose_drawing(set, pose));
     SCOPED_TRACE("piston " + std::to_string(c.piston) + ", dd1 " + std::to_string(c.dd1));
 
     std::vector<Line> lever = on_layer(lines, "COMBINATION_LEVER");
     ASSERT_EQ(lever.size(), 1u);
-    study::Point end = c.lever_to_e ? pose.E : pose.G;
+    gear::Point end = c.lever_to_e ? pose.E : pose.G;
     EXPECT_EQ(lever[0].x1, pose.S.x);
     EXPECT_EQ(lever[0].y1, pose.S.y);
     EXPECT_EQ(lever[0].x2, end.x);
@@ -96,7 +96,7 @@ TEST(PoseDrawing, NoHalfAngleNoSlotAndTheLinkRunsToTheTrunnion) {
   set.lap = 0.1;
   study::PosedGear gear(set);
   ASSERT_TRUE(std::isnan(gear::slot_half_angle(set)));
-  study::GearPose pose = gear.pose(15, 60);
+  gear::GearPose pose = gear.pose(15, 60);
   exports::DxfDrawing drawing = exports::pose_drawing(set, pose);
   std::ostringstream text;
   drawing.write(text);

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "gear/pose.h"
+#include "study/gear_pose.h"
+
 namespace {
 
 std::vector<double> numbers_in(const std::string& text) {
@@ -45,7 +48,7 @@ void animate(Motion& motion, const data::locodata& set, double angle) {
 }
 
 // Screen position of a gear point in the moving picture of the default set.
-std::pair<double, double> on_screen(study::Point p) {
+std::pair<double, double> on_screen(gear::Point p) {
   double scale = 640.0 / 57, offset = 14.5;
   return {(p.x + offset) * scale, 200 - p.y * scale};
 }
@@ -85,8 +88,8 @@ TEST(SvgMotion, EveryMovingPartHasOneAnimationStartingAtCrankZero) {
 
   // The first frame is the pose at crank 0 on the picture's scale.
   study::PosedGear gear(data::defaults());
-  study::GearPose pose = gear.pose(15, 0);
-  auto expect_points = [&](const char* id, std::vector<study::Point> joints) {
+  gear::GearPose pose = gear.pose(15, 0);
+  auto expect_points = [&](const char* id, std::vector<gear::Point> joints) {
     std::vector<double> drawn =
         numbers_in(svg.find_child_by_attribute("id", id).attribute("points").value());
     ASSERT_EQ(drawn.size(), 2 * joints.size()) << id;
