@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const data::locodata& set : reading.sets) {
     if (std::memchr(set.name, '\0', sizeof set.name) == nullptr) std::abort();
     if (set.name[0] == '\0') std::abort();
-    data::SetReading back = data::read_sets(format_set(set), 9);
+    data::SetReading back = data::read_sets(data::format_set(set), 9);
     if (back.sets.size() != 1 || std::strcmp(back.sets[0].name, set.name) != 0 ||
         back.sets[0].piston != set.piston)
       std::abort();
