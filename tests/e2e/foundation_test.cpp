@@ -26,6 +26,13 @@ std::string unreachable_link_set() {
          "1.875\n11.25\n6\n0\n10\n10\n16.8454\n";
 }
 
+// The default set with the valve spindle so high that the union link cannot reach the lever's
+// foot at mid gear: the setup goes through, the mid-gear pass does not.
+std::string unreachable_lever_set() {
+  return "High_spindle\n1\n16.5\n19\n20.625\n9.125\n5.5\n4.25\n34\n0\n9.5\n3\n0.594\n0.68\n"
+         "1.875\n11.25\n6\n0\n10\n10\n16.8454\n";
+}
+
 TEST(Foundation, OpeningScreenThenScriptRunsOut) {
   HeadlessFolder folder;
   HeadlessRun run = folder.run("");
@@ -86,6 +93,18 @@ TEST(Foundation, SolverFailureStopsWithItsMessageAndNoResults) {
   HeadlessFolder folder;
   folder.write("waldata", unreachable_link_set());
   HeadlessRun run = folder.run("  ");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(contains(run.out, "set points too far apart in SEEKER\nany key to quit")) << run.out;
+  EXPECT_FALSE(run.has("results"));
+}
+
+// The mid-gear pass fails where the diagrams begin, after the parameter screen was offered.
+TEST(Foundation, MidGearFailureStopsWhenTheDiagramsBegin) {
+  HeadlessFolder folder;
+  folder.write("waldata", unreachable_lever_set());
+  HeadlessRun waiting = folder.run("  ");
+  EXPECT_EQ(waiting.status, 3) << "the parameter screen waits for its answer";
+  HeadlessRun run = folder.run(" N ");
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_TRUE(contains(run.out, "set points too far apart in SEEKER\nany key to quit")) << run.out;
   EXPECT_FALSE(run.has("results"));
