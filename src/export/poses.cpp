@@ -53,9 +53,15 @@ class RowText {
   char* end_ = text_;
 };
 
-void put_row(std::ostream& out, const gear::GearPose& pose, PosesFormat format) {
+// `target`: the row's first cell, the cut-off its angle was found for ("" for none), in CSV.
+void put_row(std::ostream& out, const gear::GearPose& pose, PosesFormat format,
+             const std::string* target) {
   RowText row(format);
   if (format == PosesFormat::json) row.append("[");
+  if (target) {
+    row.append(*target);
+    row.separate();
+  }
   row.number(pose.lift_arm_angle);
   row.separate();
   row.whole(pose.crank);
@@ -76,15 +82,30 @@ void put_row(std::ostream& out, const gear::GearPose& pose, PosesFormat format) 
   row.put(out);
 }
 
-void put_header(std::ostream& out, const data::locodata& set, int step, PosesFormat format) {
+bool any_target(const std::vector<std::optional<double>>& targets) {
+  for (const std::optional<double>& target : targets)
+    if (target) return true;
+  return false;
+}
+
+void put_header(std::ostream& out, const data::locodata& set, int step, PosesFormat format,
+                const std::vector<std::optional<double>>& targets) {
   std::vector<std::string> columns = pose_columns();
+  bool targeted = any_target(targets);
   if (format == PosesFormat::csv) {
+    if (targeted) out << "cutoff_target,";
     for (std::size_t k = 0; k < columns.size(); ++k) out << (k ? "," : "") << columns[k];
     out << '\n';
     return;
   }
-  out << "{\"set\": " << json_text(set.name, -1) << ",\n \"step\": " << step
-      << ",\n \"columns\": [";
+  out << "{\"set\": " << json_text(set.name, -1) << ",\n \"step\": " << step;
+  if (targeted) {
+    out << ",\n \"cutoff_targets\": [";
+    for (std::size_t k = 0; k < targets.size(); ++k)
+      out << (k ? ", " : "") << (targets[k] ? data::shortest(*targets[k]) : "null");
+    out << "]";
+  }
+  out << ",\n \"columns\": [";
   for (std::size_t k = 0; k < columns.size(); ++k)
     out << (k ? ", " : "") << json_text(columns[k], -1);
   out << "],\n \"rows\": [";
@@ -105,16 +126,21 @@ std::vector<std::string> pose_columns() {
 }
 
 void write_poses(std::ostream& out, study::PosedGear& gear, const std::vector<double>& angles,
-                 int step, PosesFormat format) {
-  put_header(out, gear.set(), step, format);
+                 int step, PosesFormat format,
+                 const std::vector<std::optional<double>>& cutoff_targets) {
+  put_header(out, gear.set(), step, format, cutoff_targets);
+  bool targeted = format == PosesFormat::csv && any_target(cutoff_targets);
   bool first = true;
-  for (double angle : angles) {
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    double angle = angles[i];
+    std::string target;
+    if (i < cutoff_targets.size() && cutoff_targets[i]) target = data::shortest(*cutoff_targets[i]);
     int sense = gear::turn_sense(angle);
     for (int turned = 0; turned <= 360; turned += step) {
       if (!out) return;  // the file has failed: the caller reports it
       if (format == PosesFormat::json) out << (first ? "\n  " : ",\n  ");
       first = false;
-      put_row(out, gear.pose(angle, sense * turned), format);
+      put_row(out, gear.pose(angle, sense * turned), format, targeted ? &target : nullptr);
     }
   }
   if (format == PosesFormat::json) out << "\n ]}\n";

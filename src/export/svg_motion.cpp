@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/shortest_number.h"
 #include "diagrams/movie_drawing.h"
 #include "export/svg_chart.h"
 #include "gear/turn_sense.h"
@@ -178,7 +179,8 @@ void put_fixed_lines(std::ostream& out, const MovieDrawing& first, const diagram
 
 }  // namespace
 
-void write_svg_motion(std::ostream& out, study::PosedGear& gear, double lift_arm_angle) {
+void write_svg_motion(std::ostream& out, study::PosedGear& gear, double lift_arm_angle,
+                      std::optional<double> cutoff_target) {
   const data::locodata& set = gear.set();
   diagrams::MovieScale m;
   diagrams::movie_setup(set, m);
@@ -205,8 +207,9 @@ void write_svg_motion(std::ostream& out, study::PosedGear& gear, double lift_arm
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"480\" "
          "viewBox=\"0 0 640 480\">\n"
-      << "  <title>" << xml_escaped(set.name) << ", lift-arm angle " << number(lift_arm_angle)
-      << " degrees</title>\n"
+      << "  <title>" << xml_escaped(set.name) << ", "
+      << (cutoff_target ? "mean cut-off " + data::shortest(*cutoff_target) + "% at " : "")
+      << "lift-arm angle " << number(lift_arm_angle) << " degrees</title>\n"
       << "  <rect width=\"640\" height=\"480\" fill=\"" << colour(platform::light_grey) << "\"/>\n"
       << "  <path id=\"port-face\" d=\"" << path_data(first, *first.find(MoviePart::port_face), m)
       << "\" fill=\"none\" stroke=\"" << blue << "\"/>\n";

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <ostream>
 
 #include "study/gear_pose.h"
@@ -13,7 +14,9 @@ inline constexpr double motion_revolution_seconds = 4;
 // rounded to pixels), turning once every motion_revolution_seconds for ever. The crank goes
 // round by 2 degrees a frame as in the picture, and each moving part carries one SMIL
 // animation through those frames; the first frame is crank 0. No script is needed.
-// Throws SolverError from the gear.
-void write_svg_motion(std::ostream& out, study::PosedGear& gear, double lift_arm_angle);
+// The title names the mean cut-off the angle was found for, when it was. Throws SolverError
+// from the gear.
+void write_svg_motion(std::ostream& out, study::PosedGear& gear, double lift_arm_angle,
+                      std::optional<double> cutoff_target = std::nullopt);
 
 }  // namespace exports

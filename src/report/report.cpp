@@ -112,7 +112,7 @@ class MotionOutputs {
       study::PosedGear gear(set);
       if (!o.poses.empty())
         stream_into(poses_, [&](std::ostream& out) {
-          exports::write_poses(out, gear, angles, o.step, o.poses_format);
+          exports::write_poses(out, gear, angles, o.step, o.poses_format, o.cutoff_targets);
         });
       if (!o.dxf.empty()) {
         study::GearPose pose = gear.pose(angles.front(), o.crank);
@@ -120,7 +120,7 @@ class MotionOutputs {
       }
       if (!o.svg_motion.empty())
         stream_into(svg_motion_, [&](std::ostream& out) {
-          exports::write_svg_motion(out, gear, angles.front());
+          exports::write_svg_motion(out, gear, angles.front(), o.cutoff_targets.front());
         });
     } catch (const numerics::SolverError& failure) {
       throw study::GearFailure("while posing the gear", failure.what());

@@ -180,6 +180,22 @@ TEST(Report, NotchesByCutoffKeepTheirOrderBesideTheAnglesFound) {
   EXPECT_EQ(csv[1].substr(0, 6), "15,11.");
   EXPECT_EQ(csv[2].substr(0, 3), ",0,");
 
+  // The poses and the animation of a cut-off notch are made at its angle found and say so.
+  std::vector<std::string> poses =
+      lines_of(report(folder, {"--angles", "25%,15", "--poses", "-", "--step", "180"}).out);
+  ASSERT_EQ(poses.size(), 7u);
+  EXPECT_EQ(poses[0].substr(0, 29), "cutoff_target,lift_arm_angle,");
+  EXPECT_EQ(poses[1].substr(0, 9), "25,16.790");
+  EXPECT_EQ(poses[4].substr(0, 6), ",15,0,");
+  nlohmann::json posed =
+      nlohmann::json::parse(report(folder, {"--angles", "25%,15", "--poses", "-", "--step", "180",
+                                            "--poses-format", "json"})
+                                .out);
+  EXPECT_EQ(posed["cutoff_targets"], nlohmann::json::parse("[25, null]"));
+  EXPECT_NE(report(folder, {"--angles", "25%", "--svg-motion", "-"})
+                .out.find("mean cut-off 25% at lift-arm angle 16.79 degrees"),
+            std::string::npos);
+
   // Without a target no column of them, in any form.
   EXPECT_EQ(lines_of(report(folder, {"--angles", "15", "--format", "csv"}).out).at(0).substr(0, 16),
             "angle,front_lead");
