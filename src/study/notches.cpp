@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -84,7 +85,8 @@ class NotchSolver {
       if (index < work_.cutoff_targets.size())
         out.notch.events.cutoff_target = work_.cutoff_targets[index];
       if (work_.keep.revolutions)
-        out.notch.revolution = Revolution{g_.posn_d, g_.valtrav};
+        out.notch.revolution =
+            std::make_shared<const Revolution>(Revolution{g_.posn_d, g_.valtrav});
       else
         out.notch.revolution.reset();
       out.text = work_.sink.row_text(out.notch.events, index);

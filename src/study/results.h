@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,7 +61,9 @@ struct Notch {
   // The first crank angle of the revolution at which a joint missed its place (circles that
   // do not meet, a joint not finite); the figures are worked out all the same.
   std::optional<gear::GearFault> fault{};
-  std::optional<Revolution> revolution{};
+  // Held apart, so that a notch kept without it stays small (a sweep holds thousands), and
+  // shared by the notch's copies, as it is never changed once solved.
+  std::shared_ptr<const Revolution> revolution{};
   std::vector<GearPose> poses{};  // crank 0, 1, ... 360 (0, -1, ... -360 in backward gear)
 };
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "export/svg_chart.h"
@@ -34,8 +35,9 @@ study::Results small_report() {
     revolution.posn_d[i] = -4.25 * std::cos(t);
     revolution.valtrav[i] = 0.8 * std::cos(t) + 1.1 * std::sin(t);
   }
-  report.notches = {{.events = fifteen, .revolution = revolution},
-                    {.events = negative, .revolution = revolution}};
+  auto oval = std::make_shared<const study::Revolution>(revolution);
+  report.notches = {{.events = fifteen, .revolution = oval},
+                    {.events = negative, .revolution = oval}};
   return report;
 }
 
