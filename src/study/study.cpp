@@ -5,6 +5,7 @@
 #include "gear/crank_table.h"
 #include "gear/gear_state.h"
 #include "gear/set_up.h"
+#include "gear/turn_sense.h"
 #include "study/cutoff_notch.h"
 #include "study/full_gear.h"
 #include "study/notch_trial.h"
@@ -120,7 +121,7 @@ void run(const Definition& definition, Sink& sink) {
   std::optional<gear::CrankTable> table;
   if (angles.size() > 1) {
     bool forward = false, backward = false;
-    for (double angle : angles) (angle < 0 ? backward : forward) = true;
+    for (double angle : angles) (gear::turn_sense(angle) < 0 ? backward : forward) = true;
     table.emplace(d, g, forward, backward);
   }
   NotchWork work{d,
