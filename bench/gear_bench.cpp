@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include "data/locodata.h"
-#include "gear/assembly.h"
 #include "gear/gear.h"
 #include "gear/gear_state.h"
 #include "gear/set_up.h"
@@ -36,24 +35,15 @@ void GearSetup(benchmark::State& state) {
 }
 BENCHMARK(GearSetup)->Unit(benchmark::kMicrosecond);
 
-// A tuner's variant: the report of the default set over the tuner's four default notches.
+// A tuner's variant: the study of the default set over the tuner's four default notches,
+// which gives its figures and its faults in one pass.
 void TunerVariantReport(benchmark::State& state) {
   study::Definition definition;
   definition.set = data::defaults();
   definition.angles = {25, 15, -15, -25};
+  definition.full_gear = false;  // as the tuner asks it
   for (auto _ : state) benchmark::DoNotOptimize(study::run(definition));
 }
 BENCHMARK(TunerVariantReport)->Unit(benchmark::kMicrosecond);
-
-// The same variant set up and solved once more for the faults of each notch alone.
-void TunerVariantChecked(benchmark::State& state) {
-  data::locodata set = data::defaults();
-  for (auto _ : state) {
-    gear::GearSetUp gear = gear::set_up(set, std::nullopt);
-    for (double notch : {25.0, 15.0, -15.0, -25.0})
-      benchmark::DoNotOptimize(gear::revolution_fault(gear, notch));
-  }
-}
-BENCHMARK(TunerVariantChecked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
