@@ -38,7 +38,8 @@ class RequestFault : public std::runtime_error {
 
 // Reads a request's JSON text:
 //   {"datafile": PATH, "set": "N|TITLE",
-//    "angles": [15, 0, -15] or "15,0,-15", "sweep": "FROM:TO:STEP",
+//    "angles": [15, 0, -15] or "15,25%,-15" (an item with % the notch of that mean cut-off),
+//    "sweep": "FROM:TO:STEP" (in angle, or in cut-off: "10%:40%:5%"),
 //    "ro_criterion": "total"|"half", "exhaust_lap": 0.1 or "0.1" or "3/32",
 //    "unit": "in"|"mm", "render": ["text", "csv", "json", "svg"], "ovals": true,
 //    "poses": true}
