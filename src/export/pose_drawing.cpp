@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "diagrams/movie_drawing.h"
@@ -78,22 +80,113 @@ void part(DxfDrawing& drawing, const Layer& layer, const diagrams::MovieDrawing&
 
 double pin_radius(const data::locodata& set) { return set.ab / 20; }
 
-// The line of stroke spans the picture's width in the gear's frame, -(2 ab + cs) to db + 2 ab;
-// every pin of the pose is a circle.
-DxfDrawing pose_drawing(const data::locodata& set, const gear::GearPose& pose) {
+std::string pose_block_name(int crank) { return "POSE_CRANK_" + std::to_string(crank); }
+
+namespace {
+
+constexpr Layer labels{"LABELS", 7, std::nullopt};
+constexpr Layer envelope{"ENVELOPE", 8, std::nullopt};
+constexpr Layer die_sweep{"DIE_SWEEP", 6, std::nullopt};
+
+struct Pin {
+  const char* name;
+  Point gear::GearPose::*point;
+};
+constexpr Pin pins[] = {
+    {"A", &gear::GearPose::A}, {"B", &gear::GearPose::B}, {"D", &gear::GearPose::D},
+    {"C", &gear::GearPose::C}, {"O", &gear::GearPose::O}, {"R", &gear::GearPose::R},
+    {"P", &gear::GearPose::P}, {"H", &gear::GearPose::H}, {"Q", &gear::GearPose::Q},
+    {"T", &gear::GearPose::T}, {"E", &gear::GearPose::E}, {"S", &gear::GearPose::S},
+    {"G", &gear::GearPose::G}};
+
+// Every rod, the slot and the pins of one pose, each pin labelled by its letter standing a
+// pin's radius above and behind it, a pin's diameter high.
+void draw_pose(DxfDrawing& drawing, const data::locodata& set, const diagrams::MovieScale& m,
+               const gear::GearPose& pose) {
+  diagrams::MovieDrawing picture = diagrams::describe_movie(set, m, pose);
+  for (const Layer& layer : layers)
+    if (layer.part) part(drawing, layer, picture);
+  double r = pin_radius(set);
+  for (const Pin& pin : pins) {
+    Point p = pose.*pin.point;
+    drawing.circle("PINS", p.x, p.y, r);
+    drawing.text(labels.name, p.x + r, p.y + r, 2 * r, pin.name);
+  }
+}
+
+// The joints that move over a revolution, by the letter of the poses' columns.
+constexpr const char* moving_joints[] = {"B", "D", "D1", "C", "O", "R",
+                                         "Z", "H", "E",  "J", "S", "G"};
+
+Point joint_of(const gear::GearPose& pose, const char* name) {
+  for (const gear::JointField& joint : gear::pose_joints)
+    if (std::string(joint.name) == name) return pose.*joint.point;
+  return {};
+}
+
+double direction(Point from, Point to) {
+  return std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
+}
+
+// Each moving joint's path as a closed polyline through its place at every pose of the
+// revolution (a joint that follows another's path, as C follows D with no crosshead arm, is
+// drawn once); and the arc the die sweeps in the slot: its least and greatest angle about Z
+// from the trunnion's direction, drawn on the link as it stands at the revolution's first pose.
+void draw_envelope(DxfDrawing& drawing, const data::locodata& set,
+                   const std::vector<gear::GearPose>& revolution) {
+  std::vector<std::vector<Point>> paths;
+  for (const char* name : moving_joints) {
+    std::vector<Point> path;
+    for (const gear::GearPose& pose : revolution) path.push_back(joint_of(pose, name));
+    bool drawn = std::any_of(paths.begin(), paths.end(), [&](const std::vector<Point>& other) {
+      return std::equal(other.begin(), other.end(), path.begin(),
+                        [](Point a, Point b) { return a.x == b.x && a.y == b.y; });
+    });
+    if (drawn) continue;
+    drawing.polyline(envelope.name, path, true);
+    paths.push_back(std::move(path));
+  }
+  double least = 0, greatest = 0;
+  for (std::size_t k = 0; k < revolution.size(); ++k) {
+    const gear::GearPose& pose = revolution[k];
+    double off = std::remainder(direction(pose.Z, pose.H) - direction(pose.Z, pose.P), 360);
+    least = k ? std::min(least, off) : off;
+    greatest = k ? std::max(greatest, off) : off;
+  }
+  const gear::GearPose& first = revolution.front();
+  double trunnion = direction(first.Z, first.P);
+  if (greatest > least)
+    drawing.arc(die_sweep.name, first.Z.x, first.Z.y, set.eh, in_one_turn(trunnion + least),
+                in_one_turn(trunnion + greatest));
+}
+
+}  // namespace
+
+// The line of stroke spans the picture's width in the gear's frame, -(2 ab + cs) to db + 2 ab.
+DxfDrawing gear_drawing(const data::locodata& set, const std::vector<gear::GearPose>& poses,
+                        const std::vector<gear::GearPose>& revolution) {
   diagrams::MovieScale m;
   diagrams::movie_setup(set, m);
-  diagrams::MovieDrawing picture = diagrams::describe_movie(set, m, pose);
 
   DxfDrawing drawing;
   for (const Layer& layer : layers) drawing.add_layer(layer.name, layer.colour);
+  drawing.add_layer(labels.name, labels.colour);
   drawing.line("LINE_OF_STROKE", -(2 * set.ab + set.cs), 0, set.db + 2 * set.ab, 0);
-  for (const Layer& layer : layers)
-    if (layer.part) part(drawing, layer, picture);
-  for (Point pin : {pose.A, pose.B, pose.D, pose.C, pose.O, pose.R, pose.P, pose.H, pose.Q, pose.T,
-                    pose.E, pose.S, pose.G})
-    drawing.circle("PINS", pin.x, pin.y, pin_radius(set));
+  if (!revolution.empty()) {
+    drawing.add_layer(envelope.name, envelope.colour);
+    drawing.add_layer(die_sweep.name, die_sweep.colour);
+    draw_envelope(drawing, set, revolution);
+  }
+  for (const gear::GearPose& pose : poses) {
+    drawing.begin_block(pose_block_name(pose.crank), 7);
+    draw_pose(drawing, set, m, pose);
+    drawing.end_block();
+  }
   return drawing;
+}
+
+DxfDrawing pose_drawing(const data::locodata& set, const gear::GearPose& pose) {
+  return gear_drawing(set, {pose}, {});
 }
 
 }  // namespace exports

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "export/dxf_writer.h"
 #include "gear/pose.h"
 
@@ -7,11 +10,22 @@ namespace exports {
 // The radius of the circles drawn for the pins: a twentieth of the crank radius ab.
 double pin_radius(const data::locodata& set);
 
-// The gear at one pose as a CAD drawing, the moving picture's gear in the gear's own frame:
-// every rod a line on a layer of its own name, the pins as circles on layer PINS, the link
-// slot as an arc on LINK_SLOT (none when the set gives the slot no half angle, as the
-// picture draws none) and the line of stroke on LINE_OF_STROKE. Lines of no length (a
-// crosshead arm that is not there) are left out.
+// The block, and the layer it is inserted on, of the pose at `crank`: POSE_CRANK_90,
+// POSE_CRANK_-90.
+std::string pose_block_name(int crank);
+
+// The gear at several poses of one notch as a CAD drawing, the moving picture's gear in the
+// gear's own frame. Each pose is a block of its own (pose_block_name), inserted once, holding
+// every rod as a line on a layer of its own name, the pins as circles on PINS with their
+// letters on LABELS, and the link slot as an arc on LINK_SLOT (none when the set gives the
+// slot no half angle, as the picture draws none); lines of no length (a crosshead arm that
+// is not there) are left out. The line of stroke is on LINE_OF_STROKE. With the poses of a
+// whole revolution, the motion's envelope too: every moving joint's path as a closed polyline
+// on ENVELOPE and the arc the die sweeps in the slot on DIE_SWEEP.
+DxfDrawing gear_drawing(const data::locodata& set, const std::vector<gear::GearPose>& poses,
+                        const std::vector<gear::GearPose>& revolution);
+
+// One pose, with no envelope.
 DxfDrawing pose_drawing(const data::locodata& set, const gear::GearPose& pose);
 
 }  // namespace exports

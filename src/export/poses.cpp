@@ -12,6 +12,7 @@
 #endif
 
 #include "data/shortest_number.h"
+#include "export/formats.h"
 #include "export/json_text.h"
 #include "gear/turn_sense.h"
 
@@ -88,8 +89,22 @@ bool any_target(const std::vector<std::optional<double>>& targets) {
   return false;
 }
 
+// The frame the coordinates are given in, in words, for a reader of the JSON alone.
+nlohmann::ordered_json frame_of_poses() {
+  return {{"x", "along the line of stroke, rearwards: from the cylinder towards the driving axle"},
+          {"y", "upwards"},
+          {"origin",
+           "the middle of the crosshead's travel, on the line of stroke; the axle A "
+           "stands at (db, 0)"},
+          {"crank",
+           "degrees from front dead centre (the crank pin on the cylinder's side of "
+           "the axle), 0 to 360 in forward gear, 0 to -360 for a negative lift-arm "
+           "angle"},
+          {"angles", "degrees anticlockwise from +x"}};
+}
+
 void put_header(std::ostream& out, const data::locodata& set, int step, PosesFormat format,
-                const std::vector<std::optional<double>>& targets) {
+                data::Unit unit, const std::vector<std::optional<double>>& targets) {
   std::vector<std::string> columns = pose_columns();
   bool targeted = any_target(targets);
   if (format == PosesFormat::csv) {
@@ -98,7 +113,11 @@ void put_header(std::ostream& out, const data::locodata& set, int step, PosesFor
     out << '\n';
     return;
   }
-  out << "{\"set\": " << json_text(set.name, -1) << ",\n \"step\": " << step;
+  nlohmann::ordered_json unit_name = nullptr;
+  if (unit != data::Unit::none) unit_name = data::unit_symbol(unit);
+  out << "{\"unit\": " << json_text(unit_name, -1)
+      << ",\n \"set\": " << json_text(json_set(set), -1)
+      << ",\n \"frame\": " << json_text(frame_of_poses(), -1) << ",\n \"step\": " << step;
   if (targeted) {
     out << ",\n \"cutoff_targets\": [";
     for (std::size_t k = 0; k < targets.size(); ++k)
@@ -126,9 +145,9 @@ std::vector<std::string> pose_columns() {
 }
 
 void write_poses(std::ostream& out, study::PosedGear& gear, const std::vector<double>& angles,
-                 int step, PosesFormat format,
+                 int step, PosesFormat format, data::Unit unit,
                  const std::vector<std::optional<double>>& cutoff_targets) {
-  put_header(out, gear.set(), step, format, cutoff_targets);
+  put_header(out, gear.set(), step, format, unit, cutoff_targets);
   bool targeted = format == PosesFormat::csv && any_target(cutoff_targets);
   bool first = true;
   for (std::size_t i = 0; i < angles.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "cli/exit_status.h"
 #include "cli/set_choice.h"
 #include "export/formats.h"
+#include "export/gltf_writer.h"
 #include "export/output_stream.h"
 #include "export/pose_drawing.h"
 #include "export/poses.h"
@@ -18,6 +20,7 @@
 #include "export/svg_chart.h"
 #include "export/svg_motion.h"
 #include "gear/gear.h"
+#include "gear/turn_sense.h"
 #include "numerics/solvers.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
@@ -103,24 +106,29 @@ class MotionOutputs {
     if (!options.poses.empty()) open_output(poses_, options.poses);
     if (!options.dxf.empty()) open_output(dxf_, options.dxf);
     if (!options.svg_motion.empty()) open_output(svg_motion_, options.svg_motion);
+    if (!options.gltf.empty()) open_output(gltf_, options.gltf);
   }
 
   void write(const data::locodata& set, const std::vector<double>& angles) {
     const ReportOptions& o = options_;
-    if (o.poses.empty() && o.dxf.empty() && o.svg_motion.empty()) return;
+    if (o.poses.empty() && o.dxf.empty() && o.svg_motion.empty() && o.gltf.empty()) return;
     try {
       study::PosedGear gear(set);
       if (!o.poses.empty())
         stream_into(poses_, [&](std::ostream& out) {
-          exports::write_poses(out, gear, angles, o.step, o.poses_format, o.cutoff_targets);
+          exports::write_poses(out, gear, angles, o.step, o.poses_format, o.unit, o.cutoff_targets);
         });
-      if (!o.dxf.empty()) {
-        study::GearPose pose = gear.pose(angles.front(), o.crank);
-        stream_into(dxf_, [&](std::ostream& out) { exports::pose_drawing(set, pose).write(out); });
-      }
+      if (!o.dxf.empty()) write_drawing(gear, angles.front());
       if (!o.svg_motion.empty())
         stream_into(svg_motion_, [&](std::ostream& out) {
-          exports::write_svg_motion(out, gear, angles.front(), o.cutoff_targets.front());
+          exports::write_svg_motion(
+              out, gear, angles.front(),
+              {o.step, o.seconds_per_turn, o.motion_labels, o.unit, o.cutoff_targets.front()});
+        });
+      if (!o.gltf.empty())
+        stream_into(gltf_, [&](std::ostream& out) {
+          exports::write_gltf(out, gear,
+                              {angles, o.step, o.seconds_per_turn, o.unit, !gltf_text(o.gltf)});
         });
     } catch (const numerics::SolverError& failure) {
       throw study::GearFailure("while posing the gear", failure.what());
@@ -136,13 +144,33 @@ class MotionOutputs {
     if (!out || !file.finish()) throw InputFault{"cannot write " + file.error()};
   }
 
+  // The poses asked for and, for the envelope, a revolution by the step.
+  void write_drawing(study::PosedGear& gear, double angle) {
+    const ReportOptions& o = options_;
+    std::vector<gear::GearPose> poses, revolution;
+    for (int crank : o.cranks) poses.push_back(gear.pose(angle, crank));
+    int sense = gear::turn_sense(angle);
+    if (o.envelope)
+      for (int turned = 0; turned < 360; turned += o.step)
+        revolution.push_back(gear.pose(angle, sense * turned));
+    exports::DxfDrawing drawing = exports::gear_drawing(gear.set(), poses, revolution);
+    stream_into(dxf_, [&](std::ostream& out) { drawing.write(out, o.dxf_version, o.unit); });
+  }
+
+  // A name ending in .gltf (any case) is the text form; anything else the binary one.
+  static bool gltf_text(const std::string& path) {
+    std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : "";
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".gltf";
+  }
+
   const ReportOptions& options_;
-  platform::OutputFile poses_, dxf_, svg_motion_;
+  platform::OutputFile poses_, dxf_, svg_motion_, gltf_;
 };
 
 bool takes_standard_output(const ReportOptions& options) {
-  for (const std::string* path :
-       {&options.svg, &options.png, &options.poses, &options.dxf, &options.svg_motion})
+  for (const std::string* path : {&options.svg, &options.png, &options.poses, &options.dxf,
+                                  &options.svg_motion, &options.gltf})
     if (*path == "-") return true;
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,35 +16,93 @@ namespace report {
 
 namespace {
 
-// The poses, the drawing and the animation: what goes with what, and what fits.
-void check_motion_options(const CLI::App& app, ReportOptions& options, const std::string& step,
-                          const std::string& poses_format, const std::string& crank) {
-  if (options.poses.empty() && (app.count("--step") || !poses_format.empty()))
-    throw std::invalid_argument("--step and --poses-format go with --poses FILE");
-  if (!step.empty()) options.step = static_cast<int>(cli::whole_value(step, "--step", 1, 360));
+// The raw words of the motion options, read once the angles are known.
+struct MotionWords {
+  std::string step, poses_format, crank, dxf_version, seconds_per_turn;
+};
+
+void go_with(bool given, bool partner, const std::string& what) {
+  if (given && !partner) throw std::invalid_argument(what);
+}
+
+// A crank angle of the drawing, whole degrees from -360 to 360.
+int crank_value(const std::string& word) {
+  double value = 0;
+  try {
+    value = cli::number_value(word, "--crank");
+  } catch (const std::invalid_argument&) {
+    throw std::invalid_argument("--crank: \"" + word + "\" is no crank angle");
+  }
+  if (value < -360 || value > 360)
+    throw std::invalid_argument("--crank " + word +
+                                " is beyond a turn: crank angles run from -360 to 360");
+  if (value != std::floor(value))
+    throw std::invalid_argument("--crank " + word + " is not a whole degree");
+  return static_cast<int>(value);
+}
+
+// The poses, the drawing and the animations: what goes with what, and what fits.
+void check_motion_options(const CLI::App& app, ReportOptions& options, const MotionWords& words) {
+  bool per_turn = !options.poses.empty() || !options.svg_motion.empty() || !options.gltf.empty() ||
+                  options.envelope;
+  go_with(!words.step.empty(), per_turn,
+          "--step goes with --poses, --svg-motion, --gltf or --envelope");
+  go_with(!words.poses_format.empty(), !options.poses.empty(),
+          "--poses-format goes with --poses FILE");
+  if (!words.step.empty())
+    options.step = static_cast<int>(cli::whole_value(words.step, "--step", 1, 360));
   if (360 % options.step != 0)
     throw std::invalid_argument("--step " + std::to_string(options.step) +
                                 " is not a whole divisor of 360");
-  options.poses_format = poses_format == "json"  ? exports::PosesFormat::json
-                         : poses_format == "csv" ? exports::PosesFormat::csv
-                         : options.poses == "-"  ? exports::PosesFormat::csv
-                                                 : poses_format_of(options.poses);
-  bool crank_given = app.count("--crank") > 0;
-  if (options.dxf.empty() == crank_given)
-    throw std::invalid_argument("--dxf FILE and --crank DEG go together");
-  if (!crank.empty())
-    options.crank = static_cast<int>(cli::whole_value(crank, "--crank", -360, 360));
+  options.poses_format = words.poses_format == "json"  ? exports::PosesFormat::json
+                         : words.poses_format == "csv" ? exports::PosesFormat::csv
+                         : options.poses == "-"        ? exports::PosesFormat::csv
+                                                       : poses_format_of(options.poses);
+
+  bool dxf = !options.dxf.empty();
+  go_with(!words.crank.empty(), dxf, "--crank goes with --dxf FILE");
+  go_with(options.envelope, dxf, "--envelope goes with --dxf FILE");
+  go_with(!words.dxf_version.empty(), dxf, "--dxf-version goes with --dxf FILE");
+  if (dxf && words.crank.empty() && !options.envelope)
+    throw std::invalid_argument(
+        "--dxf FILE draws the poses of --crank LIST, the --envelope, or both");
+  if (!words.crank.empty()) options.cranks = crank_angles(words.crank);
+  if (words.dxf_version == "r12") options.dxf_version = exports::DxfVersion::r12;
+
+  bool animated = !options.svg_motion.empty() || !options.gltf.empty();
+  go_with(!words.seconds_per_turn.empty(), animated,
+          "--seconds-per-turn goes with --svg-motion or --gltf");
+  go_with(options.motion_labels, !options.svg_motion.empty(),
+          "--labels goes with --svg-motion FILE");
+  if (!words.seconds_per_turn.empty()) {
+    options.seconds_per_turn = cli::number_value(words.seconds_per_turn, "--seconds-per-turn");
+    if (!(options.seconds_per_turn >= 0.01 && options.seconds_per_turn <= 3600))
+      throw std::invalid_argument("--seconds-per-turn " + words.seconds_per_turn +
+                                  " is not from 0.01 to 3600");
+  }
+
   for (const auto& [path, option] :
        {std::pair{&options.dxf, "--dxf"}, std::pair{&options.svg_motion, "--svg-motion"}})
     if (!path->empty() && options.angles.size() != 1)
       throw std::invalid_argument(std::string(option) + " shows one lift-arm angle, " +
                                   std::to_string(options.angles.size()) + " were given");
+  if (!options.gltf.empty()) {
+    if (options.unit == data::Unit::none)
+      throw std::invalid_argument(
+          "--gltf needs --unit in|mm: a glTF file is in metres, and the set's lengths have no "
+          "unit unless told");
+    if (options.angles.size() > most_gltf_notches)
+      throw std::invalid_argument("--gltf animates at most " + std::to_string(most_gltf_notches) +
+                                  " lift-arm angles, " + std::to_string(options.angles.size()) +
+                                  " were given");
+  }
   int to_standard_output = 0;
-  for (const std::string* path :
-       {&options.svg, &options.png, &options.poses, &options.dxf, &options.svg_motion})
+  for (const std::string* path : {&options.svg, &options.png, &options.poses, &options.dxf,
+                                  &options.svg_motion, &options.gltf})
     to_standard_output += *path == "-";
   if (to_standard_output > 1)
     throw std::invalid_argument("only one output can go to standard output (-)");
+  (void)app;
 }
 
 }  // namespace
@@ -53,6 +112,30 @@ exports::PosesFormat poses_format_of(const std::string& path) {
   std::transform(tail.begin(), tail.end(), tail.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return tail == ".json" ? exports::PosesFormat::json : exports::PosesFormat::csv;
+}
+
+std::vector<int> crank_angles(const std::string& text) {
+  if (text.find(':') == std::string::npos) {
+    std::vector<int> cranks;
+    for (const std::string& item : cli::list_items({text}, "--crank"))
+      cranks.push_back(crank_value(item));
+    return cranks;
+  }
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t colon; (colon = text.find(':', from)) != std::string::npos; from = colon + 1)
+    parts.push_back(text.substr(from, colon - from));
+  parts.push_back(text.substr(from));
+  if (parts.size() != 3)
+    throw std::invalid_argument("--crank takes a list or FROM:TO:STEP, not \"" + text + "\"");
+  int first = crank_value(parts[0]), last = crank_value(parts[1]), step = crank_value(parts[2]);
+  if (step == 0 || (last - first) / step < 0 || (last - first) % step != 0)
+    throw std::invalid_argument("--crank step " + parts[2] + " does not lead from " + parts[0] +
+                                " to " + parts[1] + " in whole steps");
+  std::vector<int> cranks;
+  for (int crank = first; step > 0 ? crank <= last : crank >= last; crank += step)
+    cranks.push_back(crank);
+  return cranks;
 }
 
 ParsedCommandLine parse_command_line(int argc, char** argv) {
@@ -88,26 +171,45 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
                  "the diagram screen of the interactive program for up to five angles, as PNG")
       ->type_name("FILE");
 
-  std::string step, poses_format, crank;
+  MotionWords words;
   app.add_option("--poses", options.poses,
                  "every joint at every crank position of each angle's revolution, as CSV or "
                  "JSON (- for standard output)")
       ->type_name("FILE");
-  app.add_option("--step", step, "crank degrees between poses, a whole divisor of 360 (default 1)")
+  app.add_option("--step", words.step,
+                 "crank degrees between poses, animation frames and glTF keys, a whole divisor "
+                 "of 360 (default 1)")
       ->type_name("DEG");
-  app.add_option("--poses-format", poses_format,
+  app.add_option("--poses-format", words.poses_format,
                  "form of the poses (default: json for a .json file, csv otherwise)")
       ->check(cli::one_of({"csv", "json"}))
       ->type_name("csv|json");
   app.add_option("--dxf", options.dxf,
-                 "a CAD drawing (DXF R12) of the gear at one lift-arm angle and --crank")
+                 "a CAD drawing (DXF) of the gear at one lift-arm angle: the poses of --crank, "
+                 "the --envelope or both")
       ->type_name("FILE");
-  app.add_option("--crank", crank,
-                 "crank angle of the --dxf drawing, whole degrees from -360 to 360")
-      ->type_name("DEG");
+  app.add_option("--crank", words.crank,
+                 "crank angles of the --dxf poses, whole degrees from -360 to 360: a list or "
+                 "FROM:TO:STEP")
+      ->type_name("LIST");
+  app.add_option("--dxf-version", words.dxf_version,
+                 "ac1015 (AutoCAD 2000, with the unit; the default) or r12")
+      ->check(cli::one_of({"ac1015", "r12"}))
+      ->type_name("ac1015|r12");
+  app.add_flag("--envelope", options.envelope,
+               "the --dxf drawing also shows every moving joint's path over a revolution and "
+               "the die's sweep in the link");
   app.add_option("--svg-motion", options.svg_motion,
                  "the moving picture of one lift-arm angle as an animated SVG")
       ->type_name("FILE");
+  app.add_option("--gltf", options.gltf,
+                 "the gear turning at each lift-arm angle (at most 12) as a glTF 2.0 animation, "
+                 ".glb binary or .gltf text; needs --unit")
+      ->type_name("FILE");
+  app.add_option("--seconds-per-turn", words.seconds_per_turn,
+                 "seconds of animation a revolution takes (default 4)")
+      ->type_name("S");
+  app.add_flag("--labels", options.motion_labels, "the joints' letters on the --svg-motion");
 
   return shell.parse<ReportOptions>(argc, argv, [&] {
     std::vector<cli::NotchItem> notches;
@@ -132,7 +234,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
       throw std::invalid_argument(
           "--svg shows at most " + std::to_string(exports::most_chart_angles) +
           " angles on one chart, " + std::to_string(options.angles.size()) + " were given");
-    check_motion_options(app, options, step, poses_format, crank);
+    check_motion_options(app, options, words);
     return options;
   });
 }

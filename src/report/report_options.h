@@ -4,6 +4,7 @@
 
 #include "cli/command_line.h"
 #include "cli/common_options.h"
+#include "export/dxf_writer.h"
 #include "export/formats.h"
 #include "export/poses.h"
 #include "study/definition.h"
@@ -21,11 +22,16 @@ struct ReportOptions : cli::CommonOptions {
   std::string svg;    // empty: no SVG
   std::string png;    // empty: no PNG
   std::string poses;  // empty: no poses; "-" standard output
-  int step = 1;       // crank degrees between poses, a divisor of 360
+  int step = 1;       // crank degrees between poses, animation frames and keys, a divisor of 360
   exports::PosesFormat poses_format = exports::PosesFormat::csv;
-  std::string dxf;         // empty: no drawing
-  int crank = 0;           // crank angle of the drawing
+  std::string dxf;          // empty: no drawing
+  std::vector<int> cranks;  // the drawing's poses, in the order given
+  exports::DxfVersion dxf_version = exports::DxfVersion::ac1015;
+  bool envelope = false;   // the drawing's motion envelope
   std::string svg_motion;  // empty: no animation
+  std::string gltf;        // empty: no 3D animation
+  double seconds_per_turn = 4;
+  bool motion_labels = false;  // the joints' letters on the animated SVG
 };
 
 // What the study itself is asked: the angles, ro's criterion, the exhaust lap, the threads.
@@ -39,5 +45,12 @@ ParsedCommandLine parse_command_line(int argc, char** argv);
 // The form a poses file takes when none is asked for: JSON for a name ending in ".json"
 // (any case), CSV otherwise and for standard output.
 exports::PosesFormat poses_format_of(const std::string& path);
+
+// The crank angles of --crank: a comma list ("0,90,180") or FROM:TO:STEP, whole degrees from
+// -360 to 360. Throws std::invalid_argument saying what is wrong.
+std::vector<int> crank_angles(const std::string& text);
+
+// The most lift-arm angles one glTF file animates: each is a revolution of keys in memory.
+inline constexpr std::size_t most_gltf_notches = 12;
 
 }  // namespace report

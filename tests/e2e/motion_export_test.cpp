@@ -101,67 +101,146 @@ TEST(MotionExport, ValveTravelAndCrossheadAreThoseOfTheResultsFile) {
   }
 }
 
-// The drawing read back by ezdxf: nothing to recover or fix, the layers and entities the
-// drawing is made of, and rods whose ends are the pose's joints.
-TEST(MotionExport, DxfReadsBackCleanAndHoldsThePose) {
-  HeadlessFolder folder;
-  folder.write("read_back.py", R"(import json, sys
+// The drawing read back by ezdxf: what it recovered and what its audit found, the unit and
+// the header's extents, the box of what is drawn (every line, circle, arc by its own sweep,
+// polyline vertex and text's standing point), each inserted block's lines, labels and
+// entity counts, and the vertices of each polyline on the envelope's layer.
+constexpr const char* read_back_script = R"(import json, math, sys
 from collections import Counter
 from ezdxf import recover
 doc, auditor = recover.readfile(sys.argv[1])
 audit = doc.audit()
-lines = {}
-for e in doc.modelspace().query("LINE"):
-    lines.setdefault(e.dxf.layer, []).append([list(e.dxf.start)[:2], list(e.dxf.end)[:2]])
-arcs = [[e.dxf.center.x, e.dxf.center.y, e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle]
-        for e in doc.modelspace().query("ARC")]
+box = []
+def extend(x, y):
+    global box
+    box = [x, y, x, y] if not box else [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+def arc_box(e):
+    c, r, a, b = e.dxf.center, e.dxf.radius, e.dxf.start_angle % 360, e.dxf.end_angle % 360
+    sweep = (b - a) % 360
+    for t in [a, b] + [q for q in (0, 90, 180, 270) if 0 < (q - a) % 360 < sweep]:
+        extend(c.x + r * math.cos(math.radians(t)), c.y + r * math.sin(math.radians(t)))
+def measure(entities):
+    for e in entities:
+        kind = e.dxftype()
+        if kind == "LINE":
+            extend(e.dxf.start.x, e.dxf.start.y); extend(e.dxf.end.x, e.dxf.end.y)
+        elif kind == "CIRCLE":
+            c, r = e.dxf.center, e.dxf.radius
+            extend(c.x - r, c.y - r); extend(c.x + r, c.y + r)
+        elif kind == "ARC":
+            arc_box(e)
+        elif kind == "TEXT":
+            extend(e.dxf.insert.x, e.dxf.insert.y)
+        elif kind in ("LWPOLYLINE", "POLYLINE"):
+            for p in e.points() if kind == "POLYLINE" else e.get_points("xy"):
+                extend(p[0], p[1])
+        elif kind == "INSERT":
+            measure(doc.blocks[e.dxf.name])
+msp = doc.modelspace()
+measure(msp)
+poses = {}
+for insert in msp.query("INSERT"):
+    block = doc.blocks[insert.dxf.name]
+    lines = {}
+    for e in block.query("LINE"):
+        lines.setdefault(e.dxf.layer, []).append([e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y])
+    poses[insert.dxf.name] = {
+        "layer": insert.dxf.layer, "lines": lines,
+        "labels": {e.dxf.text: [e.dxf.insert.x, e.dxf.insert.y] for e in block.query("TEXT")},
+        "counts": {k[0] + " " + k[1]: n for k, n in Counter((e.dxftype(), e.dxf.layer) for e in block).items()}}
+envelope = []
+for e in msp:
+    if e.dxf.layer == "ENVELOPE":
+        points = e.points() if e.dxftype() == "POLYLINE" else e.get_points("xy")
+        envelope.append([[p[0], p[1]] for p in points])
 print(json.dumps({
     "version": doc.dxfversion,
     "recovered": len(auditor.errors) + len(auditor.fixes),
     "audit": len(audit.errors) + len(audit.fixes),
-    "layers": sorted(layer.dxf.name for layer in doc.layers),
-    "counts": {k[0] + " " + k[1]: n for k, n in
-               Counter((e.dxftype(), e.dxf.layer) for e in doc.modelspace()).items()},
-    "lines": lines, "arcs": arcs}))
-)");
-  HeadlessRun drawn =
-      folder.run_program(WALSCHAERTS_REPORT, {"--angles", "15", "--dxf", "gear.dxf", "--crank",
-                                              "90", "--poses", "poses.csv", "--step", "90"});
-  ASSERT_EQ(drawn.status, 0) << drawn.err;
-  HeadlessRun read = folder.run_program("/usr/bin/python3", {"read_back.py", "gear.dxf"});
-  ASSERT_EQ(read.status, 0) << read.err << " (needs python3-ezdxf)";
-  nlohmann::json dxf = nlohmann::json::parse(read.out);
-  EXPECT_EQ(dxf["version"], "AC1009");
-  EXPECT_EQ(dxf["recovered"], 0);
-  EXPECT_EQ(dxf["audit"], 0);
-  std::vector<std::string> layers = dxf["layers"];
-  for (const char* layer : {"LINE_OF_STROKE", "CRANK", "CONNECTING_ROD", "RETURN_CRANK",
-                            "ECCENTRIC_ROD", "LINK", "LINK_SLOT", "LIFT_ARM", "RADIUS_ROD",
-                            "COMBINATION_LEVER", "UNION_LINK", "CROSSHEAD_ARM", "PINS"})
-    EXPECT_NE(std::find(layers.begin(), layers.end(), layer), layers.end()) << layer;
-  // The default set has no crosshead arm (dd1 and d1c are 0): no lines of no length.
-  nlohmann::json expected_counts = {
-      {"LINE LINE_OF_STROKE", 1},    {"LINE CRANK", 1},         {"LINE CONNECTING_ROD", 1},
-      {"LINE RETURN_CRANK", 1},      {"LINE ECCENTRIC_ROD", 1}, {"LINE LINK", 1},
-      {"ARC LINK_SLOT", 1},          {"LINE LIFT_ARM", 1},      {"LINE RADIUS_ROD", 1},
-      {"LINE COMBINATION_LEVER", 1}, {"LINE UNION_LINK", 1},    {"CIRCLE PINS", 13}};
-  EXPECT_EQ(dxf["counts"], expected_counts);
+    "insunits": doc.header.get("$INSUNITS", None),
+    "extents": list(doc.header["$EXTMIN"])[:2] + list(doc.header["$EXTMAX"])[:2],
+    "drawn": box, "layers": sorted(layer.dxf.name for layer in doc.layers),
+    "inserts": [e.dxf.name for e in msp.query("INSERT")],
+    "die_sweeps": len(msp.query("ARC[layer=='DIE_SWEEP']")),
+    "poses": poses, "envelope": envelope}))
+)";
 
-  const Row pose = csv_rows(drawn.lines("poses.csv")).at(1);
-  ASSERT_EQ(pose.at("crank"), 90);
-  auto expect_line = [&](const char* layer, const char* from, const char* to) {
-    const nlohmann::json& ends = dxf["lines"][layer][0];
-    EXPECT_DOUBLE_EQ(ends[0][0].get<double>(), pose.at(std::string(from) + "_x")) << layer;
-    EXPECT_DOUBLE_EQ(ends[0][1].get<double>(), pose.at(std::string(from) + "_y")) << layer;
-    EXPECT_DOUBLE_EQ(ends[1][0].get<double>(), pose.at(std::string(to) + "_x")) << layer;
-    EXPECT_DOUBLE_EQ(ends[1][1].get<double>(), pose.at(std::string(to) + "_y")) << layer;
-  };
-  expect_line("CONNECTING_ROD", "B", "D");
-  expect_line("ECCENTRIC_ROD", "O", "R");
-  expect_line("RADIUS_ROD", "J", "E");
-  expect_line("COMBINATION_LEVER", "S", "E");
-  const nlohmann::json& slot = dxf["arcs"][0];
-  EXPECT_DOUBLE_EQ(slot[0].get<double>(), pose.at("Z_x"));
-  EXPECT_DOUBLE_EQ(slot[1].get<double>(), pose.at("Z_y"));
-  EXPECT_DOUBLE_EQ(slot[2].get<double>(), 20.625);  // eh
+// Both versions of the drawing of four poses and the envelope: nothing to recover or fix,
+// the unit where the version has one, extents that are the drawn box, a block per pose
+// inserted once on its own layer, rods and labels at the pose's joints, and envelope
+// polylines through every joint of the poses of the revolution.
+TEST(MotionExport, DxfReadsBackCleanWithPosesLabelsAndEnvelope) {
+  HeadlessFolder folder;
+  folder.write("read_back.py", read_back_script);
+  HeadlessRun posed = folder.run_program(
+      WALSCHAERTS_REPORT, {"--angles", "15", "--poses", "poses.csv", "--step", "10"});
+  ASSERT_EQ(posed.status, 0) << posed.err;
+  std::vector<Row> rows = csv_rows(posed.lines("poses.csv"));
+  ASSERT_EQ(rows.size(), 37u);
+  const double pin = 4.25 / 20;
+
+  struct Case {
+    std::vector<std::string> options;
+    const char* version;
+    nlohmann::json insunits;
+  } cases[] = {{{"--unit", "mm"}, "AC1015", 4},
+               {{"--dxf-version", "r12", "--unit", "in"}, "AC1009", nullptr},
+               {{}, "AC1015", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    std::vector<std::string> words = {"--angles", "15",         "--dxf",  "gear.dxf", "--crank",
+                                      "0:270:90", "--envelope", "--step", "10"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    HeadlessRun drawn = folder.run_program(WALSCHAERTS_REPORT, words);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    HeadlessRun read = folder.run_program("/usr/bin/python3", {"read_back.py", "gear.dxf"});
+    ASSERT_EQ(read.status, 0) << read.err << " (needs python3-ezdxf)";
+    nlohmann::json dxf = nlohmann::json::parse(read.out);
+    EXPECT_EQ(dxf["version"], c.version);
+    EXPECT_EQ(dxf["recovered"], 0);
+    EXPECT_EQ(dxf["audit"], 0);
+    EXPECT_EQ(dxf["insunits"], c.insunits);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(dxf["extents"][k].get<double>(), dxf["drawn"][k].get<double>(), 1e-6) << k;
+
+    std::vector<std::string> inserts = dxf["inserts"];
+    EXPECT_EQ(inserts, (std::vector<std::string>{"POSE_CRANK_0", "POSE_CRANK_90", "POSE_CRANK_180",
+                                                 "POSE_CRANK_270"}));
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const Row& row = rows[9 * quarter];
+      const nlohmann::json& pose = dxf["poses"]["POSE_CRANK_" + std::to_string(90 * quarter)];
+      SCOPED_TRACE(90 * quarter);
+      EXPECT_EQ(pose["layer"], "POSE_CRANK_" + std::to_string(90 * quarter));
+      EXPECT_EQ(pose["counts"]["CIRCLE PINS"], 13);
+      EXPECT_EQ(pose["counts"]["TEXT LABELS"], 13);
+      EXPECT_EQ(pose["counts"]["ARC LINK_SLOT"], 1);
+      auto at = [&](const char* joint, double dx, double dy) {
+        return std::vector<double>{row.at(std::string(joint) + "_x") + dx,
+                                   row.at(std::string(joint) + "_y") + dy};
+      };
+      for (const char* joint : {"A", "B", "D", "C", "O", "R", "P", "H", "Q", "T", "E", "S", "G"}) {
+        std::vector<double> label = pose["labels"][joint];
+        std::vector<double> expected = at(joint, pin, pin);
+        EXPECT_NEAR(label[0], expected[0], 1e-9) << joint;
+        EXPECT_NEAR(label[1], expected[1], 1e-9) << joint;
+      }
+      std::vector<double> rod = pose["lines"]["CONNECTING_ROD"][0];
+      std::vector<double> B = at("B", 0, 0), D = at("D", 0, 0);
+      EXPECT_EQ(rod, (std::vector<double>{B[0], B[1], D[0], D[1]}));
+    }
+
+    // The envelope: every moving joint's place at every pose of the revolution is a vertex.
+    EXPECT_EQ(dxf["die_sweeps"], 1);
+    std::vector<std::vector<std::vector<double>>> paths = dxf["envelope"];
+    for (const char* joint : {"B", "D", "O", "R", "Z", "H", "E", "J", "S", "G"})
+      for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        double x = rows[r].at(std::string(joint) + "_x"), y = rows[r].at(std::string(joint) + "_y");
+        bool found = std::any_of(paths.begin(), paths.end(), [&](const auto& path) {
+          return std::any_of(path.begin(), path.end(), [&](const std::vector<double>& p) {
+            return std::abs(p[0] - x) < 1e-9 && std::abs(p[1] - y) < 1e-9;
+          });
+        });
+        EXPECT_TRUE(found) << joint << " at crank " << rows[r].at("crank");
+      }
+  }
 }

@@ -90,7 +90,8 @@ Cad read_cad(const exports::DxfDrawing& drawing) {
       kind = value;
     } else if (code == "8") {
       layer = value;
-    } else if (kind == "LINE" || kind == "ARC") {
+    } else if ((kind == "LINE" || kind == "ARC") && code.size() == 2 && code[0] >= '1' &&
+               code[0] <= '5') {
       v[code] = std::stod(value);
     }
   }
@@ -151,6 +152,8 @@ class MovieExports : public testing::TestWithParam<Case> {
   std::unique_ptr<platform::Framebuffer> held_;
 };
 
+// The SVG is in the set's units with y downwards; its valve band keeps the picture's pixels
+// under a transform of its own.
 TEST_P(MovieExports, SvgPartsStandWhereThePictureDrawsThem) {
   const Case& c = GetParam();
   study::PosedGear gear(set_);
@@ -161,36 +164,32 @@ TEST_P(MovieExports, SvgPartsStandWhereThePictureDrawsThem) {
   auto part = [&](const char* id) {
     return doc.select_node(("//*[@id='" + std::string(id) + "']").c_str()).node();
   };
-  std::size_t k = static_cast<std::size_t>(std::abs(c.crank) / 2);
+  auto screen = [&](Point p) { return diagrams::on_screen(scale_, {p.x, -p.y}); };
+  std::size_t k = static_cast<std::size_t>(std::abs(c.crank));
 
   // Every joint of every rod ends a line of the picture; a crosshead arm is drawn by steps,
   // each truncated on its own, so its far ends may lie a pixel off.
   for (const char* id : {"crank", "connecting-rod", "return-crank", "eccentric-rod", "link",
                          "radius-rod", "combination-lever", "union-link", "crosshead-arm"})
     for (Point p : points_in(frame_of(part(id), k)))
-      EXPECT_TRUE(blue_at(p, std::string(id) == "crosshead-arm")) << id << " " << p.x << "," << p.y;
+      EXPECT_TRUE(blue_at(screen(p), std::string(id) == "crosshead-arm"))
+          << id << " " << p.x << "," << p.y;
   for (const char* id : {"pin-G", "pin-D", "pin-H"}) {
-    Point centre = points_in(frame_of(part(id), k)).at(0);
+    Point centre = screen(points_in(frame_of(part(id), k)).at(0));
     EXPECT_TRUE(blue_at({centre.x + 2, centre.y})) << id;
   }
 
   // The port face's every pixel, and the valve's corners at this frame's travel.
   std::string d = part("port-face").attribute("d").value();
-  double x = 0, y = 0;
+  Point at;
   std::istringstream path(d);
   for (std::string command; path >> command;) {
     std::vector<double> n = numbers_in(command.substr(1));
-    double to_x = x, to_y = y;
-    if (command[0] == 'M') {
-      x = n[0];
-      y = n[1];
-      continue;
-    }
-    (command[0] == 'H' ? to_x : to_y) = n[0];
-    for (double t = 0; t <= 1; t += 1.0 / 64)
-      EXPECT_TRUE(blue_at({x + (to_x - x) * t, y + (to_y - y) * t})) << command;
-    x = to_x;
-    y = to_y;
+    Point to{n.at(0), n.at(1)};
+    if (command[0] == 'L')
+      for (double t = 0; t <= 1; t += 1.0 / 64)
+        EXPECT_TRUE(blue_at({at.x + (to.x - at.x) * t, at.y + (to.y - at.y) * t})) << command;
+    at = to;
   }
   pugi::xml_node valve = part("valve");
   double shift = numbers_in(frame_of(valve, k)).at(0);
@@ -225,7 +224,7 @@ TEST_P(MovieExports, CadJointsAndSlotAreThePicturesAndTheSvgs) {
   exports::write_svg_motion(out, gear, c.lift_arm_angle);
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(out.str().c_str()));
-  std::size_t k = static_cast<std::size_t>(std::abs(c.crank) / 2);
+  std::size_t k = static_cast<std::size_t>(std::abs(c.crank));
   const std::pair<const char*, const char*> same[] = {{"crank", "CRANK"},
                                                       {"connecting-rod", "CONNECTING_ROD"},
                                                       {"link", "LINK"},
@@ -235,6 +234,7 @@ TEST_P(MovieExports, CadJointsAndSlotAreThePicturesAndTheSvgs) {
   for (const auto& [id, layer] : same) {
     std::vector<Point> svg = points_in(
         frame_of(doc.select_node(("//*[@id='" + std::string(id) + "']").c_str()).node(), k));
+    for (Point& p : svg) p = diagrams::on_screen(scale_, {p.x, -p.y});
     ASSERT_EQ(cad.lines[layer].size(), 1u) << layer;
     Point a = diagrams::on_screen(scale_, cad.lines[layer][0].a);
     Point b = diagrams::on_screen(scale_, cad.lines[layer][0].b);

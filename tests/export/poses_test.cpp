@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/fields.h"
 #include "data/shortest_number.h"
 #include "gear/gear.h"
 #include "gear/revolution.h"
@@ -42,10 +43,10 @@ std::vector<std::map<std::string, double>> csv_rows(const std::string& text) {
 }
 
 std::string poses_text(const data::locodata& set, const std::vector<double>& angles, int step,
-                       exports::PosesFormat format) {
+                       exports::PosesFormat format, data::Unit unit = data::Unit::none) {
   study::PosedGear gear(set);
   std::ostringstream out;
-  write_poses(out, gear, angles, step, format);
+  write_poses(out, gear, angles, step, format, unit);
   return out.str();
 }
 
@@ -159,13 +160,31 @@ TEST(Poses, JsonHoldsTheSameColumnsAndRowsAsCsv) {
       csv_rows(poses_text(set, {15, -7.5}, 30, exports::PosesFormat::csv));
   nlohmann::json json =
       nlohmann::json::parse(poses_text(set, {15, -7.5}, 30, exports::PosesFormat::json));
-  EXPECT_EQ(json["set"], "Dariziri_Zora");
+  EXPECT_TRUE(json["unit"].is_null());
+  EXPECT_TRUE(json["frame"].contains("origin"));
   std::vector<std::string> columns = json["columns"];
   EXPECT_EQ(columns, exports::pose_columns());
   ASSERT_EQ(json["rows"].size(), csv.size());
   for (std::size_t r = 0; r < csv.size(); ++r)
     for (std::size_t k = 0; k < columns.size(); ++k)
       ASSERT_EQ(json["rows"][r][k].get<double>(), csv[r].at(columns[k])) << columns[k];
+}
+
+// The JSON carries the whole set, which reads back as the set the poses were made of, and
+// the unit when one is known.
+TEST(Poses, JsonCarriesTheSetAndTheUnit) {
+  data::locodata set = slide_valve_set();
+  set.ro = 16.84536712;
+  set.lap = 11.0 / 16;
+  nlohmann::json json = nlohmann::json::parse(
+      poses_text(set, {15}, 90, exports::PosesFormat::json, data::Unit::millimetres));
+  EXPECT_EQ(json["unit"], "mm");
+  const nlohmann::json& written = json["set"];
+  EXPECT_EQ(written["name"], set.name);
+  EXPECT_EQ(written["piston"], -1);
+  for (const data::LengthField& length : data::length_fields)
+    EXPECT_EQ(written[length.name].get<double>(), set.*length.field) << length.name;
+  EXPECT_EQ(json["step"], 90);
 }
 
 // Each rod's direction is taken the way it points, so a revolution of a usual gear never

@@ -44,17 +44,41 @@ TEST(MotionOptions, WhatDoesNotFitIsRefused) {
       {{"--poses", "p.csv", "--step", "0"}, "--step takes a whole number from 1 to 360, not \"0\""},
       {{"--poses", "p.csv", "--step", "720"},
        "--step takes a whole number from 1 to 360, not \"720\""},
-      {{"--step", "10"}, "--step and --poses-format go with --poses FILE"},
-      {{"--poses-format", "json"}, "--step and --poses-format go with --poses FILE"},
-      {{"--dxf", "g.dxf"}, "--dxf FILE and --crank DEG go together"},
-      {{"--crank", "90"}, "--dxf FILE and --crank DEG go together"},
+      {{"--poses", "p.csv", "--step", "1.5"}, "--step takes a whole number"},
+      {{"--step", "10"}, "--step goes with --poses, --svg-motion, --gltf or --envelope"},
+      {{"--poses-format", "json"}, "--poses-format goes with --poses FILE"},
+      {{"--dxf", "g.dxf"}, "--dxf FILE draws the poses of --crank LIST, the --envelope, or both"},
+      {{"--crank", "90"}, "--crank goes with --dxf FILE"},
+      {{"--envelope"}, "--envelope goes with --dxf FILE"},
+      {{"--dxf-version", "r12"}, "--dxf-version goes with --dxf FILE"},
+      {{"--dxf", "g.dxf", "--crank", "0", "--dxf-version", "r14"}, "--dxf-version"},
       {{"--dxf", "g.dxf", "--crank", "361"},
-       "--crank takes a whole number from -360 to 360, not \"361\""},
+       "--crank 361 is beyond a turn: crank angles run from -360 to 360"},
+      {{"--dxf", "g.dxf", "--crank", "45.5"}, "--crank 45.5 is not a whole degree"},
+      {{"--dxf", "g.dxf", "--crank", "ninety"}, "--crank: \"ninety\" is no crank angle"},
+      {{"--dxf", "g.dxf", "--crank", "0,,90"}, "--crank"},
+      {{"--dxf", "g.dxf", "--crank", "0:90"}, "--crank takes a list or FROM:TO:STEP, not \"0:90\""},
+      {{"--dxf", "g.dxf", "--crank", "0:90:-30"},
+       "--crank step -30 does not lead from 0 to 90 in whole steps"},
+      {{"--dxf", "g.dxf", "--crank", "0:90:40"},
+       "--crank step 40 does not lead from 0 to 90 in whole steps"},
       {{"--dxf", "g.dxf", "--crank", "9", "--angles", "1,2"},
        "--dxf shows one lift-arm angle, 2 were given"},
+      {{"--dxf", "g.dxf", "--envelope", "--sweep", "0:10:5"},
+       "--dxf shows one lift-arm angle, 3 were given"},
       {{"--svg-motion", "m.svg", "--sweep", "0:10:5"},
        "--svg-motion shows one lift-arm angle, 3 were given"},
+      {{"--seconds-per-turn", "2"}, "--seconds-per-turn goes with --svg-motion or --gltf"},
+      {{"--svg-motion", "m.svg", "--seconds-per-turn", "0"},
+       "--seconds-per-turn 0 is not from 0.01 to 3600"},
+      {{"--labels"}, "--labels goes with --svg-motion FILE"},
+      {{"--gltf", "g.glb"}, "--gltf needs --unit in|mm: a glTF file is in metres"},
+      {{"--gltf", "g.glb", "--unit", "ft"}, "--unit"},
+      {{"--gltf", "g.glb", "--unit", "in", "--sweep", "-30:30:5"},
+       "--gltf animates at most 12 lift-arm angles, 13 were given"},
       {{"--poses", "-", "--svg-motion", "-"}, "only one output can go to standard output (-)"},
+      {{"--gltf", "-", "--unit", "mm", "--dxf", "-", "--envelope"},
+       "only one output can go to standard output (-)"},
   };
   for (const Case& c : cases) {
     report::ParsedCommandLine result = parsed(c.words);
@@ -62,9 +86,26 @@ TEST(MotionOptions, WhatDoesNotFitIsRefused) {
     EXPECT_EQ(result.status, 2) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
-  // Whole degrees only.
-  EXPECT_EQ(parsed({"--poses", "p.csv", "--step", "1.5"}).status, 2);
-  EXPECT_EQ(parsed({"--dxf", "g.dxf", "--crank", "12.5"}).status, 2);
+}
+
+TEST(MotionOptions, CrankListsAndRanges) {
+  struct Case {
+    const char* text;
+    std::vector<int> cranks;
+  } cases[] = {
+      {"90", {90}},
+      {"0,90,-90", {0, 90, -90}},
+      {"0:360:90", {0, 90, 180, 270, 360}},
+      {"0:-180:-60", {0, -60, -120, -180}},
+      {"1e1", {10}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(report::crank_angles(c.text), c.cranks) << c.text;
+  report::ParsedCommandLine result =
+      parsed({"--dxf", "g.dxf", "--envelope", "--step", "5", "--dxf-version", "r12"});
+  ASSERT_TRUE(result.options) << result.err;
+  EXPECT_TRUE(result.options->cranks.empty());
+  EXPECT_EQ(result.options->step, 5);
+  EXPECT_EQ(result.options->dxf_version, exports::DxfVersion::r12);
 }
 
 // Whether the option parser or our own checks refuse a line, the message names the program;
