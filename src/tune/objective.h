@@ -14,8 +14,11 @@ struct ObjectiveTerms {
   double die = 0;
 };
 
-// The terms of a report whose every notch has its leads and cut-offs.
-ObjectiveTerms objective_terms(const study::Results& report);
+// The terms of the first `balanced` notches of a report whose every notch has its leads and
+// cut-offs, each notch's terms counted by its gear's weight (a notch at 0 or above is
+// forward gear).
+ObjectiveTerms objective_terms(const study::Results& report, std::size_t balanced,
+                               const Weights& weights);
 
 double weighted(const Weights& weights, const ObjectiveTerms& terms);
 

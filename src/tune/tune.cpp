@@ -11,6 +11,8 @@
 #include "data/datafile.h"
 #include "data/fields.h"
 #include "data/visible_text.h"
+#include "study/study.h"
+#include "tune/run_echo.h"
 #include "tune/search.h"
 #include "tune/tune_output.h"
 
@@ -35,33 +37,60 @@ void vary_dimensions(const TuneOptions& options, const data::locodata& start,
                              "=LO:HI"};
       continue;  // a default dimension the set does not use
     } else {
+      // To the data file's six decimals, so that the bounds echoed give this run again.
       double reach = std::fabs(value) * default_reach;
-      bounds = {value - reach, value + reach};
+      bounds = {as_file_decimals(value - reach), as_file_decimals(value + reach)};
     }
     (bounds.low < bounds.high ? problem.varied : problem.fixed)
         .push_back({name, dimension->field, bounds});
   }
 }
 
-Limits limits_of(const TuneOptions& options, const study::Results& start) {
-  Limits limits;
-  limits.max_swing = options.max_swing;
-  limits.max_die = options.max_die;
-  for (const study::Notch& solved : start.notches) {
-    const study::AngleReport& notch = solved.events;
+std::vector<std::optional<double>> cutoff_targets(const TuneOptions& options,
+                                                  const study::Results& start) {
+  std::vector<std::optional<double>> targets;
+  for (std::size_t i = 0; i < options.angles.size(); ++i) {
+    const study::AngleReport& notch = start.notches[i].events;
     if (notch.cutoff_target) {  // its cut-off is held by the search that finds it
-      limits.cutoff_target.push_back(std::nullopt);
+      targets.push_back(std::nullopt);
       continue;
     }
     auto target = options.cutoff_targets.find(notch.angle);
     if (target != options.cutoff_targets.end())
-      limits.cutoff_target.push_back(target->second);
+      targets.push_back(target->second);
     else if (options.hold_cutoff)
-      limits.cutoff_target.push_back(mean_cutoff(notch));
+      targets.push_back(mean_cutoff(notch));
     else
-      limits.cutoff_target.push_back(std::nullopt);
+      targets.push_back(std::nullopt);
   }
-  return limits;
+  return targets;
+}
+
+// Full gear of each direction the start has, held at its angle: a notch of every variant's
+// study after the balanced ones.
+void hold_full_gear(const TuneOptions& options, const study::FullGears& full,
+                    TuneProblem& problem) {
+  for (const study::FullGear* gear : {&full.forward, &full.backward}) {
+    if (!gear->found) continue;
+    HeldFullGear held{gear->direction, gear->angle, std::nullopt};
+    if (options.min_full_cutoff) held.min_cutoff = gear->mean_cutoff - *options.min_full_cutoff;
+    problem.limits.full_gear.push_back(held);
+    problem.definition.angles.push_back(gear->angle);
+  }
+}
+
+// Half the start's smallest lead, of either stroke at any notch or held full gear, in
+// percent of the lap, and never below 0.
+double default_min_lead(const study::Results& start) {
+  double smallest = 0;
+  bool first = true;
+  for (const study::Notch& notch : start.notches)
+    for (const study::StrokeEvents* stroke : {&notch.events.front, &notch.events.back}) {
+      double lead = *stroke->lead / start.set.lap * 100;
+      if (first || lead < smallest) smallest = lead;
+      first = false;
+    }
+  return std::max(0.0, smallest / 2);
 }
 
 // The tuned set as it will be saved and read back: a computed ro kept as found (never 0),
@@ -76,9 +105,24 @@ data::locodata tuned_set(const TuneProblem& problem, const std::vector<double>& 
   return as_file_keeps(set);
 }
 
+// Full gear of a set as the report finds it: the set's own, not the start's held.
+std::optional<study::FullGears> own_full_gear(const TuneProblem& problem,
+                                              const data::locodata& set) {
+  study::Definition definition = problem.definition;
+  definition.set = set;
+  definition.angles.clear();
+  definition.cutoff_targets.clear();
+  definition.full_gear = true;
+  try {
+    return study::run(definition).setup.full_gear;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 bool better(const Evaluation& tuned, const Evaluation& start) {
   if (!tuned.acceptable()) return false;
-  return !start.acceptable() || tuned.objective < start.objective;
+  return !start.acceptable() || tuned.balance < start.balance;
 }
 
 }  // namespace
@@ -91,14 +135,32 @@ TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start
   problem.definition.angles = options.angles;
   for (const std::optional<double>& target : options.notch_cutoffs)
     if (target) problem.definition.cutoff_targets = options.notch_cutoffs;
-  problem.definition.full_gear = false;  // the tuner shows none; a cut-off notch finds its own
   problem.definition.ro_criterion = options.ro_criterion;
   problem.definition.jobs = 1;  // the variants themselves run side by side
   problem.weights = options.weights;
   problem.limits.cutoff_target.assign(options.angles.size(), std::nullopt);
+  problem.limits.max_swing = options.max_swing;
+  problem.limits.max_die = options.max_die;
+
+  // The start with its full gear found, once; every variant is studied at the start's.
+  problem.definition.full_gear = true;
+  prepared.start = evaluate(problem, start);
+  problem.definition.full_gear = false;
+  if (!prepared.start.feasible) return prepared;
+  const study::SetupFigures& setup = prepared.start.report.setup;
+  prepared.full_gear = setup.full_gear;
+  problem.limits.cutoff_target = cutoff_targets(options, prepared.start.report);
+  if (options.max_mid_gear) problem.limits.mid_gear = Band{setup.wmid, *options.max_mid_gear};
+  if (options.max_inclination)
+    problem.limits.inclination = Band{setup.incl, *options.max_inclination};
+  problem.limits.min_port = options.min_port_opening;
+  if (setup.full_gear) hold_full_gear(options, *setup.full_gear, problem);
+
   prepared.start = evaluate(problem, start);
   if (!prepared.start.feasible) return prepared;
-  problem.limits = limits_of(options, prepared.start.report);
+  problem.limits.min_lead = options.min_lead.value;
+  if (options.min_lead.automatic && start.lap > 0)
+    problem.limits.min_lead = default_min_lead(prepared.start.report);
   prepared.start = evaluate(problem, start);
   return prepared;
 }
@@ -127,6 +189,7 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
       break;
     }
   }
+  if (outcome.tuned) outcome.tuned_full_gear = own_full_gear(problem, outcome.tuned->report.set);
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return outcome;
 }
@@ -140,7 +203,13 @@ int run_tune(const TuneOptions& options) {
                    data::visible_text(start.name).c_str(), prepared.start.fault.c_str());
       return prepared.start.target_refused ? cli::exit_bad_input : cli::exit_gear_fails;
     }
+    if (!prepared.start.acceptable())
+      std::fprintf(stderr,
+                   "walschaerts-tune: the starting set breaks %s; searching for a set that keeps "
+                   "every limit\n",
+                   list_text(broken_limits(prepared.problem, prepared.start)).c_str());
     TuneOutcome outcome = tune(prepared.problem, prepared.start, options);
+    outcome.start_full_gear = prepared.full_gear;
     std::string saved_why;
     bool saved = false;
     if (outcome.tuned && !options.save_title.empty()) {

@@ -14,7 +14,14 @@ struct TuneOutcome {
   TuneProblem problem;
   Evaluation start;
   std::optional<Evaluation> tuned;
+  std::optional<study::FullGears> start_full_gear, tuned_full_gear;  // each set's own
   long variants = 0;
+  long grain_variants = 0;  // variants of the search on the grid, beside `variants`
+  bool on_grid = false;     // the tuned set was put on the grid of --grain
+  // On the grid: the limits the best set there breaks, when no set near the answer keeps
+  // them all (the tuned set is then that set).
+  std::vector<std::string> grid_breaks;
+  bool stopped = false;  // Ctrl-C ended the search: the best so far
   double seconds = 0;
   unsigned jobs = 1;
 };
@@ -30,6 +37,7 @@ class TuneInputFault : public std::runtime_error {
 struct TuneStart {
   TuneProblem problem;
   Evaluation start;
+  std::optional<study::FullGears> full_gear;  // the start's own
 };
 TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start);
 

@@ -100,12 +100,33 @@ Weights weight_list(const std::vector<std::string>& values) {
       weights.lead = value;
     else if (name == "die")
       weights.die = value;
+    else if (name == "fwd")
+      weights.forward = value;
+    else if (name == "back")
+      weights.backward = value;
+    else if (name == "near")
+      weights.near = value;
     else
-      throw std::invalid_argument("--weights: \"" + name + "\" is not cut, lead or die");
+      throw std::invalid_argument("--weights: \"" + name +
+                                  "\" is not cut, lead, die, fwd, back or near");
   }
   if (weights.cut == 0 && weights.lead == 0 && weights.die == 0)
     throw std::invalid_argument("--weights: with every weight 0 there is nothing to improve");
+  if (weights.forward == 0 && weights.backward == 0)
+    throw std::invalid_argument(
+        "--weights: with both gears' weights 0 there is nothing to improve");
   return weights;
+}
+
+// A limit's figure, or `none` to lift it; `positive`: 0 is refused too.
+std::optional<double> limit_value(const std::string& text, const std::string& option, bool length,
+                                  bool positive) {
+  if (text == "none") return std::nullopt;
+  double value = length ? cli::length_value(text, option) : cli::number_value(text, option);
+  if (value < 0 || (positive && value == 0))
+    throw std::invalid_argument(option + " takes " + (positive ? "a positive" : "a non-negative") +
+                                " number or none, not \"" + text + "\"");
+  return value;
 }
 
 // A seed names a spread of starts rather than measures anything: every one of its 64 bits
@@ -138,6 +159,8 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   TuneOptions options;
   std::vector<std::string> angles, vary, ranges, cutoffs, weights;
   std::string max_swing, max_die, max_evals, seed, format = "text";
+  std::string max_mid_gear, max_inclination, min_full_cutoff, min_lead, min_port, grain;
+  bool progress = false, quiet = false;
   shell.add_common_options(
       options, {"the set to start from: 1-based number or title",
                 "recompute ro for every variant instead of varying it: total (equal total "
@@ -170,12 +193,35 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   app.add_option("--max-swing", max_swing,
                  "the link may swing at most DEG either side (default 25)")
       ->type_name("DEG");
-  app.add_option("--max-die", max_die, "a limit on the greatest die displacement (default: none)")
+  app.add_option("--max-die", max_die, "a limit on the greatest die displacement (default none)")
+      ->type_name("D");
+  app.add_option("--max-mid-gear", max_mid_gear,
+                 "the mid-gear lift arm stays within DEG of the start's (default 2; none)")
+      ->type_name("DEG");
+  app.add_option("--max-inclination", max_inclination,
+                 "the inclination of the gear stays within DEG of the start's (default 1; none)")
+      ->type_name("DEG");
+  app.add_option("--min-full-cutoff", min_full_cutoff,
+                 "each gear's mean cut-off at the start's full gear at least the start's less "
+                 "PCT points (default 5; none)")
+      ->type_name("PCT");
+  app.add_option("--min-lead", min_lead,
+                 "the lead of both strokes at every notch and at full gear at least PCT of the "
+                 "lap (default: half the start's smallest there, not below 0; none)")
+      ->type_name("PCT");
+  app.add_option("--min-port-opening", min_port,
+                 "the port opening of both strokes at full gear at least D (default none)")
       ->type_name("D");
   shell.add_repeatable("--weights", weights, "how much each term of the objective counts")
-      ->type_name("cut=1,lead=1,die=0");
-  app.add_option("--save", options.save_title, "append the tuned set to DATAFILE under TITLE")
+      ->type_name("cut=1,lead=1,die=0,fwd=1,back=1,near=0.0001");
+  app.add_option("--grain", grain,
+                 "put the tuned lengths on a grid of G (1/64, 0.1, ...) that keeps the limits")
+      ->type_name("G");
+  app.add_option("--save", options.save_title,
+                 "append the tuned set under TITLE to DATAFILE (default: waldata here)")
       ->type_name("TITLE");
+  app.add_flag("--progress", progress, "print the progress as plain lines on standard error");
+  app.add_flag("--quiet", quiet, "print no progress");
   app.add_option("--format", format, "what goes to standard output")
       ->check(cli::one_of({"text", "json"}))
       ->type_name("text|json");
@@ -184,8 +230,10 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   app.add_option("--seed", seed, "seed of the spread of the starts (default 1)")->type_name("N");
 
   return shell.parse<TuneOptions>(argc, argv, [&] {
-    if (!options.save_title.empty() && options.datafile.empty())
-      throw std::invalid_argument("--save appends to a DATAFILE, and none was given");
+    for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
+    if (progress && quiet)
+      throw std::invalid_argument("--progress and --quiet cannot both be given");
+    options.progress = quiet ? Progress::quiet : progress ? Progress::lines : Progress::terminal;
     if (!options.save_title.empty()) check_title(options.save_title);
     if (hold && free)
       throw std::invalid_argument("--hold-cutoff and --no-hold-cutoff cannot both be given");
@@ -206,9 +254,22 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
     if (!max_swing.empty()) options.max_swing = cli::number_value(max_swing, "--max-swing");
     if (options.max_swing <= 0)
       throw std::invalid_argument("--max-swing must be a positive number of degrees");
-    if (!max_die.empty()) options.max_die = cli::length_value(max_die, "--max-die");
-    if (options.max_die && *options.max_die <= 0)
-      throw std::invalid_argument("--max-die must be a positive length");
+    if (!max_die.empty()) options.max_die = limit_value(max_die, "--max-die", true, true);
+    if (!max_mid_gear.empty())
+      options.max_mid_gear = limit_value(max_mid_gear, "--max-mid-gear", false, true);
+    if (!max_inclination.empty())
+      options.max_inclination = limit_value(max_inclination, "--max-inclination", false, true);
+    if (!min_full_cutoff.empty())
+      options.min_full_cutoff = limit_value(min_full_cutoff, "--min-full-cutoff", false, false);
+    if (!min_lead.empty()) {
+      options.min_lead.automatic = false;
+      if (min_lead != "none") options.min_lead.value = cli::number_value(min_lead, "--min-lead");
+    }
+    if (!min_port.empty())
+      options.min_port_opening = limit_value(min_port, "--min-port-opening", true, false);
+    if (!grain.empty()) options.grain = limit_value(grain, "--grain", true, true);
+    if (!grain.empty() && !options.grain)
+      throw std::invalid_argument("--grain takes a positive length");
     if (!max_evals.empty())
       options.max_evals = cli::whole_value(max_evals, "--max-evals", 1, most_evals);
     if (options.ro_criterion && options.vary_named &&

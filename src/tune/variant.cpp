@@ -75,6 +75,17 @@ data::locodata as_file_keeps(const data::locodata& set) {
   return kept;
 }
 
+double squared_changes(const TuneProblem& problem, const data::locodata& set) {
+  double sum = 0;
+  for (const VariedDimension& d : problem.varied) {
+    double from = problem.start.*d.field;
+    double scale = from != 0 ? std::fabs(from) : d.bounds.high - d.bounds.low;
+    double percent = (set.*d.field - from) / scale * 100;
+    sum += percent * percent;
+  }
+  return sum;
+}
+
 Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
   Evaluation evaluation;
   try {
@@ -98,8 +109,10 @@ Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
     evaluation.excess.assign(limits, infeasible_excess);
     return evaluation;
   }
-  evaluation.terms = objective_terms(evaluation.report);
-  double objective = weighted(problem.weights, evaluation.terms);
+  evaluation.terms = objective_terms(evaluation.report, problem.limits.balanced(), problem.weights);
+  double balance = weighted(problem.weights, evaluation.terms);
+  double nearness = problem.weights.near * squared_changes(problem, set);
+  double objective = balance + nearness;
   evaluation.excess = limit_excess(problem.limits, evaluation.report);
   bool finite = std::isfinite(objective);
   for (double& excess : evaluation.excess)
@@ -110,6 +123,8 @@ Evaluation evaluate(const TuneProblem& problem, const data::locodata& set) {
     return evaluation;
   }
   evaluation.feasible = true;
+  evaluation.balance = balance;
+  evaluation.nearness = nearness;
   evaluation.objective = objective;
   return evaluation;
 }

@@ -40,8 +40,10 @@ struct Evaluation {
   std::string fault;  // why not, when not
   study::Results report;
   ObjectiveTerms terms;
-  double objective = infeasible_objective;
-  std::vector<double> excess;   // per limit; all at infeasible_excess when not feasible
+  double balance = infeasible_objective;    // the weighted terms
+  double nearness = 0;                      // the nearness weight times the squared changes
+  double objective = infeasible_objective;  // what the search minimises: balance + nearness
+  std::vector<double> excess;               // per limit; all at infeasible_excess when not feasible
   bool target_refused = false;  // a notch's cut-off is out of the gear's reach: the fault says so
 
   bool acceptable() const { return feasible && within(excess); }
@@ -54,6 +56,10 @@ data::locodata variant_of(const TuneProblem& problem, const std::vector<double>&
 
 // The set as the data file keeps it: every length through the file's six decimals.
 data::locodata as_file_keeps(const data::locodata& set);
+
+// The sum over the varied dimensions of their change from the starting set, squared, in
+// percent of the starting value (of the range's width where the start is 0).
+double squared_changes(const TuneProblem& problem, const data::locodata& set);
 
 // Builds the report of `set` for the problem's notches and judges it. Never throws for a
 // gear that cannot be assembled; that is an infeasible evaluation.

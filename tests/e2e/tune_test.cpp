@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,7 +96,7 @@ TEST(Tune, ComputedRodIsSavedWithTheSet) {
                "Unsized 1 8.25 19 20.625 9.125 5.5 4.25 34 0 9.5 3 0.594 0.68 1.875 "
                "11.25 6 0 10 10 0\n");
   HeadlessRun run = tune(folder, {"sets", "--ro-criterion", "half", "--angles", "15", "--max-evals",
-                                  "60", "--save", "Sized", "--format", "json"});
+                                  "200", "--save", "Sized", "--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;
   nlohmann::json tuned = nlohmann::json::parse(run.out)["tuned"];
   ASSERT_TRUE(tuned.is_object()) << run.out;
@@ -178,8 +180,7 @@ TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
       {{"--range", "eh=20:21"}, "eh is not among the dimensions varied"},
       {{"--vary", "dd1"}, "dd1 is 0 in the set; give it bounds with --range dd1=LO:HI"},
       {{"--cutoff", "10=30"}, "10 is not one of the notches"},
-      {{"--save", "Tuned"}, "--save appends to a DATAFILE, and none was given"},
-      {{"--weights", "cut=1,speed=2"}, "\"speed\" is not cut, lead or die"},
+      {{"--weights", "cut=1,speed=2"}, "\"speed\" is not cut, lead, die, fwd, back or near"},
       {{"--weights", "cut=0,lead=0"}, "with every weight 0 there is nothing to improve"},
       {{"--ro-criterion", "half", "--vary", "ro,ao"}, "ro cannot be both varied"},
       {{"--seed", "-1"}, "--seed takes a whole number from 0 to 2^64 - 1, not \"-1\""},
@@ -256,4 +257,132 @@ TEST(Tune, SaveFollowedByAFailedStandardOutputEndsWithStatusFour) {
             "walschaerts-tune: the tuned set was saved as \"Tuned\" in sets all the same; do not "
             "save it again\n");
   EXPECT_TRUE(contains(folder.read("sets"), "\nTuned\n"));
+}
+
+namespace {
+
+// The smallest lead of either stroke over the notches given, in percent of the lap.
+double least_lead(const nlohmann::json& notches, double lap) {
+  double least = 1e9;
+  for (const nlohmann::json& notch : notches)
+    for (const char* end : {"front", "back"})
+      least = std::min(least, notch[end]["lead"].get<double>() / lap * 100);
+  return least;
+}
+
+double least_full_gear_port(const nlohmann::json& evaluation) {
+  double least = 1e9;
+  for (const nlohmann::json& notch : evaluation["held_full_gear"])
+    for (const char* end : {"front", "back"})
+      least = std::min(least, notch[end]["port"].get<double>());
+  return least;
+}
+
+}  // namespace
+
+// Each limit set tight holds in the tuned set: the figures the tuner reports for it, which
+// are the report's once it is saved (checked above).
+TEST(Tune, EachLimitSetTightHoldsInTheTunedSet) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* limit;
+    std::function<double(const nlohmann::json& evaluation)> figure;
+    double start_less_bound;  // the figure's bound, from the start's figure
+    bool at_most;
+  } cases[] = {
+      {{"--max-mid-gear", "0.02"},
+       "mid-gear lift arm",
+       [](const nlohmann::json& e) { return e["mid_gear_lift_arm"].get<double>(); },
+       0.02,
+       true},
+      {{"--max-inclination", "0.2"},
+       "inclination below",
+       [](const nlohmann::json& e) { return -e["inclination"].get<double>(); },
+       0.2,
+       true},
+      {{"--min-full-cutoff", "0.3"},
+       "mean cut-off at full gear forward",
+       [](const nlohmann::json& e) {
+         const nlohmann::json& forward = e["held_full_gear"][0];
+         return mean_cutoff(forward);
+       },
+       -0.3,
+       false},
+      {{"--min-lead", "3.5"},
+       "lead at",
+       [](const nlohmann::json& e) {
+         double lap = e["set"]["lap"].get<double>();
+         return std::min(least_lead(e["notches"], lap), least_lead(e["held_full_gear"], lap));
+       },
+       0,
+       false},
+      {{"--min-port-opening", "0.366"},
+       "port opening at full gear",
+       least_full_gear_port,
+       0,
+       false},
+  };
+  HeadlessFolder folder;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.arguments[0]);
+    std::vector<std::string> arguments = k.arguments;
+    arguments.insert(arguments.end(), {"--format", "json", "--jobs", "4"});
+    HeadlessRun run = tune(folder, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json document = nlohmann::json::parse(run.out);
+    ASSERT_EQ(document["found"], true) << run.out;
+    EXPECT_TRUE(document["start_breaks"].empty());
+    const nlohmann::json& tuned = document["tuned"];
+    ASSERT_EQ(tuned["held_full_gear"].size(), 2u);
+    double start = k.figure(document["start"]), end = k.figure(tuned);
+    double bound = k.arguments[0] == "--min-lead" || k.arguments[0] == "--min-port-opening"
+                       ? std::stod(k.arguments[1])
+                       : start + k.start_less_bound;
+    if (k.at_most)
+      EXPECT_LE(end, bound + 1e-9);
+    else
+      EXPECT_GE(end, bound - 1e-9);
+    // Tight enough that the search leans on it.
+    bool binds = false;
+    for (const nlohmann::json& name : document["binding"])
+      binds |= contains(name.get<std::string>(), k.limit);
+    EXPECT_TRUE(binds) << document["binding"];
+  }
+}
+
+TEST(Tune, ALimitTheStartBreaksIsToldBeforeTheSearch) {
+  HeadlessFolder folder;
+  HeadlessRun run = tune(folder, {"--min-lead", "4", "--max-evals", "100"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("walschaerts-tune: the starting set breaks front lead at full gear "
+                          "backward, back lead at full gear backward; searching",
+                          0),
+            0u)
+      << run.err;
+  EXPECT_TRUE(contains(run.out, "\nthe starting set breaks front lead at full gear backward"))
+      << run.out;
+}
+
+// A dimension stopped by its range is flagged, and the range suggested lets it go further.
+TEST(Tune, ADimensionPinnedByItsRangeIsFlaggedWithTheRangeToWiden) {
+  HeadlessFolder folder;
+  auto tuned_qf = [&](const std::string& range, nlohmann::json* dimension) {
+    HeadlessRun run = tune(folder, {"--vary", "pr,ao,qf", "--range", range, "--format", "json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    nlohmann::json document = nlohmann::json::parse(run.out);
+    *dimension = document["dimensions"][2];
+    return (*dimension)["tuned"].get<double>();
+  };
+  nlohmann::json qf;
+  EXPECT_EQ(tuned_qf("qf=9:9.3", &qf), 9.3);
+  EXPECT_EQ(qf["pinned"], "upper");
+  ASSERT_EQ(qf["widen"], "qf=9:9.45");
+  nlohmann::json wider;
+  EXPECT_GT(tuned_qf(qf["widen"], &wider), 9.3);
+
+  HeadlessRun text = tune(folder, {"--vary", "pr,ao,qf", "--range", "qf=9:9.3"});
+  for (const char* line : {"  qf       9.125000 ->     9.300000    +1.918 %  at upper bound\n",
+                           "  qf ended on the edge of the range; to let them go further: --range "
+                           "qf=9:9.45\n"})
+    EXPECT_TRUE(contains(text.out, line)) << text.out;
 }
