@@ -14,10 +14,6 @@ namespace {
 constexpr double scan_step = 0.5;
 constexpr double angle_tolerance = 1e-6;
 
-const char* gear_name(Direction direction) {
-  return direction == Direction::forward ? "forward" : "backward";
-}
-
 std::string percent_text(double percent) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f%%", percent);
@@ -59,7 +55,7 @@ std::optional<NotchTrial> first_admitting(NotchTrials& trials, const FullGear& f
 }
 
 std::string reach_of(NotchTrials& trials, const FullGear& full) {
-  std::string gear = std::string(gear_name(full.direction)) + " gear ";
+  std::string gear = std::string(direction_name(full.direction)) + " gear ";
   if (!full.found) return gear + "has no notch: " + full.why;
   std::optional<NotchTrial> first = first_admitting(trials, full);
   if (!first) return gear + "has no notch";  // full gear admits, so the scan finds it
@@ -93,7 +89,7 @@ CutoffNotch cutoff_notch(NotchTrials& trials, const FullGears& full_gears, doubl
   double goal = std::fabs(target);
   if (!full.found) return refused(named + " cannot be reached: " + full.why);
   if (goal > full.mean_cutoff)
-    return refused(named + " is beyond full gear " + gear_name(direction) + ": " +
+    return refused(named + " is beyond full gear " + direction_name(direction) + ": " +
                    reach_text(full.mean_cutoff, full.angle));
 
   std::optional<double> short_of;  // the last angle scanned that admits steam, short of the goal
@@ -107,8 +103,8 @@ CutoffNotch cutoff_notch(NotchTrials& trials, const FullGears& full_gears, doubl
     }
     if (short_of) return {true, bisect(trials, *short_of, trial.angle, goal), {}};
     if (mean == goal) return {true, trial.angle, {}};
-    return refused(named + " is below the first notch that admits steam " + gear_name(direction) +
-                   ": " + reach_text(mean, trial.angle));
+    return refused(named + " is below the first notch that admits steam " +
+                   direction_name(direction) + ": " + reach_text(mean, trial.angle));
   }
   // Full gear's own mean reaches the goal, so the scan ends there at the latest.
   return {true, full.angle, {}};

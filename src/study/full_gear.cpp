@@ -8,10 +8,6 @@ namespace {
 
 constexpr double angle_tolerance = 1e-3;
 
-const char* gear_name(Direction direction) {
-  return direction == Direction::forward ? "forward" : "backward";
-}
-
 const char* unopened_ports(const NotchTrial& trial) {
   if (!trial.front_cutoff && !trial.back_cutoff) return "either port";
   return trial.front_cutoff ? "the back port" : "the front port";
@@ -30,11 +26,11 @@ FullGear from_trial(Direction direction, const NotchTrial& trial) {
   }
   std::string at = " at " + angle_text(trial.angle) + "\xC2\xB0";
   if (!trial.assembles())
-    full.why = std::string("the gear cannot be put together in ") + gear_name(direction) + " gear" +
-               at + ": " + trial.fault;
+    full.why = std::string("the gear cannot be put together in ") + direction_name(direction) +
+               " gear" + at + ": " + trial.fault;
   else
     full.why = std::string("the valve never opens ") + unopened_ports(trial) + " in " +
-               gear_name(direction) + " gear" + at;
+               direction_name(direction) + " gear" + at;
   return full;
 }
 

@@ -14,6 +14,10 @@ enum class Direction { forward, backward };
 // +1 forward, -1 backward: the sign of a lift-arm angle in that gear.
 inline int sign_of(Direction direction) { return direction == Direction::forward ? 1 : -1; }
 
+inline const char* direction_name(Direction direction) {
+  return direction == Direction::forward ? "forward" : "backward";
+}
+
 // What one revolution at a lift-arm angle says about it as a notch.
 struct NotchTrial {
   double angle = 0;
@@ -34,11 +38,9 @@ struct NotchTrial {
 // report gives for the same angle.
 class NotchTrials {
  public:
-  // `set` has its ro known; `setup` holds the gear after the mid-gear pass.
-  NotchTrials(const data::locodata& set, const gear::GearState& setup, double mean_valve)
-      : set_(set), setup_(setup), mean_valve_(mean_valve) {}
+  // `gear` is set up with its ro known, and outlives the trials.
   explicit NotchTrials(const gear::GearSetUp& gear)
-      : NotchTrials(gear.set, gear.state, gear.mean_valve) {}
+      : set_(gear.set), setup_(gear.state), mean_valve_(gear.mean_valve) {}
 
   NotchTrial at(double angle);
   // How many revolutions have been run so far.

@@ -32,17 +32,11 @@ data::locodata stops_short() {
 
 // The gear set up and put through its mid-gear pass, as the report does it.
 struct SetGear {
-  explicit SetGear(const data::locodata& d) {
-    gear::GearSetUp gear = gear::set_up(d, std::nullopt);
-    set = gear.set;
-    setup = gear.state;
-    mean_valve = gear.mean_valve;
-  }
-  study::NotchTrials trials() const { return {set, setup, mean_valve}; }
+  explicit SetGear(const data::locodata& d) : gear(gear::set_up(d, std::nullopt)), set(gear.set) {}
+  study::NotchTrials trials() const { return study::NotchTrials(gear); }
 
-  data::locodata set{};
-  gear::GearState setup;
-  double mean_valve = 0;
+  gear::GearSetUp gear;
+  const data::locodata& set;
 };
 
 double report_mean_cutoff(const data::locodata& set, double angle) {
