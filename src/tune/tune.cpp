@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/set_choice.h"
+#include "data/data_file_name.h"
 #include "data/datafile.h"
 #include "data/fields.h"
 #include "data/visible_text.h"
@@ -120,6 +121,21 @@ std::optional<study::FullGears> own_full_gear(const TuneProblem& problem,
   }
 }
 
+// The interactive program's chooser offers a file's first sets only: a set saved after them
+// is kept, but not offered there.
+void warn_if_not_offered(const std::string& file) {
+  std::size_t sets = 0;
+  data::for_each_set(data::data_file_path(file.c_str()), [&sets](const data::locodata&) {
+    ++sets;
+    return true;
+  });
+  if (sets > data::data_file_most_sets)
+    std::fprintf(stderr,
+                 "walschaerts-tune: the tuned set is set %zu of %s; the interactive program "
+                 "offers only the first %zu\n",
+                 sets, data::visible_text(file).c_str(), data::data_file_most_sets);
+}
+
 bool better(const Evaluation& tuned, const Evaluation& start) {
   if (!tuned.acceptable()) return false;
   return !start.acceptable() || tuned.balance < start.balance;
@@ -216,8 +232,9 @@ int run_tune(const TuneOptions& options) {
       data::locodata kept = outcome.tuned->report.set;
       std::memset(kept.name, 0, sizeof kept.name);
       std::memcpy(kept.name, options.save_title.c_str(), options.save_title.size());
-      saved = append(kept, options.datafile.c_str(), &saved_why);
+      saved = append(kept, save_file(options).c_str(), &saved_why);
     }
+    if (saved) warn_if_not_offered(save_file(options));
     std::string text = options.format == TuneFormat::json ? tune_json(outcome, options, saved)
                                                           : tune_text(outcome, options, saved);
     errno = 0;
@@ -233,7 +250,7 @@ int run_tune(const TuneOptions& options) {
     std::fprintf(stderr,
                  "walschaerts-tune: the tuned set was saved as \"%s\" in %s all the same; do not "
                  "save it again\n",
-                 options.save_title.c_str(), data::visible_text(options.datafile).c_str());
+                 options.save_title.c_str(), data::visible_text(save_file(options)).c_str());
     return cli::exit_saved_output_failed;
   } catch (const TuneInputFault& fault) {
     std::fprintf(stderr, "walschaerts-tune: %s\n", fault.what());

@@ -41,6 +41,12 @@ struct TuneStart {
 };
 TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start);
 
+// The file --save appends to: DATAFILE, or the interactive program's data file in the
+// current folder (any case of its name; created when missing).
+inline std::string save_file(const TuneOptions& options) {
+  return options.datafile.empty() ? "waldata" : options.datafile;
+}
+
 // Reads the set, tunes it and writes the outcome to standard output (and the tuned set to
 // the data file with --save). Returns the exit status: 0, 2 for bad input or a save that
 // failed, 3 when the starting set cannot be assembled; messages go to standard error.

@@ -316,8 +316,8 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
                  outcome.variants == 1 ? "" : "s", outcome.seconds, outcome.jobs,
                  outcome.jobs == 1 ? "" : "s");
   if (tuned && saved)
-    out << "saved as \"" << options.save_title << "\" in "
-        << data::visible_text(options.datafile.empty() ? "waldata" : options.datafile) << "\n";
+    out << "saved as \"" << options.save_title << "\" in " << data::visible_text(save_file(options))
+        << "\n";
   else if (!options.save_title.empty() && !tuned)
     out << "nothing saved\n";
   else if (tuned && options.save_title.empty() && outcome.grid_breaks.empty())

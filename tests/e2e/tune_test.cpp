@@ -386,3 +386,31 @@ TEST(Tune, ADimensionPinnedByItsRangeIsFlaggedWithTheRangeToWiden) {
                            "qf=9:9.45\n"})
     EXPECT_TRUE(contains(text.out, line)) << text.out;
 }
+
+// Without a DATAFILE the set is kept in the interactive program's data file here, whatever
+// the case of its name, and that program offers it.
+TEST(Tune, SaveWithoutADataFileKeepsTheSetWhereTheProgramFindsIt) {
+  HeadlessFolder empty;
+  HeadlessRun created = tune(empty, {"--max-evals", "100", "--save", "Tuned"});
+  ASSERT_EQ(created.status, 0) << created.err;
+  EXPECT_EQ(empty.read("waldata").rfind("Tuned\n1\n", 0), 0u) << empty.read("waldata");
+
+  HeadlessFolder folder;
+  folder.write("WalData", default_set("Start"));
+  HeadlessRun run = tune(folder, {"--max-evals", "100", "--save", "Tuned"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(folder.has("waldata"));
+  EXPECT_EQ(run.err, "");
+  HeadlessRun listed = folder.run(" ");
+  EXPECT_TRUE(contains(listed.out, "Files available are:-\n\n1 Start\n2 Tuned\n")) << listed.out;
+
+  std::string nine;
+  for (int i = 1; i <= 9; ++i) nine += default_set("Set" + std::to_string(i));
+  folder.write("WalData", nine);
+  HeadlessRun tenth = tune(folder, {"--max-evals", "100", "--save", "Tenth"});
+  ASSERT_EQ(tenth.status, 0) << tenth.err;
+  EXPECT_TRUE(contains(tenth.err,
+                       "the tuned set is set 10 of waldata; the interactive program "
+                       "offers only the first 9"))
+      << tenth.err;
+}
