@@ -40,6 +40,8 @@ struct Descent {
   long evaluations = 0;
   bool found = false;
   Candidate best;
+  SearchWatch* watch = nullptr;
+  nlopt::opt* running = nullptr;
 
   std::vector<double> values(const double* u) const {
     std::vector<double> values(problem->varied.size());
@@ -63,6 +65,10 @@ struct Descent {
       last.excess.assign(limits, infeasible_excess);
     }
     ++evaluations;
+    if (watch) {
+      watch->seen(last.acceptable(), last.objective);
+      if (watch->stop_asked() && running) running->force_stop();
+    }
     if (last.acceptable() && (!found || last.objective < best.objective)) {
       found = true;
       best.values = dimension_values;
@@ -107,6 +113,7 @@ void descend(Descent& descent, std::vector<double> start, long budget, std::size
   cobyla.set_maxeval(static_cast<int>(std::min<long>(budget, 1 << 30)));
   cobyla.set_initial_step(first_step);
   cobyla.set_xtol_abs(settled_step);
+  descent.running = &cobyla;
   double value = 0;
   try {
     cobyla.optimize(start, value);
@@ -153,12 +160,14 @@ SearchResult search(const TuneProblem& problem, const SearchSettings& settings) 
   for (Descent& descent : descents) {
     descent.problem = &problem;
     descent.limits = limits;
+    descent.watch = settings.watch;
   }
 
   std::atomic<int> next{0};
   std::vector<std::exception_ptr> failures(count);
   auto work = [&] {
     for (int k; (k = next.fetch_add(1)) < count;) {
+      if (settings.watch && settings.watch->stop_asked()) break;
       long budget = settings.max_evals / count + (k < settings.max_evals % count ? 1 : 0);
       try {
         descend(descents[k], starts[k], budget, limits);

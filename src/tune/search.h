@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tune/search_watch.h"
 #include "tune/variant.h"
 
 namespace tune {
@@ -10,6 +11,7 @@ struct SearchSettings {
   long max_evals = 2000;  // variants in total over all starts
   std::uint64_t seed = 1;
   unsigned jobs = 1;
+  SearchWatch* watch = nullptr;  // progress shown and a stop asked for, when given
 };
 
 // The best variant one start found: the values of the varied dimensions, in problem order.

@@ -13,6 +13,8 @@
 #include "data/fields.h"
 #include "data/visible_text.h"
 #include "study/study.h"
+#include "tune/interrupt.h"
+#include "tune/progress.h"
 #include "tune/run_echo.h"
 #include "tune/search.h"
 #include "tune/tune_output.h"
@@ -181,7 +183,8 @@ TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start
   return prepared;
 }
 
-TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const TuneOptions& options) {
+TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const TuneOptions& options,
+                 const std::atomic<bool>* stop) {
   auto began = std::chrono::steady_clock::now();
   TuneOutcome outcome;
   outcome.problem = problem;
@@ -192,7 +195,14 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
   if (problem.varied.empty()) {
     candidates.push_back({{}, 0, 0});  // the fixed dimensions alone
   } else {
-    SearchResult found = search(problem, {options.max_evals, options.seed, options.jobs});
+    SearchWatch watch;
+    watch.stop = stop;
+    SearchResult found;
+    {
+      ProgressLine progress(options.progress, watch);
+      found = search(problem, {options.max_evals, options.seed, options.jobs, &watch});
+    }
+    outcome.stopped = watch.stop_asked();
     candidates = found.candidates;
     outcome.variants = found.variants;
   }
@@ -224,7 +234,9 @@ int run_tune(const TuneOptions& options) {
                    "walschaerts-tune: the starting set breaks %s; searching for a set that keeps "
                    "every limit\n",
                    list_text(broken_limits(prepared.problem, prepared.start)).c_str());
-    TuneOutcome outcome = tune(prepared.problem, prepared.start, options);
+    std::optional<InterruptCatch> interrupt(std::in_place);
+    TuneOutcome outcome = tune(prepared.problem, prepared.start, options, &interrupt->asked());
+    interrupt.reset();
     outcome.start_full_gear = prepared.full_gear;
     std::string saved_why;
     bool saved = false;
@@ -244,7 +256,8 @@ int run_tune(const TuneOptions& options) {
                    saved_why.c_str());
       return cli::exit_bad_input;
     }
-    if (cli::standard_output_written("walschaerts-tune")) return cli::exit_done;
+    if (cli::standard_output_written("walschaerts-tune"))
+      return outcome.stopped ? cli::exit_interrupted : cli::exit_done;
     if (!saved) return cli::exit_bad_input;
     // The save stands: a script that ran this again would save the set twice.
     std::fprintf(stderr,

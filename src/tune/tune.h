@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,8 @@ inline std::string save_file(const TuneOptions& options) {
 int run_tune(const TuneOptions& options);
 
 // The tuning itself, for a problem whose start has been judged acceptable to start from.
-TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const TuneOptions& options);
+// `stop`, when given and set while it runs, ends the search with the best found so far.
+TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const TuneOptions& options,
+                 const std::atomic<bool>* stop = nullptr);
 
 }  // namespace tune

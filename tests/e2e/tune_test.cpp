@@ -1,10 +1,13 @@
 // The tuner end to end: walschaerts-tune on the default set, checked against its own limits
 // and against walschaerts-report reading the set it saved.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -413,4 +416,48 @@ TEST(Tune, SaveWithoutADataFileKeepsTheSetWhereTheProgramFindsIt) {
                        "the tuned set is set 10 of waldata; the interactive program "
                        "offers only the first 9"))
       << tenth.err;
+}
+
+// Ctrl-C once the progress shows a set within the limits: that set is the result, marked
+// as stopped early, with status 130.
+TEST(Tune, InterruptedSearchReportsTheBestSoFarAsStoppedEarly) {
+  HeadlessFolder folder;
+  std::string out = (folder.path() / "out").string();
+  int error_pipe[2];
+  ASSERT_EQ(pipe(error_pipe), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(error_pipe[1], STDERR_FILENO);
+    close(error_pipe[0]);
+    int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, STDOUT_FILENO);
+    execl(WALSCHAERTS_TUNE, WALSCHAERTS_TUNE, "--max-evals", "1000000", "--progress", "--format",
+          "json", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(error_pipe[1]);
+  FILE* progress = fdopen(error_pipe[0], "r");
+  char line[512];
+  std::string lines;
+  bool finite = false;
+  while (!finite && std::fgets(line, sizeof line, progress)) {
+    lines += line;
+    finite = contains(line, "tuning: ") && !contains(line, "best none yet");
+  }
+  ASSERT_TRUE(finite) << lines;
+  kill(child, SIGINT);
+  while (std::fgets(line, sizeof line, progress)) {
+  }
+  std::fclose(progress);
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  ASSERT_TRUE(WIFEXITED(raw)) << raw;
+  EXPECT_EQ(WEXITSTATUS(raw), 130);
+  nlohmann::json document = nlohmann::json::parse(folder.read("out"));
+  EXPECT_EQ(document["stopped_early"], true);
+  ASSERT_EQ(document["found"], true);
+  EXPECT_EQ(document["tuned"]["within_limits"], true);
+  EXPECT_LT(document["tuned"]["balance"].get<double>(), document["start"]["balance"].get<double>());
+  EXPECT_LT(document["variants"].get<long>(), 1000000);
 }
