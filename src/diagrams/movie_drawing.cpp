@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
+#include "gear/angles.h"
 #include "platform/palette.h"
 
 namespace diagrams {
@@ -82,7 +82,7 @@ void gear_lines(Recorder& r, const data::locodata& d, const MovieScale& m,
   bool link_arc = std::isfinite(m.beta);
   double beta = link_arc ? m.beta : 0;
   if (link_arc) r.arc(MoviePart::link_slot, p.Z, d.eh, alpha - beta, alpha + beta);
-  double theta = (alpha - beta) * std::numbers::pi / 180;
+  double theta = gear::radians(alpha - beta);
   r.path(MoviePart::connecting_rod, true, p.D, {to(p.B)});
   r.path(MoviePart::crank, true, p.B, {to(p.A)});
   r.path(MoviePart::return_crank, true, p.A, {to(p.O)});

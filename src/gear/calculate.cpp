@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numbers>
 
 #include "data/locodata.h"
 #include "gear/angles.h"

@@ -2,15 +2,14 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "gear/angles.h"
 
 namespace gear {
 
 namespace {
 
-double direction(Point from, Point to) {
-  return std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
-}
+double direction(Point from, Point to) { return degrees(std::atan2(to.y - from.y, to.x - from.x)); }
 
 }  // namespace
 
@@ -49,9 +48,7 @@ GearPose pose_of(const data::locodata& set, const GearState& g, double lift_arm_
   return p;
 }
 
-double slot_direction(Point Z, Point P) {
-  return std::atan((P.y - Z.y) / (P.x - Z.x)) * 180 / std::numbers::pi;
-}
+double slot_direction(Point Z, Point P) { return degrees(std::atan((P.y - Z.y) / (P.x - Z.x))); }
 
 // Of the valve's half travel 2 lap the lever takes in_phase = ab eg / es from the crosshead;
 // the link supplies the rest at right angles, out_phase = sqrt((2 lap)^2 - in_phase^2). The
@@ -67,7 +64,7 @@ double slot_half_angle(const data::locodata& set) {
   double u = set.pr * std::sqrt(square) / set.ao * 1.2;
   double sine = u / set.eh;
   if (!(sine >= -1 && sine <= 1)) return none;
-  return std::asin(sine) * 180 / std::numbers::pi;
+  return degrees(std::asin(sine));
 }
 
 }  // namespace gear

@@ -2,7 +2,6 @@
 #include "gear/angles.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "numerics/solvers.h"
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 namespace gear {
 
