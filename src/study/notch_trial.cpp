@@ -26,7 +26,8 @@ NotchTrial NotchTrials::at(double angle) {
   double maxdie = 0;
   std::optional<gear::GearFault> fault;
   try {
-    fault = gear::revolution(set_, g_, 1, angle, mean_valve_, &maxdie);
+    if (!table_) table_.emplace(set_, setup_, true, true);
+    fault = gear::revolution(set_, g_, *table_, angle, mean_valve_, &maxdie);
   } catch (const gear::JointError& error) {
     fault = error.fault();
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/locodata.h"
+#include "gear/crank_table.h"
 #include "gear/gear_state.h"
 #include "gear/set_up.h"
 
@@ -51,6 +52,7 @@ class NotchTrials {
   const gear::GearState& setup_;
   double mean_valve_;
   gear::GearState g_;
+  std::optional<gear::CrankTable> table_;  // the crank's joints, shared by every trial
   int revolutions_ = 0;
 };
 
