@@ -5,10 +5,12 @@
 
 #include "cli/exit_status.h"
 #include "cli/set_choice.h"
+#include "data/fields.h"
 #include "data/visible_text.h"
 #include "export/formats.h"
 #include "export/json_text.h"
 #include "export/svg_chart.h"
+#include "page/dimension_drawing.h"
 #include "page/study_request.h"
 #include "page/study_result.h"
 #include "study/study.h"
@@ -51,9 +53,20 @@ void add_renderings(Json& answer, const study::Results& report, const StudyReque
     answer["svg"] = exports::svg_chart(report);
 }
 
+Json field_table() {
+  Json fields = Json::array();
+  for (const data::LengthField& field : data::length_fields)
+    fields.push_back({{"name", field.name},
+                      {"meaning", field.meaning},
+                      {"sign", field.sign},
+                      {"positive", field.rule == data::LengthRule::positive}});
+  return fields;
+}
+
 std::string answer(StudyRequest request) {
   study::Definition& definition = request.definition;
-  definition.set = cli::set_to_use(request.datafile, request.set);
+  definition.set =
+      request.design ? *request.design : cli::set_to_use(request.datafile, request.set);
   if (std::string fault = set_fault(definition.set, definition); !fault.empty())
     return refusal(cli::exit_bad_input, fault);
   const Wanted& wanted = request.wanted;
@@ -65,6 +78,8 @@ std::string answer(StudyRequest request) {
   if (request.unit != data::Unit::none) answer["unit"] = data::unit_symbol(request.unit);
   answer.update(study_result(report, wanted.ovals));
   add_renderings(answer, report, request);
+  if (wanted.drawing) answer["drawing"] = dimension_drawing(report.set);
+  if (wanted.fields) answer["fields"] = field_table();
   return dumped(answer);
 }
 
@@ -74,7 +89,9 @@ std::string answer_study(const std::string& request) {
   try {
     return answer(read_study_request(request));
   } catch (const RequestFault& fault) {
-    return refusal(cli::exit_bad_input, fault.what());
+    if (fault.field.empty()) return refusal(cli::exit_bad_input, fault.what());
+    return dumped(
+        Json{{"status", cli::exit_bad_input}, {"error", fault.what()}, {"field", fault.field}});
   } catch (const cli::SetChoiceFault& fault) {
     return refusal(cli::exit_bad_input, fault.what());
   } catch (const study::TargetRefused& refused) {

@@ -6,7 +6,11 @@
 
 #include "cli/angle_lists.h"
 #include "cli/option_values.h"
+#include "data/fields.h"
+#include "data/set_check.h"
 #include "data/shortest_number.h"
+
+#include <cstring>
 
 namespace page {
 
@@ -102,7 +106,47 @@ Wanted wanted(const Json& request) {
   }
   wanted.ovals = flag_member(request, "ovals");
   wanted.poses = flag_member(request, "poses");
+  wanted.drawing = flag_member(request, "drawing");
+  wanted.fields = flag_member(request, "fields");
   return wanted;
+}
+
+// A title as the data file keeps it: one word (no blank or control character) of 1 to 19
+// bytes.
+std::string title_fault(const std::string& title) {
+  if (title.empty()) return "the title is empty; give it one word";
+  if (title.size() > 19)
+    return "the title is " + std::to_string(title.size()) + " characters; at most 19 are kept";
+  for (unsigned char c : title)
+    if (c <= ' ' || c == 127) return "the title must be one word, with no blank";
+  return "";
+}
+
+data::locodata read_design(const Json& design) {
+  if (!design.is_object()) throw RequestFault("design must be an object");
+  data::locodata set{};
+  std::string title = text_member(design, "title");
+  if (std::string fault = title_fault(title); !fault.empty()) throw RequestFault(fault, "title");
+  std::memcpy(set.name, title.data(), title.size());
+  auto piston = design.find("piston");
+  if (piston == design.end() || !piston->is_number_integer() ||
+      (piston->get<int>() != 1 && piston->get<int>() != -1))
+    throw RequestFault("the valve type is 1 (piston valves) or -1 (slide valves)", "piston");
+  set.piston = static_cast<std::int16_t>(piston->get<int>());
+  for (const data::LengthField& field : data::length_fields) {
+    if (!design.contains(field.name))
+      throw RequestFault(std::string(field.name) + " is missing", field.name);
+    try {
+      set.*field.field = length_member(design, field.name, field.name, 0);
+    } catch (const RequestFault& fault) {
+      throw RequestFault(fault.what(), field.name);
+    }
+  }
+  if (std::string fault = data::length_fault(set); !fault.empty()) {
+    std::string name = fault.substr(0, fault.find(' '));
+    throw RequestFault(fault, name);
+  }
+  return set;
 }
 
 }  // namespace
@@ -114,6 +158,8 @@ StudyRequest read_study_request(const std::string& json) {
   StudyRequest study;
   study.datafile = text_member(request, "datafile");
   study.set = text_member(request, "set");
+  if (auto design = request.find("design"); design != request.end() && !design->is_null())
+    study.design = read_design(*design);
   if (!study.set.empty() && study.datafile.empty())
     throw RequestFault("a set is chosen from a data file, and none was given");
   read_notches(request, study.definition);

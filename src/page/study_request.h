@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "data/locodata.h"
 #include "data/unit.h"
 #include "study/definition.h"
 
@@ -17,6 +19,9 @@ struct Wanted {
   bool svg = false;
   bool ovals = false;
   bool poses = false;
+  bool drawing = false;
+  bool fields = false;  // the field table: each length's name, meaning, sign and rule  // the
+                        // dimension drawing of the set studied (page/dimension_drawing.h)
 };
 
 // One request of the page: the set (a data file in the module's file system and the choice
@@ -25,15 +30,19 @@ struct Wanted {
 struct StudyRequest {
   std::string datafile;
   std::string set;
+  std::optional<data::locodata> design;  // a set given in the request itself, as a form holds it
   study::Definition definition;
   data::Unit unit = data::Unit::none;  // labels the renderings' lengths, as --unit does
   Wanted wanted;
 };
 
 // A request that cannot be run as it stands; what() says why, in the page's words.
+// `field` names the design's field at fault, when one is.
 class RequestFault : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  RequestFault(const std::string& why, std::string at) : std::runtime_error(why), field(at) {}
+  std::string field;
 };
 
 // Reads a request's JSON text:
@@ -42,7 +51,10 @@ class RequestFault : public std::runtime_error {
 //    "sweep": "FROM:TO:STEP" (in angle, or in cut-off: "10%:40%:5%"),
 //    "ro_criterion": "total"|"half", "exhaust_lap": 0.1 or "0.1" or "3/32",
 //    "unit": "in"|"mm", "render": ["text", "csv", "json", "svg"], "ovals": true,
-//    "poses": true}
+//    "poses": true, "drawing": true, "fields": true,
+//    "design": {"title": "Tiny", "piston": 1 or -1, "yg": 8.25 or "8 1/4", ... every length}}
+// A design takes the place of a data file's set: its title is one word of at most 19
+// characters and every length keeps its rule (data/set_check.h); a fault names its field.
 // Every member may be left out; the notches are the angles then the sweep, as on the
 // command line, and 0 when neither is given. Texts are read by the command line's grammar
 // (a length may be a fraction). Throws RequestFault.

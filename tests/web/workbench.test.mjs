@@ -1,0 +1,117 @@
+// The workbench against the batch report: the same design and notches give the table the
+// report prints, to every decimal, a lap the valve never clears shows as the report shows
+// it, a fault is marked at its field with the last results kept, and undo and redo walk
+// back and forth through every field.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { launchBrowser, root, serveSite } from './harness.mjs';
+
+const native = process.env.WALSCHAERTS_NATIVE_BUILD || join(root, 'build');
+const reportProgram = join(native, 'walschaerts-report');
+const scratch = mkdtempSync(join(tmpdir(), 'walschaerts-workbench-test-'));
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+async function openWorkbench() {
+  page = await browser.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(server.url);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await ready();
+}
+
+// Waits for the table of the design now in the form.
+async function ready() {
+  await page.waitForFunction(() => document.body.dataset.workbench === 'ready'
+    && window.workbench.state.answer && !window.workbench.engineBusy(), { timeout: 20000, polling: 20 });
+}
+
+// The rows of numbers of a table: the report's text rows, or the workbench's table.
+function reportRows(text) {
+  return text.split('\n').filter((line) => /^\s+-?\d+\.\d{3}\s/.test(line)).map((line) => line.trim().split(/\s+/));
+}
+const pageRows = () => page.$$eval('#wb-table tr.current', (rows) => rows.map((row) =>
+  [...row.querySelectorAll('td')].slice(1, 13).map((cell) => cell.textContent)));
+
+async function typeInto(field, text) {
+  await page.click(`#wb-${field}`, { clickCount: 3 });
+  await page.keyboard.type(text);
+  await ready();
+}
+
+// A data file of one set as the native programs write it.
+function dataFile(values, title = 'Overlapped') {
+  const names = ['yg', 'pk', 'eh', 'qf', 'qt', 'ab', 'db', 'dd1', 'pr', 'ao', 'pw', 'lap', 'eg', 'es',
+    'cs', 'd1c', 'fa', 'ka', 'ro'];
+  const file = join(scratch, title);
+  writeFileSync(file, `${title}\n1\n${names.map((name) => Number(values[name]).toFixed(6)).join('\n')}\n`);
+  return file;
+}
+
+describe('workbench', () => {
+  before(openWorkbench);
+
+  test('its table is the report text of the same design and notches', async () => {
+    const report = execFileSync(reportProgram, ['--angles=25,15,-15,-25', '--format', 'text']).toString();
+    assert.deepEqual(await pageRows(), reportRows(report));
+  });
+
+  test('a lap the valve never clears shows as the report shows it', async () => {
+    await typeInto('lap', '5');
+    const values = await page.evaluate(() => window.workbench.state.design.values);
+    const report = execFileSync(reportProgram,
+      ['--angles=25,15,-15,-25', '--format', 'text', dataFile(values)]).toString();
+    const rows = await pageRows();
+    assert.deepEqual(rows, reportRows(report));
+    assert.ok(rows[0].includes('-'), 'the cut-off that does not happen is a dash');
+    assert.match(await page.$eval('#wb-table', (t) => t.textContent), /the valve never opens/);
+  });
+
+  test('a value that cannot be read is marked at its field, the last results kept and stale', async () => {
+    const before = await pageRows();
+    await typeInto('eh', '1 3/');
+    assert.match(await page.$eval('.wb-field[data-field="eh"] .wb-fault', (f) => f.textContent), /eh/);
+    assert.ok(await page.$eval('#wb-results', (r) => r.classList.contains('stale')));
+    assert.deepEqual(await pageRows(), before);
+    await typeInto('eh', '20 5/8');
+    assert.equal(await page.$eval('.wb-field[data-field="eh"] .wb-fault', (f) => f.textContent), '');
+  });
+
+  test('undo and redo restore every field', async () => {
+    const state = () => page.evaluate(() => JSON.stringify(window.workbench.state.design));
+    const form = () => page.$$eval('#wb-form input:not([type=checkbox]), #wb-form select:not(#wb-unit)',
+      (fields) => fields.filter((f) => f.id !== 'wb-notches').map((f) => f.value));
+    const steps = [[await state(), await form()]];
+    for (const [field, text] of [['pk', '18 1/2'], ['ro', '.5e1'], ['title', 'Tried'], ['qt', '5.25']]) {
+      await typeInto(field, text);
+      steps.push([await state(), await form()]);
+    }
+    for (let at = steps.length - 2; at >= 0; at -= 1) {
+      await page.keyboard.down('Control'); await page.keyboard.press('z'); await page.keyboard.up('Control');
+      assert.deepEqual([await state(), await form()], steps[at], `undo to step ${at}`);
+    }
+    for (let at = 1; at < steps.length; at += 1) {
+      await page.click('#wb-redo');
+      assert.deepEqual([await state(), await form()], steps[at], `redo to step ${at}`);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+});
