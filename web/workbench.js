@@ -519,9 +519,12 @@
     $('view-workbench').setAttribute('aria-pressed', String(view !== 'classic'));
     $('view-classic').setAttribute('aria-pressed', String(view === 'classic'));
   }
-  $('view-workbench').addEventListener('click', () => showView('workbench'));
-  $('view-classic').addEventListener('click', () => showView('classic'));
-  showView('workbench');
+  // The address says which view is open (#classic), so that a link or a reload keeps it.
+  const viewOfAddress = () => showView(location.hash === '#classic' ? 'classic' : 'workbench');
+  $('view-workbench').addEventListener('click', () => { history.replaceState(null, '', '#workbench'); viewOfAddress(); });
+  $('view-classic').addEventListener('click', () => { history.replaceState(null, '', '#classic'); viewOfAddress(); });
+  window.addEventListener('hashchange', viewOfAddress);
+  viewOfAddress();
 
   window.workbench = { state, study, travel, showView, engineBusy: () => tableEngine.busy || curveEngine.busy };
   inputs.title = $('wb-title');

@@ -36,7 +36,7 @@ function timeAnswer(page) {
 async function measure(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.goto(url);
+  await page.goto(`${url}#classic`);
   await waitForKeyWait(page);
   await page.click('#report-form input[value=sweep]');
   await page.$eval('#report-form input[name=sweep]', (input, value) => { input.value = value; }, sweep);

@@ -18,7 +18,7 @@ try {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     const opened = performance.now();
-    await page.goto(server.url);
+    await page.goto(`${server.url}#classic`);
     await waitForKeyWait(page);
     loads.push(performance.now() - opened);
     navigations.push(await page.evaluate(() => performance.now()));

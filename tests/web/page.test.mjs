@@ -49,7 +49,7 @@ async function freshPage(site = server) {
   page.downloads = mkdtempSync(join(scratch, 'downloads-'));
   const session = await page.createCDPSession();
   await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: page.downloads });
-  await page.goto(site.url);
+  await page.goto(`${site.url}#classic`);  // the classic program's view
   await waitForKeyWait(page);
   return page;
 }

@@ -8,7 +8,7 @@ const browser = await launchBrowser();
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1440, height: 900 });
-  await page.goto(server.url);
+  await page.goto(`${server.url}#classic`);
   await waitForKeyWait(page);
   await typeKeys(page, ['x', 'x', 'N', 'O', '1', '5', 'Enter', '0', 'Enter', '-', '1', '5', 'Enter']);
   await waitForKeyWait(page);
