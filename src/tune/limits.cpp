@@ -64,7 +64,9 @@ std::vector<std::string> limit_names(const Limits& limits, const std::vector<dou
     names.insert(names.end(), {"mid-gear lift arm above", "mid-gear lift arm below"});
   if (limits.inclination) names.insert(names.end(), {"inclination above", "inclination below"});
   for (std::size_t i = 0; i < limits.balanced(); ++i) {
-    std::string notch = " at " + data::shortest(i < notches.size() ? notches[i] : 0);
+    std::string notch = " at " + (i < limits.notch_labels.size()
+                                      ? limits.notch_labels[i]
+                                      : data::shortest(i < notches.size() ? notches[i] : 0));
     if (limits.max_die) names.push_back("die displacement" + notch);
     if (limits.cutoff_target[i]) {
       names.push_back("cut-off above its target" + notch);

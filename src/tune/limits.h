@@ -35,6 +35,8 @@ struct Limits {
   std::optional<double> min_lead;  // percent of the lap, both strokes, every notch and full gear
   std::optional<double> min_port;  // set's unit, both strokes at full gear
   std::vector<HeldFullGear> full_gear;
+  std::vector<std::string>
+      notch_labels;  // per balanced notch as asked ("25", "25%"); empty: angles
 
   std::size_t balanced() const { return cutoff_target.size(); }
 };

@@ -11,8 +11,10 @@
 #include "data/data_file_name.h"
 #include "data/datafile.h"
 #include "data/fields.h"
+#include "data/shortest_number.h"
 #include "data/visible_text.h"
 #include "study/study.h"
+#include "tune/grain.h"
 #include "tune/interrupt.h"
 #include "tune/progress.h"
 #include "tune/run_echo.h"
@@ -168,6 +170,11 @@ TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start
   const study::SetupFigures& setup = prepared.start.report.setup;
   prepared.full_gear = setup.full_gear;
   problem.limits.cutoff_target = cutoff_targets(options, prepared.start.report);
+  for (std::size_t i = 0; i < options.angles.size(); ++i) {
+    bool target = i < options.notch_cutoffs.size() && options.notch_cutoffs[i];
+    problem.limits.notch_labels.push_back(target ? data::shortest(*options.notch_cutoffs[i]) + "%"
+                                                 : data::shortest(options.angles[i]));
+  }
   if (options.max_mid_gear) problem.limits.mid_gear = Band{setup.wmid, *options.max_mid_gear};
   if (options.max_inclination)
     problem.limits.inclination = Band{setup.incl, *options.max_inclination};
@@ -215,6 +222,16 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
       break;
     }
   }
+  if (outcome.tuned && options.grain) {
+    GridOutcome grid = on_grid(problem, outcome.tuned->report.set, *options.grain, options.jobs,
+                               options.max_evals, stop);
+    outcome.on_grid = true;
+    outcome.grain_variants = grid.variants;
+    outcome.tuned = grid.evaluation;
+    if (grid.keeps_limits && !better(grid.evaluation, start)) outcome.tuned.reset();
+    if (!grid.keeps_limits) outcome.grid_breaks = broken_limits(problem, grid.evaluation);
+    if (stop && stop->load()) outcome.stopped = true;
+  }
   if (outcome.tuned) outcome.tuned_full_gear = own_full_gear(problem, outcome.tuned->report.set);
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   return outcome;
@@ -240,7 +257,7 @@ int run_tune(const TuneOptions& options) {
     outcome.start_full_gear = prepared.full_gear;
     std::string saved_why;
     bool saved = false;
-    if (outcome.tuned && !options.save_title.empty()) {
+    if (outcome.tuned && outcome.grid_breaks.empty() && !options.save_title.empty()) {
       data::locodata kept = outcome.tuned->report.set;
       std::memset(kept.name, 0, sizeof kept.name);
       std::memcpy(kept.name, options.save_title.c_str(), options.save_title.size());
@@ -251,6 +268,12 @@ int run_tune(const TuneOptions& options) {
                                                           : tune_text(outcome, options, saved);
     errno = 0;
     std::fputs(text.c_str(), stdout);
+    if (!options.save_title.empty() && outcome.tuned && !outcome.grid_breaks.empty()) {
+      std::fprintf(stderr,
+                   "walschaerts-tune: the tuned set was not saved: on the grid it breaks %s\n",
+                   list_text(outcome.grid_breaks).c_str());
+      return cli::exit_done;
+    }
     if (!options.save_title.empty() && outcome.tuned && !saved) {
       std::fprintf(stderr, "walschaerts-tune: the tuned set was not saved: %s\n",
                    saved_why.c_str());

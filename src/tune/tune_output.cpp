@@ -273,7 +273,9 @@ std::string tune_text(const TuneOutcome& outcome, const TuneOptions& options, bo
   out << "\n";
 
   const Evaluation* tuned = outcome.tuned ? &*outcome.tuned : nullptr;
-  if (!tuned && !outcome.stopped) out << nothing_better << "\n\n";
+  if (!tuned && !outcome.stopped)
+    out << nothing_better
+        << (outcome.on_grid ? " on the grid of " + data::shortest(*options.grain) : "") << "\n\n";
   if (tuned) {
     out << dimensions_text(outcome, options, *tuned);
     if (outcome.on_grid) {

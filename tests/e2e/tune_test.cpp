@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -460,4 +461,44 @@ TEST(Tune, InterruptedSearchReportsTheBestSoFarAsStoppedEarly) {
   EXPECT_EQ(document["tuned"]["within_limits"], true);
   EXPECT_LT(document["tuned"]["balance"].get<double>(), document["start"]["balance"].get<double>());
   EXPECT_LT(document["variants"].get<long>(), 1000000);
+}
+
+TEST(Tune, OnAGridEveryChangedDimensionIsAMultipleOfTheGrainAndKeepsTheLimits) {
+  HeadlessFolder folder;
+  HeadlessRun run = tune(folder, {"--grain", "1/64", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  nlohmann::json document = nlohmann::json::parse(run.out);
+  ASSERT_EQ(document["found"], true) << run.out;
+  EXPECT_EQ(document["grain"], 0.015625);
+  EXPECT_GT(document["grain_variants"].get<long>(), 0);
+  EXPECT_TRUE(document["grid_breaks"].empty());
+  const nlohmann::json& tuned = document["tuned"];
+  EXPECT_EQ(tuned["within_limits"], true);
+  EXPECT_LT(tuned["balance"].get<double>(), document["start"]["balance"].get<double>());
+  ASSERT_FALSE(document["changes"].empty());
+  for (const nlohmann::json& change : document["changes"]) {
+    double sixty_fourths = change["new"].get<double>() * 64;
+    EXPECT_EQ(sixty_fourths, std::round(sixty_fourths)) << change;
+  }
+  const nlohmann::json& limits = document["limits"];
+  for (const char* figure : {"mid_gear_lift_arm", "inclination"})
+    EXPECT_LE(std::fabs(tuned[figure].get<double>() - limits[figure]["centre"].get<double>()),
+              limits[figure]["reach"].get<double>())
+        << figure;
+}
+
+// A grain too coarse for the limits: the best set on the grid is shown with the limits it
+// breaks, and not saved.
+TEST(Tune, WhenNoSetOnTheGridKeepsTheLimitsTheBestThereIsShownWithWhatItBreaks) {
+  HeadlessFolder folder;
+  folder.write("sets", default_set("Start"));
+  HeadlessRun run =
+      tune(folder, {"sets", "--grain", "1", "--vary", "ao,pr,qf,pk", "--save", "Tuned"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(contains(run.out,
+                       "no set on the grid near the answer keeps every limit: this, the "
+                       "best there, breaks cut-off below its target at 25"))
+      << run.out;
+  EXPECT_TRUE(contains(run.err, "the tuned set was not saved: on the grid it breaks")) << run.err;
+  EXPECT_EQ(folder.read("sets"), default_set("Start"));
 }
