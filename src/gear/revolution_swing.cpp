@@ -1,8 +1,8 @@
 #include "gear/revolution_swing.h"
-#include "gear/angles.h"
 
 #include <cmath>
 
+#include "gear/angles.h"
 #include "numerics/solvers.h"
 
 namespace gear {

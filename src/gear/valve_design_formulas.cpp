@@ -1,8 +1,9 @@
 #include "gear/valve_design_formulas.h"
-#include "gear/angles.h"
 
 #include <cmath>
 #include <initializer_list>
+
+#include "gear/angles.h"
 
 namespace gear {
 
