@@ -186,6 +186,11 @@ TEST(Tune, BadArgumentsGiveStatusTwoAndSayWhy) {
       {{"--cutoff", "10=30"}, "10 is not one of the notches"},
       {{"--weights", "cut=1,speed=2"}, "\"speed\" is not cut, lead, die, fwd, back or near"},
       {{"--weights", "cut=0,lead=0"}, "with every weight 0 there is nothing to improve"},
+      {{"--weights", "fwd=0,back=0"}, "with both gears' weights 0 there is nothing to improve"},
+      {{"--max-mid-gear", "0"}, "--max-mid-gear takes a positive number or none, not \"0\""},
+      {{"--min-port-opening", "-1"}, "takes a non-negative number or none"},
+      {{"--grain", "none"}, "--grain takes a positive length"},
+      {{"--progress", "--quiet"}, "--progress and --quiet cannot both be given"},
       {{"--ro-criterion", "half", "--vary", "ro,ao"}, "ro cannot be both varied"},
       {{"--seed", "-1"}, "--seed takes a whole number from 0 to 2^64 - 1, not \"-1\""},
       {{"--hold-cutoff", "--no-hold-cutoff"}, "cannot both be given"},
@@ -501,4 +506,20 @@ TEST(Tune, WhenNoSetOnTheGridKeepsTheLimitsTheBestThereIsShownWithWhatItBreaks) 
       << run.out;
   EXPECT_TRUE(contains(run.err, "the tuned set was not saved: on the grid it breaks")) << run.err;
   EXPECT_EQ(folder.read("sets"), default_set("Start"));
+}
+
+// The options echoed, defaults worked out among them, give the very same run again.
+TEST(Tune, TheOptionsEchoedRepeatTheRun) {
+  HeadlessFolder folder;
+  HeadlessRun first = tune(folder, {"--angles", "15,-15", "--max-evals", "150", "--seed", "3",
+                                    "--weights", "back=0.5", "--format", "json"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  nlohmann::json document = without_timing(first.out);
+  std::vector<std::string> again = document["options"].get<std::vector<std::string>>();
+  for (const char* word : {"--min-lead", "--range", "--seed", "--weights"})
+    EXPECT_NE(std::find(again.begin(), again.end(), word), again.end()) << word;
+  again.insert(again.end(), {"--format", "json"});
+  HeadlessRun second = tune(folder, again);
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(without_timing(second.out), document);
 }

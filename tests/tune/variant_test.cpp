@@ -69,3 +69,31 @@ TEST(Variant, DefaultSetJudgedByItsOwnFigures) {
   EXPECT_GT(evaluation.excess[2], 8);
   EXPECT_FALSE(evaluation.acceptable());
 }
+
+// Each notch's terms count by its gear's weight; nearness is the squared changes of the
+// varied dimensions in percent of the start, apart from the balance.
+TEST(Variant, GearWeightsScaleTheirNotchesAndNearnessCountsApart) {
+  tune::TuneProblem problem = default_problem();
+  problem.limits.cutoff_target = {std::nullopt, std::nullopt};
+  tune::Evaluation even = evaluate(problem, problem.start);
+  ASSERT_TRUE(even.feasible) << even.fault;
+  const study::AngleReport& forward = even.report.notches[0].events;
+  double forward_cut = std::pow(*forward.front.cutoff - *forward.back.cutoff, 2);
+
+  problem.weights.forward = 2;
+  problem.weights.backward = 0;
+  problem.weights.lead = 0;
+  tune::Evaluation weighted = evaluate(problem, problem.start);
+  EXPECT_DOUBLE_EQ(weighted.balance, 2 * forward_cut);
+  EXPECT_EQ(weighted.nearness, 0);
+
+  problem.weights.near = 0.5;
+  problem.varied = {{"ao", &data::locodata::ao, {2.7, 3.3}}, {"pr", &data::locodata::pr, {9, 10}}};
+  data::locodata moved = problem.start;
+  moved.ao = 3.3;   // +10 %
+  moved.pr = 9.31;  // -2 %
+  tune::Evaluation near = evaluate(problem, moved);
+  ASSERT_TRUE(near.feasible) << near.fault;
+  EXPECT_NEAR(near.nearness, 0.5 * (100 + 4), 1e-9);
+  EXPECT_DOUBLE_EQ(near.objective, near.balance + near.nearness);
+}
