@@ -32,7 +32,8 @@
       this.next = 1;
       this.onAnswer = onAnswer;
       this.worker.addEventListener('message', ({ data }) => {
-        const { context } = this.inFlight;
+        const { context, sent } = this.inFlight;
+        context.engine = performance.now() - sent;
         this.busy = false;
         this.onAnswer(data, context);
         if (this.waiting) { const w = this.waiting; this.waiting = null; this.ask(w.request, w.context); }
@@ -42,7 +43,7 @@
     ask(request, context) {
       if (this.busy) { this.waiting = { request, context }; return; }
       this.busy = true;
-      this.inFlight = { context };
+      this.inFlight = { context, sent: performance.now() };
       this.worker.postMessage({ id: this.next++, request });
     }
   }
@@ -186,10 +187,13 @@
     return asked;
   }
 
+  // The table, drawing and ovals first and alone in their worker, so that nothing delays
+  // them; the curves and the moving picture's poses each in a worker of their own.
   function study() {
-    tableEngine.ask(request({ angles: state.notches, ovals: true, poses: true, drawing: true,
-      render: ['csv', 'json'] }), { input: lastInput, design: copy(state.design) });
+    tableEngine.ask(request({ angles: state.notches, ovals: true, drawing: true }),
+      { input: lastInput, design: copy(state.design) });
     curveEngine.ask(request({ sweep: CURVE_SWEEP }), { input: lastInput });
+    pictureEngine.ask(request({ angles: state.notches.split(',')[0], poses: true }), {});
   }
 
   function clearFaults() {
@@ -222,7 +226,8 @@
     state.answerDesign = context.design;
     render();
     requestAnimationFrame((frame) => {
-      if (context.input) timings.push({ kind: 'table', input: context.input, frame });
+      if (context.input) timings.push({ kind: 'table', input: context.input, frame, engine: context.engine });
+      if (!window.workbench.readyAt) window.workbench.readyAt = frame;  // from the page's navigation
       document.body.dataset.workbench = 'ready';
     });
   }
@@ -243,7 +248,6 @@
     showSetup(answer);
     showTable(answer);
     drawOvals();
-    picture.load(answer);
   }
 
   function showSetup(answer) {
@@ -409,12 +413,14 @@
     let columns = null;
     let frame = 0;
     let timer = null;
+    let ab = 1;
     const svg = () => $('wb-picture');
     function load(answer) {
       const notch = answer.notches[0];
       if (!notch || !notch.poses) return;
       poses = notch.poses;
       columns = answer.pose_columns;
+      ab = answer.set.ab;
       draw();
     }
     function draw() {
@@ -426,7 +432,6 @@
         if (!/_x$/.test(columns[i]) || columns[i] === 'Z_x') continue;
         minX = Math.min(minX, r[i]); maxX = Math.max(maxX, r[i]); minY = Math.min(minY, r[i + 1]); maxY = Math.max(maxY, r[i + 1]);
       }
-      const ab = state.answer.set.ab;
       minY -= ab * 1.3; maxY += ab * 0.4; minX -= ab * 0.5; maxX += ab * 0.5;
       const W = 420;
       const scale = W / (maxX - minX);
@@ -458,6 +463,7 @@
 
   const tableEngine = new Engine(answered);
   const curveEngine = new Engine(curvesAnswered);
+  const pictureEngine = new Engine((answer) => { if (answer.status === 0) picture.load(answer); });
 
   form.addEventListener('input', (event) => { if (event.target.closest('#wb-fields') || event.target === inputs.title) readForm(event); });
   form.addEventListener('change', (event) => {
@@ -509,8 +515,23 @@
   $('wb-unpin').addEventListener('click', () => { state.reference = null; keep(); render(); drawCurves(); });
   $('wb-play').addEventListener('click', () => picture.toggle());
   $('wb-step-frame').addEventListener('click', () => picture.step());
-  $('wb-csv').addEventListener('click', () => state.answer && download(`${state.design.title}.csv`, state.answer.csv, 'text/csv'));
-  $('wb-json').addEventListener('click', () => state.answer && download(`${state.design.title}.json`, state.answer.json, 'application/json'));
+  // The results as the report writes them, asked for when wanted, of the design shown.
+  let downloads = null;
+  const downloaded = (answer, { format }) => {
+    if (answer.status !== 0) { $('wb-status').textContent = answer.error; return; }
+    download(`${state.answerDesign.title}.${format}`, answer[format], format === 'csv' ? 'text/csv' : 'application/json');
+  };
+  for (const format of ['csv', 'json']) {
+    $(`wb-${format}`).addEventListener('click', () => {
+      if (!state.answerDesign) return;
+      const shown = state.design;
+      state.design = state.answerDesign;
+      const asked = request({ angles: state.notches, render: [format] });
+      state.design = shown;
+      downloads = downloads || new Engine(downloaded);
+      downloads.ask(asked, { format });
+    });
+  }
 
   // The two views of the page: the workbench first, the classic program one click away.
   function showView(view) {
@@ -526,7 +547,7 @@
   window.addEventListener('hashchange', viewOfAddress);
   viewOfAddress();
 
-  window.workbench = { state, study, travel, showView, engineBusy: () => tableEngine.busy || curveEngine.busy };
+  window.workbench = { state, study, travel, showView, engineBusy: () => tableEngine.busy || curveEngine.busy || pictureEngine.busy };
   inputs.title = $('wb-title');
   inputs.piston = $('wb-piston');
   tableEngine.ask({ fields: true, angles: [0] }, { fieldsOnly: true });
