@@ -24,11 +24,15 @@ for library in nlohmann CLI; do
   ln -sfn "/usr/include/$library" "$build/include/$library"
 done
 
+# NLopt for the tuner, from its released source without its LGPL part (cached after the
+# first build).
+WALSCHAERTS_JOBS=$jobs scripts/build-nlopt-web.sh
+
 # The same CMake graph as the native build; emcmake makes it take its EMSCRIPTEN branch.
 source scripts/common.sh
 # shellcheck disable=SC2046  # one option a line, none holds a space
 emcmake cmake -S . -B "$build/cmake" $(walschaerts_cmake_options run) -DCMAKE_BUILD_TYPE=Release \
-  -DWALSCHAERTS_WEB_INCLUDE="$root/$build/include" >/dev/null
+  -DWALSCHAERTS_WEB_INCLUDE="$root/$build/include" -DWALSCHAERTS_WEB_NLOPT="$root/$build/nlopt" >/dev/null
 cmake --build "$build/cmake" -j"$jobs"
 
 # The terminal pane's library, at the version the lockfile pins.
@@ -43,6 +47,7 @@ cp "$build/cmake/walschaerts.js" "$build/cmake/walschaerts.wasm" \
    "$build/cmake/walschaerts-engine.js" "$build/cmake/walschaerts-engine.wasm" "$site/"
 cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css "$site/"
 cp web/node_modules/@xterm/xterm/LICENSE "$site/xterm-LICENSE.txt"
+cp "$build/nlopt/NLOPT-LICENSE.txt" "$site/nlopt-LICENSE.txt"
 
 size=$(du -sb "$site" | cut -f1)
 echo "build-web: site in $site, $size bytes"
