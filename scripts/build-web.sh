@@ -13,7 +13,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 build=build-web
 jobs=${WALSCHAERTS_JOBS:-$(nproc)}
 
-# The two header-only libraries, alone in a folder of their own: the system include folder
+# The header-only libraries, alone in a folder of their own: the system include folder
 # itself must not be seen by emscripten's compiler.
 mkdir -p "$build/include"
 for library in nlohmann CLI; do
@@ -23,6 +23,9 @@ for library in nlohmann CLI; do
   fi
   ln -sfn "/usr/include/$library" "$build/include/$library"
 done
+# tinygltf's header alone, compiled into the engine with no image library.
+[ -f /usr/include/tiny_gltf.h ] || { echo "build-web: /usr/include/tiny_gltf.h is missing (libtinygltf-dev)" >&2; exit 1; }
+ln -sfn /usr/include/tiny_gltf.h "$build/include/tiny_gltf.h"
 
 # NLopt for the tuner, from its released source without its LGPL part (cached after the
 # first build).

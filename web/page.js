@@ -406,7 +406,10 @@
     if (reportWorker) return;
     reportWorker = new Worker('report-worker.js');
     reportWorker.addEventListener('message', ({ data }) => {
-      if (data.id === reportRequest) showReport(data);
+      if (data.id !== reportRequest) return;
+      if (fileRequests.has(data.id)) saveMotionFile(fileRequests.get(data.id), data);
+      else showReport(data);
+      fileRequests.delete(data.id);
     });
     reportWorker.addEventListener('error', (error) => {
       reportStatus.classList.add('error');
@@ -431,6 +434,55 @@
   $('download-json').addEventListener('click', () => {
     if (lastReport) download('report.json', new Blob([lastReport.json], { type: 'application/json' }));
   });
+
+  // The motion files of the current set and angles, made by the engine as the report's
+  // --poses, --dxf, --gltf and --svg-motion make them: one request a button.
+  const motionFiles = {
+    poses_csv: ['poses.csv', 'text/csv'],
+    poses_json: ['poses.json', 'application/json'],
+    dxf: ['gear.dxf', 'image/vnd.dxf'],
+    gltf: ['gear.gltf', 'model/gltf+json'],
+    svg_motion: ['motion.svg', 'image/svg+xml'],
+  };
+  const fileRequests = new Map();  // request id: the file it asks for
+
+  function motionRequest(file) {
+    const form = new FormData(reportForm);
+    const field = (name) => String(form.get(name) || '').trim();
+    const request = { ...studyRequest(), render: [] };
+    if (field('unit')) request.unit = field('unit');
+    request.files = { [file]: true };
+    if (file === 'dxf') {
+      if (field('crank')) request.files.crank = field('crank');
+      request.files.envelope = form.get('envelope') === 'on';
+    }
+    return request;
+  }
+
+  function saveMotionFile(file, result) {
+    const failed = result.status !== 0 || !result.files;
+    reportStatus.classList.toggle('error', failed);
+    if (failed) {
+      reportStatus.textContent = result.error || `The file could not be made (status ${result.status}).`;
+      return;
+    }
+    const [name, type] = motionFiles[file];
+    reportStatus.textContent = `Made ${name}.`;
+    download(name, new Blob([result.files[name]], { type }));
+  }
+
+  for (const button of document.querySelectorAll('#motion-files button[data-file]')) {
+    button.addEventListener('click', () => {
+      startReportWorker();
+      const stored = readStored(DATA_FILE);
+      reportRequest += 1;
+      fileRequests.set(reportRequest, button.dataset.file);
+      reportStatus.classList.remove('error');
+      reportStatus.textContent = 'Making the file…';
+      reportWorker.postMessage({ id: reportRequest, request: motionRequest(button.dataset.file),
+                                 dataFile: stored ? stored.bytes : null });
+    });
+  }
 
   // ---- what tests and the benchmark read ------------------------------------------------
 

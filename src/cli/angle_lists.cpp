@@ -37,6 +37,22 @@ double rounded_angle(double angle, std::optional<int> decimals) {
   return rounded == 0 ? 0 : rounded;  // no -0 from a tiny negative sum
 }
 
+// A crank angle of the drawing, whole degrees from -360 to 360.
+int crank_value(const std::string& word) {
+  double value = 0;
+  try {
+    value = cli::number_value(word, "--crank");
+  } catch (const std::invalid_argument&) {
+    throw std::invalid_argument("--crank: \"" + word + "\" is no crank angle");
+  }
+  if (value < -360 || value > 360)
+    throw std::invalid_argument("--crank " + word +
+                                " is beyond a turn: crank angles run from -360 to 360");
+  if (value != std::floor(value))
+    throw std::invalid_argument("--crank " + word + " is not a whole degree");
+  return static_cast<int>(value);
+}
+
 }  // namespace
 
 std::vector<double> angle_list(const std::string& text) {
@@ -137,5 +153,29 @@ std::vector<double> swept_values(const std::string& text, ValueReader bound) {
 }
 
 }  // namespace
+
+std::vector<int> crank_angles(const std::string& text) {
+  if (text.find(':') == std::string::npos) {
+    std::vector<int> cranks;
+    for (const std::string& item : cli::list_items({text}, "--crank"))
+      cranks.push_back(crank_value(item));
+    return cranks;
+  }
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t colon; (colon = text.find(':', from)) != std::string::npos; from = colon + 1)
+    parts.push_back(text.substr(from, colon - from));
+  parts.push_back(text.substr(from));
+  if (parts.size() != 3)
+    throw std::invalid_argument("--crank takes a list or FROM:TO:STEP, not \"" + text + "\"");
+  int first = crank_value(parts[0]), last = crank_value(parts[1]), step = crank_value(parts[2]);
+  if (step == 0 || (last - first) / step < 0 || (last - first) % step != 0)
+    throw std::invalid_argument("--crank step " + parts[2] + " does not lead from " + parts[0] +
+                                " to " + parts[1] + " in whole steps");
+  std::vector<int> cranks;
+  for (int crank = first; step > 0 ? crank <= last : crank >= last; crank += step)
+    cranks.push_back(crank);
+  return cranks;
+}
 
 }  // namespace cli

@@ -69,12 +69,12 @@ class DxfDrawing::Writer {
 
   std::string handle() {
     char text[17];
-    std::snprintf(text, sizeof text, "%X", next_++);
+    std::snprintf(text, sizeof text, "%lX", next_++);
     return text;
   }
   std::string seed() const {
     char text[17];
-    std::snprintf(text, sizeof text, "%X", next_);
+    std::snprintf(text, sizeof text, "%lX", next_);
     return text;
   }
 

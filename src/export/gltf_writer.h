@@ -7,6 +7,9 @@
 
 namespace exports {
 
+// The most lift-arm angles one glTF file animates: each is a revolution of keys in memory.
+inline constexpr std::size_t most_gltf_notches = 12;
+
 // What a glTF file of the gear holds and how it is written.
 struct GltfRequest {
   std::vector<double> angles;  // one animation each

@@ -10,7 +10,9 @@
 #include "export/formats.h"
 #include "export/json_text.h"
 #include "export/svg_chart.h"
+#include "numerics/solvers.h"
 #include "page/dimension_drawing.h"
+#include "page/motion_files.h"
 #include "page/study_request.h"
 #include "page/study_result.h"
 #include "study/study.h"
@@ -73,6 +75,11 @@ std::string answer(StudyRequest request) {
   bool chart = wanted.svg && definition.angles.size() <= exports::most_chart_angles;
   definition.keep.revolutions = chart || wanted.ovals;
   definition.keep.poses = wanted.poses;
+  if (request.files.any())
+    if (std::string fault =
+            motion_files_fault(request.files, definition.angles.size(), request.unit);
+        !fault.empty())
+      return refusal(cli::exit_bad_input, fault);
   study::Results report = study::run(definition);
   Json answer = {{"status", cli::exit_done}};
   if (request.unit != data::Unit::none) answer["unit"] = data::unit_symbol(request.unit);
@@ -80,6 +87,14 @@ std::string answer(StudyRequest request) {
   add_renderings(answer, report, request);
   if (wanted.drawing) answer["drawing"] = dimension_drawing(report.set);
   if (wanted.fields) answer["fields"] = field_table();
+  if (request.files.any()) {
+    try {
+      answer["files"] =
+          motion_files(report, request.files, request.unit, definition.cutoff_targets);
+    } catch (const numerics::SolverError& failure) {
+      throw study::GearFailure("while posing the gear", failure.what());
+    }
+  }
   return dumped(answer);
 }
 

@@ -164,6 +164,7 @@ StudyRequest read_study_request(const std::string& json) {
     throw RequestFault("a set is chosen from a data file, and none was given");
   read_notches(request, study.definition);
   study.definition.ro_criterion = ro_criterion(request);
+  study.files = read_motion_files(request);
   study.definition.exhaust_lap = length_member(request, "exhaust_lap", "exhaust lap", 0);
   if (std::string unit = text_member(request, "unit"); !unit.empty()) {
     std::optional<data::Unit> named = data::unit_of_symbol(unit);

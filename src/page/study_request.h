@@ -5,6 +5,7 @@
 
 #include "data/locodata.h"
 #include "data/unit.h"
+#include "page/motion_files.h"
 #include "study/definition.h"
 
 namespace page {
@@ -34,6 +35,7 @@ struct StudyRequest {
   study::Definition definition;
   data::Unit unit = data::Unit::none;  // labels the renderings' lengths, as --unit does
   Wanted wanted;
+  MotionFiles files;  // the gear's motion for CAD and animation, as the report writes it
 };
 
 // A request that cannot be run as it stands; what() says why, in the page's words.
@@ -51,7 +53,7 @@ class RequestFault : public std::runtime_error {
 //    "sweep": "FROM:TO:STEP" (in angle, or in cut-off: "10%:40%:5%"),
 //    "ro_criterion": "total"|"half", "exhaust_lap": 0.1 or "0.1" or "3/32",
 //    "unit": "in"|"mm", "render": ["text", "csv", "json", "svg"], "ovals": true,
-//    "poses": true, "drawing": true, "fields": true,
+//    "poses": true, "drawing": true, "fields": true, "files": {...} (page/motion_files.h),
 //    "design": {"title": "Tiny", "piston": 1 or -1, "yg": 8.25 or "8 1/4", ... every length}}
 // A design takes the place of a data file's set: its title is one word of at most 19
 // characters and every length keeps its rule (data/set_check.h); a fault names its field.

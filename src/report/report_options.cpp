@@ -10,6 +10,7 @@
 #include "cli/angle_lists.h"
 #include "cli/option_values.h"
 #include "cli/shell.h"
+#include "export/gltf_writer.h"
 #include "export/svg_chart.h"
 
 namespace report {
@@ -23,22 +24,6 @@ struct MotionWords {
 
 void go_with(bool given, bool partner, const std::string& what) {
   if (given && !partner) throw std::invalid_argument(what);
-}
-
-// A crank angle of the drawing, whole degrees from -360 to 360.
-int crank_value(const std::string& word) {
-  double value = 0;
-  try {
-    value = cli::number_value(word, "--crank");
-  } catch (const std::invalid_argument&) {
-    throw std::invalid_argument("--crank: \"" + word + "\" is no crank angle");
-  }
-  if (value < -360 || value > 360)
-    throw std::invalid_argument("--crank " + word +
-                                " is beyond a turn: crank angles run from -360 to 360");
-  if (value != std::floor(value))
-    throw std::invalid_argument("--crank " + word + " is not a whole degree");
-  return static_cast<int>(value);
 }
 
 // The poses, the drawing and the animations: what goes with what, and what fits.
@@ -66,7 +51,7 @@ void check_motion_options(const CLI::App& app, ReportOptions& options, const Mot
   if (dxf && words.crank.empty() && !options.envelope)
     throw std::invalid_argument(
         "--dxf FILE draws the poses of --crank LIST, the --envelope, or both");
-  if (!words.crank.empty()) options.cranks = crank_angles(words.crank);
+  if (!words.crank.empty()) options.cranks = cli::crank_angles(words.crank);
   if (words.dxf_version == "r12") options.dxf_version = exports::DxfVersion::r12;
 
   bool animated = !options.svg_motion.empty() || !options.gltf.empty();
@@ -91,10 +76,10 @@ void check_motion_options(const CLI::App& app, ReportOptions& options, const Mot
       throw std::invalid_argument(
           "--gltf needs --unit in|mm: a glTF file is in metres, and the set's lengths have no "
           "unit unless told");
-    if (options.angles.size() > most_gltf_notches)
-      throw std::invalid_argument("--gltf animates at most " + std::to_string(most_gltf_notches) +
-                                  " lift-arm angles, " + std::to_string(options.angles.size()) +
-                                  " were given");
+    if (options.angles.size() > exports::most_gltf_notches)
+      throw std::invalid_argument(
+          "--gltf animates at most " + std::to_string(exports::most_gltf_notches) +
+          " lift-arm angles, " + std::to_string(options.angles.size()) + " were given");
   }
   int to_standard_output = 0;
   for (const std::string* path : {&options.svg, &options.png, &options.poses, &options.dxf,
@@ -112,30 +97,6 @@ exports::PosesFormat poses_format_of(const std::string& path) {
   std::transform(tail.begin(), tail.end(), tail.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return tail == ".json" ? exports::PosesFormat::json : exports::PosesFormat::csv;
-}
-
-std::vector<int> crank_angles(const std::string& text) {
-  if (text.find(':') == std::string::npos) {
-    std::vector<int> cranks;
-    for (const std::string& item : cli::list_items({text}, "--crank"))
-      cranks.push_back(crank_value(item));
-    return cranks;
-  }
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (std::size_t colon; (colon = text.find(':', from)) != std::string::npos; from = colon + 1)
-    parts.push_back(text.substr(from, colon - from));
-  parts.push_back(text.substr(from));
-  if (parts.size() != 3)
-    throw std::invalid_argument("--crank takes a list or FROM:TO:STEP, not \"" + text + "\"");
-  int first = crank_value(parts[0]), last = crank_value(parts[1]), step = crank_value(parts[2]);
-  if (step == 0 || (last - first) / step < 0 || (last - first) % step != 0)
-    throw std::invalid_argument("--crank step " + parts[2] + " does not lead from " + parts[0] +
-                                " to " + parts[1] + " in whole steps");
-  std::vector<int> cranks;
-  for (int crank = first; step > 0 ? crank <= last : crank >= last; crank += step)
-    cranks.push_back(crank);
-  return cranks;
 }
 
 ParsedCommandLine parse_command_line(int argc, char** argv) {

@@ -46,11 +46,4 @@ ParsedCommandLine parse_command_line(int argc, char** argv);
 // (any case), CSV otherwise and for standard output.
 exports::PosesFormat poses_format_of(const std::string& path);
 
-// The crank angles of --crank: a comma list ("0,90,180") or FROM:TO:STEP, whole degrees from
-// -360 to 360. Throws std::invalid_argument saying what is wrong.
-std::vector<int> crank_angles(const std::string& text);
-
-// The most lift-arm angles one glTF file animates: each is a revolution of keys in memory.
-inline constexpr std::size_t most_gltf_notches = 12;
-
 }  // namespace report

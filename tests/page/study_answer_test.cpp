@@ -147,3 +147,41 @@ TEST_F(StudyAnswer, RefusesWhatItCannotRunAndSaysWhy) {
 }
 
 }  // namespace
+
+// The motion files the page asks for are the report's, byte for byte, for the same options;
+// what cannot be made for the notches asked is refused.
+TEST_F(StudyAnswer, MakesTheReportsMotionFiles) {
+  Json files = {{"poses_csv", true},  {"poses_json", true},  {"dxf", true},
+                {"svg_motion", true}, {"gltf", true},        {"crank", "0:180:90"},
+                {"envelope", true},   {"step", 10},          {"seconds_per_turn", 2},
+                {"labels", true},     {"dxf_version", "r12"}};
+  Json made = answer({{"angles", "25%"}, {"unit", "mm"}, {"files", files}});
+  ASSERT_EQ(made["status"], 0) << made.dump();
+  std::string common = "--angles 25% --unit mm --step 10 ";
+  EXPECT_EQ(made["files"]["poses.csv"], report_output(common + "--poses -"));
+  EXPECT_EQ(made["files"]["poses.json"], report_output(common + "--poses - --poses-format json"));
+  EXPECT_EQ(made["files"]["gear.dxf"],
+            report_output(common + "--dxf - --crank 0:180:90 --envelope --dxf-version r12"));
+  EXPECT_EQ(made["files"]["motion.svg"],
+            report_output(common + "--svg-motion - --seconds-per-turn 2 --labels"));
+  report_output(common + "--seconds-per-turn 2 --gltf " + folder.path("gear.gltf"));
+  EXPECT_EQ(made["files"]["gear.gltf"], folder.read("gear.gltf"));
+
+  struct Refused {
+    Json request;
+    const char* why;
+  } refused[] = {
+      {{{"angles", "15,0"}, {"files", {{"dxf", true}, {"envelope", true}}}},
+       "the drawing and the animated SVG show one lift-arm angle, 2 were given"},
+      {{{"files", {{"gltf", true}}}}, "a glTF file is in metres"},
+      {{{"files", {{"dxf", true}}}}, "the drawing needs crank angles, the envelope, or both"},
+      {{{"files", {{"poses_csv", true}, {"step", 7}}}},
+       "files.step must be a whole divisor of 360"},
+      {{{"files", {{"dxf", true}, {"crank", "45.5"}}}}, "--crank 45.5 is not a whole degree"},
+  };
+  for (const Refused& r : refused) {
+    Json why = answer(r.request);
+    EXPECT_EQ(why["status"], 2) << r.why;
+    EXPECT_TRUE(support::contains(why.value("error", ""), r.why)) << why.dump();
+  }
+}

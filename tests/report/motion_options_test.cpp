@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/angle_lists.h"
 #include "report/report_options.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(MotionOptions, CrankListsAndRanges) {
       {"0:-180:-60", {0, -60, -120, -180}},
       {"1e1", {10}},
   };
-  for (const Case& c : cases) EXPECT_EQ(report::crank_angles(c.text), c.cranks) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(cli::crank_angles(c.text), c.cranks) << c.text;
   report::ParsedCommandLine result =
       parsed({"--dxf", "g.dxf", "--envelope", "--step", "5", "--dxf-version", "r12"});
   ASSERT_TRUE(result.options) << result.err;

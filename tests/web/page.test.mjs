@@ -55,7 +55,11 @@ async function freshPage(site = server) {
 }
 
 async function downloaded(page, buttonId, name) {
-  await page.click(`#${buttonId}`);
+  return downloadedBy(page, `#${buttonId}`, name);
+}
+
+async function downloadedBy(page, selector, name) {
+  await page.click(selector);
   // The browser writes a download under a name of its own and renames it when complete; a
   // loaded machine may take seconds, so the wait is for the file, bounded well above that.
   const file = join(page.downloads, name);
@@ -259,6 +263,36 @@ describe('the report panel', () => {
     await page.click('#run-report');
     await page.waitForFunction(() => document.getElementById('report-status').classList.contains('error'));
     assert.equal(await page.$eval('#report-table', (pre) => pre.textContent), '');
+    assert.deepEqual(page.errors, []);
+    await page.browserContext().close();
+  });
+
+  test('its motion files are the native report\'s, every number within 1e-9', async () => {
+    const page = await freshPage();
+    await page.$eval('#report-form input[name=angles]', (input) => { input.value = '15'; });
+    await page.select('#report-form select[name=unit]', 'in');
+    const dxf = (await downloadedBy(page, '#motion-files button[data-file=dxf]', 'gear.dxf')).toString();
+    const native = execFileSync(reportProgram, ['--angles', '15', '--unit', 'in', '--dxf', '-',
+                                                '--crank', '0:270:90', '--envelope']).toString();
+    const ours = dxf.split('\n');
+    const theirs = native.split('\n');
+    assert.equal(ours.length, theirs.length);
+    ours.forEach((line, k) => {
+      const a = Number(line);
+      const b = Number(theirs[k]);
+      if (line.trim() === '' || Number.isNaN(a) || Number.isNaN(b)) assert.equal(line, theirs[k], `line ${k + 1}`);
+      else assert.ok(Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b)), `line ${k + 1}: ${line} against ${theirs[k]}`);
+    });
+    const gltf = JSON.parse((await downloadedBy(page, '#motion-files button[data-file=gltf]', 'gear.gltf')).toString());
+    assert.equal(gltf.asset.version, '2.0');
+    assert.equal(gltf.nodes.length, 13);
+    assert.deepEqual(gltf.animations.map((animation) => animation.name), ['lift arm 15']);
+
+    // What cannot be made is told, not downloaded.
+    await page.$eval('#report-form input[name=angles]', (input) => { input.value = '15,0'; });
+    await page.click('#motion-files button[data-file=svg_motion]');
+    await page.waitForFunction(() => document.getElementById('report-status').classList.contains('error'));
+    assert.match(await page.$eval('#report-status', (p) => p.textContent), /show one lift-arm angle, 2 were given/);
     assert.deepEqual(page.errors, []);
     await page.browserContext().close();
   });
