@@ -6,7 +6,7 @@
 // keeps it. A benchmark, not a test: it prints a table and says which sets fall short.
 //
 //   walschaerts-tune-compare [--sets FILE] [--reach 0.1,0.2] [--factor 20] [--budget N]
-//                            [--jobs N]
+//                            [--larger 2,4,16] [--jobs N]
 #include <nlopt.hpp>
 
 #include <algorithm>
@@ -40,7 +40,8 @@ using tune::TuneProblem;
 struct Judged {
   std::vector<double> u;  // in the unit cube of the bounds
   bool acceptable = false;
-  double objective = 0;
+  double objective = 0;  // what both searches minimise: the balance and the nearness
+  double balance = 0;    // what is compared
   double breach = 0;
   std::vector<double> excess;  // empty for a gear that cannot be had
 };
@@ -66,6 +67,7 @@ Judged judge(const TuneProblem& problem, const std::vector<double>& u) {
       problem, tune::as_file_keeps(tune::variant_of(problem, values_of(problem, u))));
   judged.acceptable = e.acceptable();
   judged.objective = e.objective;
+  judged.balance = e.balance;
   for (double excess : e.excess) judged.breach += std::max(0.0, excess);
   if (!e.feasible) judged.breach = 1e9;
   if (e.feasible) judged.excess = e.excess;
@@ -230,7 +232,7 @@ Judged many_starts(const TuneProblem& problem, long budget, std::uint64_t seed, 
 }
 
 struct TunerRun {
-  double objective = NAN;  // NaN: nothing better than the start was found
+  double balance = NAN;  // NaN: nothing better than the start was found
   double seconds = 0;
   long variants = 0;
 };
@@ -241,7 +243,7 @@ TunerRun run_tuner(const tune::TuneStart& prepared, tune::TuneOptions options, l
   options.seed = seed;
   tune::TuneOutcome outcome = tune::tune(prepared.problem, prepared.start, options);
   TunerRun run;
-  if (outcome.tuned) run.objective = outcome.tuned->objective;
+  if (outcome.tuned) run.balance = outcome.tuned->balance;
   run.seconds = outcome.seconds;
   run.variants = outcome.variants;
   return run;
@@ -262,6 +264,7 @@ int main(int argc, char** argv) {
   std::vector<double> reaches{0.1, 0.2};
   long factor = 20;
   long budget_asked = 0;  // 0: the tuner's default
+  std::vector<double> larger_budgets{2, 4, 16};  // times the budget, each never worse
   unsigned jobs = std::min(8u, platform::usable_cores());
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string option = argv[i], value = argv[i + 1];
@@ -271,6 +274,7 @@ int main(int argc, char** argv) {
       reaches = numbers(value);
     else if (option == "--factor")
       factor = std::atol(value.c_str());
+    else if (option == "--larger") larger_budgets = numbers(value);
     else if (option == "--budget")
       budget_asked = std::atol(value.c_str());
     else if (option == "--jobs")
@@ -312,20 +316,21 @@ int main(int argc, char** argv) {
       Judged evolved = long_search(prepared.problem, budget * factor / 2, 1, jobs);
       Judged started = many_starts(prepared.problem, budget * factor / 2, 1, jobs);
       Judged best = before(evolved, started) ? evolved : started;
-      double reference = best.acceptable ? best.objective : NAN;
+      double reference = best.acceptable ? best.balance : NAN;
       TunerRun tuned = run_tuner(prepared, options, budget, 1);
       double low = INFINITY, high = -INFINITY;
       for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         double value =
-            seed == 1 ? tuned.objective : run_tuner(prepared, options, budget, seed).objective;
+            seed == 1 ? tuned.balance : run_tuner(prepared, options, budget, seed).balance;
         low = std::min(low, value);
         high = std::max(high, value);
       }
       std::string larger;
-      double previous = tuned.objective;
+      double previous = tuned.balance;
       bool monotone = true;
-      for (long times : {2, 4, 16}) {
-        double value = run_tuner(prepared, options, budget * times, 1).objective;
+      for (double times : larger_budgets) {
+        double value =
+            run_tuner(prepared, options, static_cast<long>(budget * times), 1).balance;
         char figure[32];
         std::snprintf(figure, sizeof figure, "%s%.4g", larger.empty() ? "" : " ", value);
         larger += figure;
@@ -333,17 +338,17 @@ int main(int argc, char** argv) {
         previous = std::min(previous, value);
       }
       // The tuner may find a better set than the long search; the best of all is the measure.
-      double best_known = std::min({reference, low, tuned.objective});
-      double gap = (tuned.objective - best_known) / best_known * 100;
+      double best_known = std::min({reference, low, tuned.balance});
+      double gap = (tuned.balance - best_known) / best_known * 100;
       bool within =
-          tuned.objective - best_known <= std::max(0.02 * best_known, best_known < 1 ? 0.02 : 0.0);
+          tuned.balance - best_known <= std::max(0.02 * best_known, best_known < 1 ? 0.02 : 0.0);
       double spread = (high - low) / low * 100;
       bool ok = within && spread <= 2 && monotone;
       all_within = all_within && ok;
       char range[16];
       std::snprintf(range, sizeof range, "±%g%%", reach * 100);
       std::printf("%-19s %6s %9.4g %10.6g %9.6g %7.2f %8.5g-%-8.5g %8.2f %10s %6s\n", set.name,
-                  range, prepared.start.objective, reference, tuned.objective, gap, low, high,
+                  range, prepared.start.balance, reference, tuned.balance, gap, low, high,
                   spread, larger.c_str(), ok ? "yes" : "NO");
       std::fflush(stdout);
     }

@@ -88,7 +88,7 @@ TEST(Search, AnswerOnABindingLimitKeepsItOnceSaved) {
   } cases[] = {
       {"the link's swing", [](tune::TuneOptions& o) { o.max_swing = 19.2; }},
       {"the die displacement", [](tune::TuneOptions& o) { o.max_die = 1.95; }},
-      {"a cut-off asked for", [](tune::TuneOptions& o) { o.cutoff_targets[25] = 36.25; }},
+      {"a cut-off asked for", [](tune::TuneOptions& o) { o.cutoff_targets[25] = 38.5; }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
