@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
       std::string(WALSCHAERTS_SOURCE_DIR) + "/tests/tune/sets/proportions.waldata";
   std::vector<double> reaches{0.1, 0.2};
   long factor = 20;
-  long budget_asked = 0;  // 0: the tuner's default
+  long budget_asked = 0;                         // 0: the tuner's default
   std::vector<double> larger_budgets{2, 4, 16};  // times the budget, each never worse
   unsigned jobs = std::min(8u, platform::usable_cores());
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -274,7 +274,8 @@ int main(int argc, char** argv) {
       reaches = numbers(value);
     else if (option == "--factor")
       factor = std::atol(value.c_str());
-    else if (option == "--larger") larger_budgets = numbers(value);
+    else if (option == "--larger")
+      larger_budgets = numbers(value);
     else if (option == "--budget")
       budget_asked = std::atol(value.c_str());
     else if (option == "--jobs")
@@ -329,8 +330,7 @@ int main(int argc, char** argv) {
       double previous = tuned.balance;
       bool monotone = true;
       for (double times : larger_budgets) {
-        double value =
-            run_tuner(prepared, options, static_cast<long>(budget * times), 1).balance;
+        double value = run_tuner(prepared, options, static_cast<long>(budget * times), 1).balance;
         char figure[32];
         std::snprintf(figure, sizeof figure, "%s%.4g", larger.empty() ? "" : " ", value);
         larger += figure;
@@ -348,8 +348,8 @@ int main(int argc, char** argv) {
       char range[16];
       std::snprintf(range, sizeof range, "±%g%%", reach * 100);
       std::printf("%-19s %6s %9.4g %10.6g %9.6g %7.2f %8.5g-%-8.5g %8.2f %10s %6s\n", set.name,
-                  range, prepared.start.balance, reference, tuned.balance, gap, low, high,
-                  spread, larger.c_str(), ok ? "yes" : "NO");
+                  range, prepared.start.balance, reference, tuned.balance, gap, low, high, spread,
+                  larger.c_str(), ok ? "yes" : "NO");
       std::fflush(stdout);
     }
   }

@@ -17,9 +17,9 @@ namespace {
 // half of the descents still running, each with twice the variants of the round before, so
 // that a start is only dropped after it has had as much as those it is compared with; the
 // last descent left is polished with whatever the budget has left.
-constexpr int first_round_per_dimension = 5;  // variants of a first descent, per dimension and one
-constexpr double first_step = 0.1;            // of each bound's width
-constexpr double settled_step = 1e-7;         // of each bound's width
+constexpr int first_round_per_dimension = 10;  // variants of a first descent, per dimension and one
+constexpr double first_step = 0.1;             // of each bound's width
+constexpr double settled_step = 1e-7;          // of each bound's width
 
 // SplitMix64: a small generator whose sequence is the same on every platform.
 struct SplitMix {
