@@ -424,48 +424,70 @@ TEST(Tune, SaveWithoutADataFileKeepsTheSetWhereTheProgramFindsIt) {
       << tenth.err;
 }
 
-// Ctrl-C once the progress shows a set within the limits: that set is the result, marked
-// as stopped early, with status 130.
-TEST(Tune, InterruptedSearchReportsTheBestSoFarAsStoppedEarly) {
-  HeadlessFolder folder;
+namespace {
+
+// The tuner with a budget that runs for minutes, sent SIGINT after the first progress line
+// (the first with a best within the limits, when `finite_best`): its status and output.
+HeadlessRun interrupted(const HeadlessFolder& folder, std::vector<std::string> arguments,
+                        bool finite_best) {
+  HeadlessRun run;
   std::string out = (folder.path() / "out").string();
+  arguments.insert(arguments.begin(), {WALSCHAERTS_TUNE, "--max-evals", "1000000", "--progress"});
+  std::vector<char*> argv;
+  for (std::string& word : arguments) argv.push_back(word.data());
+  argv.push_back(nullptr);
   int error_pipe[2];
-  ASSERT_EQ(pipe(error_pipe), 0);
+  if (pipe(error_pipe) != 0) return run;
   pid_t child = fork();
-  ASSERT_GE(child, 0);
   if (child == 0) {
     dup2(error_pipe[1], STDERR_FILENO);
     close(error_pipe[0]);
     int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(file, STDOUT_FILENO);
-    execl(WALSCHAERTS_TUNE, WALSCHAERTS_TUNE, "--max-evals", "1000000", "--progress", "--format",
-          "json", static_cast<char*>(nullptr));
+    execv(WALSCHAERTS_TUNE, argv.data());
     _exit(127);
   }
   close(error_pipe[1]);
   FILE* progress = fdopen(error_pipe[0], "r");
   char line[512];
-  std::string lines;
-  bool finite = false;
-  while (!finite && std::fgets(line, sizeof line, progress)) {
-    lines += line;
-    finite = contains(line, "tuning: ") && !contains(line, "best none yet");
+  bool seen = false;
+  while (!seen && std::fgets(line, sizeof line, progress)) {
+    run.err += line;
+    seen = contains(line, "tuning: ") && !(finite_best && contains(line, "best none yet"));
   }
-  ASSERT_TRUE(finite) << lines;
-  kill(child, SIGINT);
-  while (std::fgets(line, sizeof line, progress)) {
-  }
+  if (seen) kill(child, SIGINT);
+  while (std::fgets(line, sizeof line, progress)) run.err += line;
   std::fclose(progress);
   int raw = 0;
   waitpid(child, &raw, 0);
-  ASSERT_TRUE(WIFEXITED(raw)) << raw;
-  EXPECT_EQ(WEXITSTATUS(raw), 130);
-  nlohmann::json document = nlohmann::json::parse(folder.read("out"));
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = folder.read("out");
+  return run;
+}
+
+}  // namespace
+
+// Ctrl-C once the progress shows a set within the limits: that set is the result, marked
+// as stopped early, with status 130; before any, the output says so, with the same status.
+TEST(Tune, InterruptedSearchReportsTheBestSoFarAsStoppedEarly) {
+  HeadlessFolder folder;
+  HeadlessRun run = interrupted(folder, {"--format", "json"}, true);
+  EXPECT_EQ(run.status, 130) << run.err;
+  nlohmann::json document = nlohmann::json::parse(run.out);
   EXPECT_EQ(document["stopped_early"], true);
   ASSERT_EQ(document["found"], true);
   EXPECT_EQ(document["tuned"]["within_limits"], true);
   EXPECT_LT(document["tuned"]["balance"].get<double>(), document["start"]["balance"].get<double>());
   EXPECT_LT(document["variants"].get<long>(), 1000000);
+
+  // No gear of this valve leads by a fifth of its lap: nothing is ever within the limits.
+  HeadlessRun none = interrupted(folder, {"--min-lead", "20"}, false);
+  EXPECT_EQ(none.status, 130) << none.err;
+  EXPECT_TRUE(contains(none.out,
+                       "stopped early (Ctrl-C): no set within the limits was found "
+                       "before the stop\n"))
+      << none.out;
+  EXPECT_TRUE(contains(none.err, "best none yet")) << none.err;
 }
 
 TEST(Tune, OnAGridEveryChangedDimensionIsAMultipleOfTheGrainAndKeepsTheLimits) {
