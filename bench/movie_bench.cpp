@@ -23,7 +23,7 @@ namespace {
 void MovieFrame(benchmark::State& state) {
   const data::locodata record = data::defaults();
   platform::HeadlessHost host("");
-  set_host(&host);
+  platform::set_host(&host);
   int driver = platform::DETECT, mode = 0;
   platform::initgraph(&driver, &mode, "");
   platform::setbkcolor(7);
@@ -36,11 +36,11 @@ void MovieFrame(benchmark::State& state) {
   diagrams::MovieScale scale;
   int crank = 0;
   for (auto _ : state) {
-    double xg = calculate(record, g, 1, 15, crank, &maxdie);
+    double xg = gear::calculate(record, g, 1, 15, crank, &maxdie);
     g.valtrav[crank] = xg - mean_valve;
-    auto frame = movie(record, g, scale, 1, g.valtrav.data(), xg, crank);
+    auto frame = diagrams::movie(record, g, scale, 1, g.valtrav.data(), xg, crank);
     platform::delay(20);
-    wipe_frame(frame);
+    diagrams::wipe_frame(frame);
     crank += 2;
     if (crank == 362) crank = 0;
   }

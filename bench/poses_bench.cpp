@@ -34,7 +34,7 @@ void Poses(benchmark::State& state) {
   std::vector<double> angles{-25, -20, -15, -10, -5, 5, 10, 15, 20, 25};
   CountingBuffer sink;
   std::ostream out(&sink);
-  for (auto _ : state) write_poses(out, gear, angles, 1, format);
+  for (auto _ : state) exports::write_poses(out, gear, angles, 1, format);
   state.SetItemsProcessed(state.iterations() * 3610);
   state.counters["bytes_per_row"] =
       static_cast<double>(sink.bytes) / static_cast<double>(state.iterations() * 3610);

@@ -12,7 +12,7 @@ int run(int argc, char** argv) {
   std::fputs(parsed.out.c_str(), stdout);
   std::fputs(parsed.err.c_str(), stderr);
   if (!parsed.options) return parsed.status;
-  return run_report(*parsed.options);
+  return report::run_report(*parsed.options);
 }
 
 }  // namespace

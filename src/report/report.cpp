@@ -202,7 +202,7 @@ int run_report(const ReportOptions& options) {
     if (!options.png.empty()) {
       exports::draw_screen_picture(streamed.kept);
       std::string bytes, error;
-      if (!encode_png(platform::graphics_screen(), &bytes, &error))
+      if (!platform::encode_png(platform::graphics_screen(), &bytes, &error))
         throw InputFault{"cannot write " + options.png + ": " + error};
       finish_output(png, bytes);
     }

@@ -15,11 +15,11 @@ PosedGear::PosedGear(const data::locodata& set) : set_(set) {
 // T is placed, for the lift-arm angle, only by a call at crank 0.
 GearPose PosedGear::pose(double lift_arm_angle, int crank) {
   if (!arm_placed_ || placed_angle_ != lift_arm_angle) {
-    calculate(set_, g_, 1, lift_arm_angle, 0, &maxdie_);
+    gear::calculate(set_, g_, 1, lift_arm_angle, 0, &maxdie_);
     arm_placed_ = true;
     placed_angle_ = lift_arm_angle;
   }
-  double xg = calculate(set_, g_, 1, lift_arm_angle, crank, &maxdie_);
+  double xg = gear::calculate(set_, g_, 1, lift_arm_angle, crank, &maxdie_);
   return gear::pose_of(set_, g_, lift_arm_angle, crank, xg, mean_valve_);
 }
 

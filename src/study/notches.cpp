@@ -116,7 +116,7 @@ class NotchSolver {
                       : gear::calculate(work_.set, g_, 1, angle, crank, maxdie);
       g_.valtrav[turned] = xg - work_.mean_valve;
       if (g_.missed != gear::Joint::none && !fault) fault = gear::joint_fault(g_.missed, crank);
-      poses.push_back(pose_of(work_.set, g_, angle, crank, xg, work_.mean_valve));
+      poses.push_back(gear::pose_of(work_.set, g_, angle, crank, xg, work_.mean_valve));
     }
     return fault;
   }

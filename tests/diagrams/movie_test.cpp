@@ -37,12 +37,13 @@ class Movie : public testing::Test {
   // screen as it would be held, and wipes the frame.
   void frame(int run, double w, int crank, double v) {
     double maxdie;
-    if (crank != 0) calculate(record_, g_, run, w, 0, &maxdie);
-    double xg = calculate(record_, g_, run, w, crank, &maxdie);
+    if (crank != 0) gear::calculate(record_, g_, run, w, 0, &maxdie);
+    double xg = gear::calculate(record_, g_, run, w, crank, &maxdie);
     g_.valtrav[std::abs(crank)] = v;
-    diagrams::MovieFrame drawn = movie(record_, g_, scale_, run, g_.valtrav.data(), xg, crank);
+    diagrams::MovieFrame drawn =
+        diagrams::movie(record_, g_, scale_, run, g_.valtrav.data(), xg, crank);
     held_ = std::make_unique<platform::Framebuffer>(platform::graphics_screen());
-    wipe_frame(drawn);
+    diagrams::wipe_frame(drawn);
   }
 
   const platform::Framebuffer& held() const { return *held_; }

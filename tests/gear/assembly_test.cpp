@@ -81,7 +81,8 @@ TEST(Assembly, TheRevolutionThatGivesFiniteFiguresTellsTheMiss) {
 
   gear::GearState g = gear.state;
   double maxdie = 0;
-  std::optional<gear::GearFault> fault = revolution(gear.set, g, 1, 0, gear.mean_valve, &maxdie);
+  std::optional<gear::GearFault> fault =
+      gear::revolution(gear.set, g, 1, 0, gear.mean_valve, &maxdie);
   ASSERT_TRUE(std::isfinite(g.valtrav[90]));
   ASSERT_TRUE(fault);
   EXPECT_EQ(fault->joint, gear::Joint::lever_foot_S);
@@ -97,14 +98,14 @@ TEST(Assembly, AGearThatAssemblesHasNoFaultAndTheFiguresOfTheSteps) {
   gear::GearSetUp gear = gear::set_up(set, std::nullopt);
   ASSERT_TRUE(gear.assembles());
   gear::GearState plain;
-  backset(set, plain);
-  incline(set, plain);
-  EXPECT_EQ(gear.mean_valve, mid_gear_mean(set, plain));
+  gear::backset(set, plain);
+  gear::incline(set, plain);
+  EXPECT_EQ(gear.mean_valve, gear::mid_gear_mean(set, plain));
   for (double w : {30.0, -45.0}) {
     gear::GearState g = gear.state;
     double maxdie = 0, plain_maxdie = 0;
-    EXPECT_FALSE(revolution(set, g, 1, w, gear.mean_valve, &maxdie)) << w;
-    revolution(set, plain, 1, w, gear.mean_valve, &plain_maxdie);
+    EXPECT_FALSE(gear::revolution(set, g, 1, w, gear.mean_valve, &maxdie)) << w;
+    gear::revolution(set, plain, 1, w, gear.mean_valve, &plain_maxdie);
     EXPECT_EQ(g.valtrav, plain.valtrav) << w;
     EXPECT_EQ(g.posn_d, plain.posn_d) << w;
     EXPECT_EQ(maxdie, plain_maxdie) << w;

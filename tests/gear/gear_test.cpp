@@ -17,12 +17,12 @@ class Gear : public ::testing::Test {
  protected:
   // The setup of a loaded set followed by the mid-gear reference pass at 0 and 180.
   void setup_and_reference(double* at0 = nullptr, double* at180 = nullptr) {
-    backset(d_, g_);
-    incline(d_, g_);
+    gear::backset(d_, g_);
+    gear::incline(d_, g_);
     double maxdie;
-    double v0 = calculate(d_, g_, 0, 0, 0, &maxdie);
+    double v0 = gear::calculate(d_, g_, 0, 0, 0, &maxdie);
     if (at0) *at0 = v0;
-    double v180 = calculate(d_, g_, 0, 0, 180, &maxdie);
+    double v180 = gear::calculate(d_, g_, 0, 0, 180, &maxdie);
     if (at180) *at180 = v180;
   }
 
@@ -31,8 +31,8 @@ class Gear : public ::testing::Test {
 };
 
 TEST_F(Gear, DefaultSetupAsksNothing) {
-  backset(d_, g_);
-  incline(d_, g_);
+  gear::backset(d_, g_);
+  gear::incline(d_, g_);
   EXPECT_NEAR(g_.b, 92.835, three_decimals);
   EXPECT_NEAR(g_.zr, 24.824, three_decimals);
   EXPECT_EQ(d_.ro, 16.8454);
@@ -45,11 +45,11 @@ TEST_F(Gear, DefaultSetupAsksNothing) {
 }
 
 TEST_F(Gear, ReferencePassInMidGear) {
-  backset(d_, g_);
-  incline(d_, g_);
+  gear::backset(d_, g_);
+  gear::incline(d_, g_);
   const double ze[] = {-5.625, 9.986};
   double maxdie = -1;
-  EXPECT_NEAR(calculate(d_, g_, 0, 0, 0, &maxdie), -6.395, three_decimals);
+  EXPECT_NEAR(gear::calculate(d_, g_, 0, 0, 0, &maxdie), -6.395, three_decimals);
   EXPECT_EQ(g_.xp, 15);
   EXPECT_EQ(g_.yp, 10);
   EXPECT_EQ(g_.xq, 24.875);
@@ -62,7 +62,7 @@ TEST_F(Gear, ReferencePassInMidGear) {
   EXPECT_NEAR(g_.yz, ze[1], three_decimals);
   EXPECT_GE(maxdie, 0);
 
-  EXPECT_NEAR(calculate(d_, g_, 0, 0, 180, &maxdie), -4.975, three_decimals);
+  EXPECT_NEAR(gear::calculate(d_, g_, 0, 0, 180, &maxdie), -4.975, three_decimals);
   EXPECT_NEAR(g_.xb, 38.25, 1e-12);
   EXPECT_NEAR(g_.posn_d[180], 4.25, 1e-12);
   EXPECT_NEAR(g_.xr, 17.444, three_decimals);
@@ -78,9 +78,9 @@ TEST_F(Gear, JointsBelongToTheReturnedValvePosition) {
   double maxdie;
   for (int crank = 0; crank <= 360; crank += 45) {
     SCOPED_TRACE(crank);
-    double xg = calculate(d_, g_, 1, 10, crank, &maxdie);
+    double xg = gear::calculate(d_, g_, 1, 10, crank, &maxdie);
     gear::GearState copy = g_;
-    double residual = sub(d_, copy, xg);
+    double residual = gear::sub(d_, copy, xg);
     EXPECT_EQ(copy.xh, g_.xh);
     EXPECT_EQ(copy.ye, g_.ye);
     EXPECT_LT(std::fabs(residual), 1e-4);
@@ -92,17 +92,18 @@ TEST_F(Gear, JointsBelongToTheReturnedValvePosition) {
 TEST_F(Gear, ForwardAndBackwardRevolutions) {
   setup_and_reference();
   double maxdie = 0;
-  for (int crank = 0; crank <= 360; ++crank) calculate(d_, g_, 1, 15, crank, &maxdie);
+  for (int crank = 0; crank <= 360; ++crank) gear::calculate(d_, g_, 1, 15, crank, &maxdie);
   EXPECT_NEAR(maxdie, 1.215, three_decimals);
   const auto forward = g_.posn_d;
 
   g_.posn_d.fill(1e9);
   double back_maxdie = 0;
-  calculate(d_, g_, 2, -15, 0, &back_maxdie);
-  calculate(d_, g_, 2, -15, -90, &back_maxdie);
+  gear::calculate(d_, g_, 2, -15, 0, &back_maxdie);
+  gear::calculate(d_, g_, 2, -15, -90, &back_maxdie);
   EXPECT_NEAR(g_.xb, 34, 1e-12);
   EXPECT_NEAR(g_.yb, 4.25, 1e-12);
-  for (int crank = -91; crank >= -360; --crank) calculate(d_, g_, 2, -15, crank, &back_maxdie);
+  for (int crank = -91; crank >= -360; --crank)
+    gear::calculate(d_, g_, 2, -15, crank, &back_maxdie);
   for (int i = 0; i <= 360; i += 1) {
     if (i > 0 && i < 90) continue;  // not solved in this revolution
     ASSERT_NEAR(g_.posn_d[i], forward[i], 1e-9) << i;
@@ -114,16 +115,16 @@ TEST_F(Gear, ForwardAndBackwardRevolutions) {
 TEST_F(Gear, OnlyCrankZeroMovesTAndResetsTheMaximum) {
   setup_and_reference();
   double maxdie;
-  calculate(d_, g_, 1, 15, 0, &maxdie);
+  gear::calculate(d_, g_, 1, 15, 0, &maxdie);
   const double xt = g_.xt, yt = g_.yt;
   maxdie = 99;
-  calculate(d_, g_, 1, -20, 90, &maxdie);
+  gear::calculate(d_, g_, 1, -20, 90, &maxdie);
   EXPECT_EQ(g_.xt, xt);
   EXPECT_EQ(g_.yt, yt);
   EXPECT_EQ(maxdie, 99);
   // P and Q stay as the reference pass fixed them, whatever the record says later
   d_.pk = 0;
-  calculate(d_, g_, 1, 15, 0, &maxdie);
+  gear::calculate(d_, g_, 1, 15, 0, &maxdie);
   EXPECT_EQ(g_.xp, 15);
   EXPECT_LT(maxdie, 99);
 }
@@ -133,42 +134,42 @@ TEST_F(Gear, OnlyCrankZeroMovesTAndResetsTheMaximum) {
 TEST_F(Gear, CrankAnglesBeyondATurnStayInsideTheTable) {
   setup_and_reference();
   double maxdie;
-  calculate(d_, g_, 1, 0, 0, &maxdie);
-  const double at10 = (calculate(d_, g_, 1, 0, 10, &maxdie), g_.posn_d[10]);
-  const double valve10 = calculate(d_, g_, 1, 0, 10, &maxdie);
+  gear::calculate(d_, g_, 1, 0, 0, &maxdie);
+  const double at10 = (gear::calculate(d_, g_, 1, 0, 10, &maxdie), g_.posn_d[10]);
+  const double valve10 = gear::calculate(d_, g_, 1, 0, 10, &maxdie);
   struct Case {
     int crank, entry;
   } cases[] = {{370, 10}, {-370, 10}, {730, 10}, {720, 0}, {-1080, 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.crank);
     g_.posn_d[k.entry] = 1e9;
-    double valve = calculate(d_, g_, 1, 0, k.crank, &maxdie);
+    double valve = gear::calculate(d_, g_, 1, 0, k.crank, &maxdie);
     EXPECT_NEAR(g_.posn_d[k.entry], k.entry == 10 ? at10 : -4.25, 1e-9);
     if (k.crank % 360 == 10) {
       EXPECT_NEAR(valve, valve10, 1e-9);
     }
   }
-  EXPECT_NO_THROW(calculate(d_, g_, 1, 0, INT_MIN, &maxdie));
-  EXPECT_NO_THROW(calculate(d_, g_, 1, 0, INT_MAX, &maxdie));
+  EXPECT_NO_THROW(gear::calculate(d_, g_, 1, 0, INT_MIN, &maxdie));
+  EXPECT_NO_THROW(gear::calculate(d_, g_, 1, 0, INT_MAX, &maxdie));
 }
 
 TEST_F(Gear, SlideValves) {
   d_.piston = -1;
-  backset(d_, g_);
-  incline(d_, g_);
+  gear::backset(d_, g_);
+  gear::incline(d_, g_);
   EXPECT_NEAR(g_.b, -90, 5);
   EXPECT_LT(g_.b, -85);
   EXPECT_NEAR(g_.ye, 6.514, three_decimals);
   EXPECT_NEAR(g_.incl, -9.731, three_decimals);
   EXPECT_NEAR(g_.wmid, -7.935, three_decimals);
   double maxdie;
-  EXPECT_NO_THROW(calculate(d_, g_, 0, 0, 0, &maxdie));
+  EXPECT_NO_THROW(gear::calculate(d_, g_, 0, 0, 0, &maxdie));
   EXPECT_NEAR(g_.xz, g_.xe, 0.05);
 }
 
 TEST_F(Gear, MidGearEAtTheHeightOfTheTrunnion) {
   d_.ka = d_.piston * d_.eg * std::sqrt(1 - (d_.ab / d_.es) * (d_.ab / d_.es)) + d_.yg;
-  incline(d_, g_);
+  gear::incline(d_, g_);
   EXPECT_EQ(g_.incl, 0);
   EXPECT_NEAR(g_.xe, d_.db - d_.pk - d_.eh, 1e-12);
 }
@@ -186,7 +187,7 @@ TEST_F(Gear, RodLengthAndSwingByEachCriterion) {
     d_.ro = 0;
     d_.ro = gear::eccentric_rod_length(d_, k.criterion);
     EXPECT_NEAR(d_.ro, k.ro, three_decimals);
-    backset(d_, g_);
+    gear::backset(d_, g_);
     EXPECT_NEAR(g_.b, k.b, three_decimals);
     EXPECT_NEAR(g_.zr, k.zr, three_decimals);
     gear::LinkSwing swing = gear::link_swing(d_);
@@ -231,7 +232,7 @@ TEST_F(Gear, FailuresCarryTheSolversMessages) {
       if (d_.ro == 0) d_.ro = gear::eccentric_rod_length(d_, gear::RoCriterion::total);
       setup_and_reference();
       double maxdie;
-      for (int crank = 0; crank <= 360; ++crank) calculate(d_, g_, 1, 0, crank, &maxdie);
+      for (int crank = 0; crank <= 360; ++crank) gear::calculate(d_, g_, 1, 0, crank, &maxdie);
       ADD_FAILURE() << "no failure";
     } catch (const numerics::SolverError& e) {
       EXPECT_STREQ(e.what(), k.message);

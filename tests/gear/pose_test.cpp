@@ -40,8 +40,8 @@ TEST(Pose, RadiusRodTailAndSlotDirection) {
   gear::GearSetUp gear = gear::set_up(set, std::nullopt);
   ASSERT_TRUE(gear.assembles());
   double maxdie;
-  calculate(set, gear.state, 1, 20, 0, &maxdie);
-  double xg = calculate(set, gear.state, 1, 20, 70, &maxdie);
+  gear::calculate(set, gear.state, 1, 20, 0, &maxdie);
+  double xg = gear::calculate(set, gear.state, 1, 20, 70, &maxdie);
   gear::GearPose p = gear::pose_of(set, gear.state, 20, 70, xg, gear.mean_valve);
 
   double tail = gear::radius_rod_tail(set);

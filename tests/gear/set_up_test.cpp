@@ -28,10 +28,10 @@ TEST(SetUp, GivesTheFiguresOfTheStepsWithRoByEachCriterion) {
     data::locodata by_hand = data::defaults();
     if (criterion) by_hand.ro = gear::eccentric_rod_length(set, *criterion);
     gear::GearState g;
-    backset(by_hand, g);
-    incline(by_hand, g);
+    gear::backset(by_hand, g);
+    gear::incline(by_hand, g);
     EXPECT_EQ(gear.set.ro, by_hand.ro);
-    EXPECT_EQ(gear.mean_valve, mid_gear_mean(by_hand, g));
+    EXPECT_EQ(gear.mean_valve, gear::mid_gear_mean(by_hand, g));
     EXPECT_EQ(gear.state.b, g.b);
     EXPECT_EQ(gear.state.zr, g.zr);
     EXPECT_EQ(gear.state.incl, g.incl);

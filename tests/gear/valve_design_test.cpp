@@ -23,7 +23,7 @@ gear::ValveRequirements requirements(double W, double co, double lead, double eg
 
 TEST(ValveDesignFormulas, WorkedExample) {
   gear::ValveDesignResult result =
-      propose_valve_gear(requirements(0.6875, 75, 0.0625), data::defaults());
+      gear::propose_valve_gear(requirements(0.6875, 75, 0.0625), data::defaults());
   ASSERT_FALSE(result.failed()) << result.refusal;
   EXPECT_NEAR(result.proposal.lap, 0.62450, 5e-6);
   EXPECT_NEAR(-result.proposal.B, 1.11776, 5e-6);
@@ -40,7 +40,8 @@ TEST(ValveDesignFormulas, HarmonicMotionMeetsTheRequirements) {
       {0.6875, 75, 0.0625}, {0.5, 60, 0}, {1.2, 85, 0.1}, {0.3, 20, -0.05}, {0.6, 100, 0.2}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.W) + " " + std::to_string(k.co) + " " + std::to_string(k.lead));
-    gear::ValveDesignResult result = propose_valve_gear(requirements(k.W, k.co, k.lead), loco);
+    gear::ValveDesignResult result =
+        gear::propose_valve_gear(requirements(k.W, k.co, k.lead), loco);
     ASSERT_FALSE(result.failed()) << result.refusal;
     const gear::ValveProposal& p = result.proposal;
     const double c = k.co / 100;
@@ -54,12 +55,12 @@ TEST(ValveDesignFormulas, HarmonicMotionMeetsTheRequirements) {
 TEST(ValveDesignFormulas, NoLeadAndFullCutOff) {
   const data::locodata loco = data::defaults();
   const double W = 0.75, c = 0.7;
-  gear::ValveDesignResult no_lead = propose_valve_gear(requirements(W, 70, 0), loco);
+  gear::ValveDesignResult no_lead = gear::propose_valve_gear(requirements(W, 70, 0), loco);
   ASSERT_FALSE(no_lead.failed());
   EXPECT_NEAR(no_lead.proposal.lap, (1 + std::sqrt(1 - c)) * W / c - W, 1e-12);
   EXPECT_NEAR(-no_lead.proposal.B, W * (std::sqrt(1 / c - 1) + std::sqrt(1 / c)), 1e-12);
 
-  gear::ValveDesignResult full = propose_valve_gear(requirements(W, 100, 0.1), loco);
+  gear::ValveDesignResult full = gear::propose_valve_gear(requirements(W, 100, 0.1), loco);
   ASSERT_FALSE(full.failed());
   EXPECT_NEAR(full.proposal.lap, -0.05, 1e-12);
 }
@@ -67,7 +68,8 @@ TEST(ValveDesignFormulas, NoLeadAndFullCutOff) {
 TEST(ValveDesignFormulas, LeverArmsAndLinkProportions) {
   data::locodata loco = data::defaults();
   // eg 0: eg is computed at 25 degrees, so es : eg = ab : (lap + lead) puts es at ab / sin 25.
-  gear::ValveDesignResult computed = propose_valve_gear(requirements(0.6875, 75, 0.0625, 0), loco);
+  gear::ValveDesignResult computed =
+      gear::propose_valve_gear(requirements(0.6875, 75, 0.0625, 0), loco);
   ASSERT_FALSE(computed.failed());
   const double lap_lead = computed.proposal.lap + 0.0625;
   EXPECT_NEAR(computed.proposal.eg, lap_lead / std::sin(25 * 3.141592653589793 / 180), 1e-12);
@@ -77,7 +79,8 @@ TEST(ValveDesignFormulas, LeverArmsAndLinkProportions) {
               1e-12);
 
   // A non-zero eg is kept as entered; es follows from it.
-  gear::ValveDesignResult kept = propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), loco);
+  gear::ValveDesignResult kept =
+      gear::propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), loco);
   ASSERT_FALSE(kept.failed());
   EXPECT_EQ(kept.proposal.eg, 1.875);
   EXPECT_NEAR(kept.proposal.es, 1.875 * loco.ab / lap_lead, 1e-12);
@@ -87,7 +90,7 @@ TEST(ValveDesignFormulas, LeverArmsAndLinkProportions) {
   data::locodata higher = loco;
   higher.ka = loco.ka + 10;
   gear::ValveDesignResult raised =
-      propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), higher);
+      gear::propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), higher);
   ASSERT_FALSE(raised.failed());
   EXPECT_NEAR(raised.proposal.d1c, kept.proposal.d1c - 10, 1e-12);
   EXPECT_NEAR(raised.proposal.cs, kept.proposal.cs, 1e-12);
@@ -98,7 +101,7 @@ TEST(ValveDesignFormulas, LeverArmsAndLinkProportions) {
   data::locodata slide = loco;
   slide.piston = -1;
   gear::ValveDesignResult below =
-      propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), slide);
+      gear::propose_valve_gear(requirements(0.6875, 75, 0.0625, 1.875), slide);
   ASSERT_FALSE(below.failed());
   EXPECT_NEAR(below.proposal.ka - loco.yg, -(kept.proposal.ka - loco.yg), 1e-12);
 }
@@ -127,7 +130,7 @@ TEST(ValveDesignFormulas, RequirementsOutsideTheFormulasAreRefused) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.names);
-    gear::ValveDesignResult result = propose_valve_gear(k.r, loco);
+    gear::ValveDesignResult result = gear::propose_valve_gear(k.r, loco);
     ASSERT_TRUE(result.failed());
     EXPECT_NE(std::string(result.refusal).find(k.names), std::string::npos) << result.refusal;
   }
@@ -135,9 +138,9 @@ TEST(ValveDesignFormulas, RequirementsOutsideTheFormulasAreRefused) {
 
 TEST(ValveDesignFormulas, AppliedProposalLeavesRoAlone) {
   data::locodata loco = data::defaults();
-  gear::ValveDesignResult result = propose_valve_gear(requirements(0.6875, 75, 0.0625), loco);
+  gear::ValveDesignResult result = gear::propose_valve_gear(requirements(0.6875, 75, 0.0625), loco);
   ASSERT_FALSE(result.failed());
-  apply_valve_proposal(result.proposal, loco);
+  gear::apply_valve_proposal(result.proposal, loco);
   EXPECT_EQ(loco.lap, result.proposal.lap);
   EXPECT_EQ(loco.cs, result.proposal.cs);
   EXPECT_EQ(loco.ka, result.proposal.ka);
