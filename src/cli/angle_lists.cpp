@@ -15,7 +15,9 @@ namespace cli {
 namespace {
 
 constexpr long most_sweep_angles = 1000000;
-constexpr double least_sweep_step = 1e-6;  // degrees; far finer than a lift arm can be set
+constexpr double least_sweep_step = 1e-6;
+constexpr long most_crank_poses = 3600;  // a pose every tenth of a degree of a turn  // degrees;
+                                         // far finer than a lift arm can be set
 
 // The decimals a number is written with ("0.01" 2, "45" 0, "2.5e-1" 2).
 std::optional<int> decimals_of(const std::string& word) {
@@ -38,7 +40,7 @@ double rounded_angle(double angle, std::optional<int> decimals) {
 }
 
 // A crank angle of the drawing, whole degrees from -360 to 360.
-int crank_value(const std::string& word) {
+double crank_value(const std::string& word) {
   double value = 0;
   try {
     value = cli::number_value(word, "--crank");
@@ -48,9 +50,7 @@ int crank_value(const std::string& word) {
   if (value < -360 || value > 360)
     throw std::invalid_argument("--crank " + word +
                                 " is beyond a turn: crank angles run from -360 to 360");
-  if (value != std::floor(value))
-    throw std::invalid_argument("--crank " + word + " is not a whole degree");
-  return static_cast<int>(value);
+  return value == 0 ? 0 : value;
 }
 
 }  // namespace
@@ -154,9 +154,9 @@ std::vector<double> swept_values(const std::string& text, ValueReader bound) {
 
 }  // namespace
 
-std::vector<int> crank_angles(const std::string& text) {
+std::vector<double> crank_angles(const std::string& text) {
   if (text.find(':') == std::string::npos) {
-    std::vector<int> cranks;
+    std::vector<double> cranks;
     for (const std::string& item : cli::list_items({text}, "--crank"))
       cranks.push_back(crank_value(item));
     return cranks;
@@ -168,13 +168,22 @@ std::vector<int> crank_angles(const std::string& text) {
   parts.push_back(text.substr(from));
   if (parts.size() != 3)
     throw std::invalid_argument("--crank takes a list or FROM:TO:STEP, not \"" + text + "\"");
-  int first = crank_value(parts[0]), last = crank_value(parts[1]), step = crank_value(parts[2]);
-  if (step == 0 || (last - first) / step < 0 || (last - first) % step != 0)
+  double first = crank_value(parts[0]), last = crank_value(parts[1]), step = crank_value(parts[2]);
+  if (step == 0 || (last - first) / step < 0)
     throw std::invalid_argument("--crank step " + parts[2] + " does not lead from " + parts[0] +
-                                " to " + parts[1] + " in whole steps");
-  std::vector<int> cranks;
-  for (int crank = first; step > 0 ? crank <= last : crank >= last; crank += step)
-    cranks.push_back(crank);
+                                " to " + parts[1]);
+  double span = (last - first) / step;
+  if (span >= most_crank_poses)
+    throw std::invalid_argument("--crank " + text + " gives more than " +
+                                std::to_string(most_crank_poses) + " poses");
+  // Counted steps, each rounded to the decimals FROM and STEP are written with, so that a
+  // pose is the crank angle its block is named by.
+  long count = static_cast<long>(std::floor(span + 1e-9)) + 1;
+  std::optional<int> decimals;
+  std::optional<int> from_decimals = decimals_of(parts[0]), step_decimals = decimals_of(parts[2]);
+  if (from_decimals && step_decimals) decimals = std::max(*from_decimals, *step_decimals);
+  std::vector<double> cranks;
+  for (long k = 0; k < count; ++k) cranks.push_back(rounded_angle(first + k * step, decimals));
   return cranks;
 }
 

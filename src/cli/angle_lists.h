@@ -28,8 +28,9 @@ std::vector<NotchItem> notch_list(const std::vector<std::string>& texts);
 // "10%:40%:5%" steps in cut-off as "-45:45:1" steps in angle; all three parts alike.
 std::vector<NotchItem> notch_sweep(const std::string& text);
 
-// The crank angles of a CAD drawing's poses (--crank): a comma list ("0,90,-90") or
-// FROM:TO:STEP, whole degrees from -360 to 360, signed as the gear turns.
-std::vector<int> crank_angles(const std::string& text);
+// The crank angles of a CAD drawing's poses (--crank): a comma list ("0,90,-45.5") or
+// FROM:TO:STEP (at most 3600 poses, each rounded as a sweep's angles are), degrees from -360
+// to 360, signed as the gear turns.
+std::vector<double> crank_angles(const std::string& text);
 
 }  // namespace cli

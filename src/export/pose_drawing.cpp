@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/shortest_number.h"
 #include "diagrams/movie_drawing.h"
 
 namespace exports {
@@ -80,7 +81,11 @@ void part(DxfDrawing& drawing, const Layer& layer, const diagrams::MovieDrawing&
 
 double pin_radius(const data::locodata& set) { return set.ab / 20; }
 
-std::string pose_block_name(int crank) { return "POSE_CRANK_" + std::to_string(crank); }
+std::string pose_block_name(double crank) {
+  std::string name = "POSE_CRANK_" + data::shortest(crank == 0 ? 0 : crank);
+  std::replace(name.begin(), name.end(), '.', '_');
+  return name;
+}
 
 namespace {
 
@@ -163,7 +168,7 @@ void draw_envelope(DxfDrawing& drawing, const data::locodata& set,
 }  // namespace
 
 // The line of stroke spans the picture's width in the gear's frame, -(2 ab + cs) to db + 2 ab.
-DxfDrawing gear_drawing(const data::locodata& set, const std::vector<gear::GearPose>& poses,
+DxfDrawing gear_drawing(const data::locodata& set, const std::vector<CadPose>& poses,
                         const std::vector<gear::GearPose>& revolution) {
   diagrams::MovieScale m;
   diagrams::movie_setup(set, m);
@@ -177,16 +182,16 @@ DxfDrawing gear_drawing(const data::locodata& set, const std::vector<gear::GearP
     drawing.add_layer(die_sweep.name, die_sweep.colour);
     draw_envelope(drawing, set, revolution);
   }
-  for (const gear::GearPose& pose : poses) {
+  for (const CadPose& pose : poses) {
     drawing.begin_block(pose_block_name(pose.crank), 7);
-    draw_pose(drawing, set, m, pose);
+    draw_pose(drawing, set, m, pose.pose);
     drawing.end_block();
   }
   return drawing;
 }
 
 DxfDrawing pose_drawing(const data::locodata& set, const gear::GearPose& pose) {
-  return gear_drawing(set, {pose}, {});
+  return gear_drawing(set, {{static_cast<double>(pose.crank), pose}}, {});
 }
 
 }  // namespace exports

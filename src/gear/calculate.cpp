@@ -73,11 +73,14 @@ double sub(const data::locodata& d, GearState& g, double xg) {
   return die_offset(d, g, xg);
 }
 
-CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank) {
+namespace {
+
+// The crank's joints at `angle` degrees; a fault names `crank`, the whole degree.
+CrankJoints joints_at(const data::locodata& d, const GearState& g, double angle, int crank) {
   CrankJoints j;
   // B on the crank circle about A = (db, 0); D on the line of stroke, the connecting rod's
   // length in front of B.
-  double theta = radians(crank);
+  double theta = radians(angle);
   j.xb = d.db - d.ab * std::cos(theta);
   j.yb = -d.ab * std::sin(theta);
   j.xd = j.xb - std::sqrt(d.db * d.db - j.yb * j.yb);
@@ -87,7 +90,7 @@ CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank)
     if (!met && j.missed == Joint::none) j.missed = joint;
   };
 
-  double psi = radians(crank - g.b);
+  double psi = radians(angle - g.b);
   j.xo = d.db - d.ao * std::cos(psi);
   j.yo = -d.ao * std::sin(psi);
   Joint placing = Joint::link_foot_R;
@@ -111,6 +114,12 @@ CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank)
   return j;
 }
 
+}  // namespace
+
+CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank) {
+  return joints_at(d, g, crank, crank);
+}
+
 namespace {
 
 // Places T for lift-arm angle w and starts the die's maximum afresh, at crank 0.
@@ -126,10 +135,10 @@ void lift_arm_at_crank_zero(const data::locodata& d, GearState& g, double w, int
 // The rest of calculate once the crank's joints are known: the secant for the valve
 // position, and the die's displacement from the trunnion.
 double solve_from_joints(const data::locodata& d, GearState& g, const CrankJoints& j, int crank,
-                         double* maxdie) {
+                         double* maxdie, bool whole = true) {
   g.xb = j.xb;
   g.yb = j.yb;
-  g.posn_d[table_entry(crank)] = j.xd;
+  if (whole) g.posn_d[table_entry(crank)] = j.xd;
   g.xc = j.xc;
   g.xo = j.xo;
   g.yo = j.yo;
@@ -178,6 +187,13 @@ double calculate(const data::locodata& d, GearState& g, int run, double w, int c
   }
   lift_arm_at_crank_zero(d, g, w, crank, maxdie);
   return solve_from_joints(d, g, crank_joints(d, g, crank), crank, maxdie);
+}
+
+// Between whole degrees the lift arm stays where crank 0 placed it.
+double calculate_at(const data::locodata& d, GearState& g, double w, double crank, double* maxdie) {
+  int nearest = static_cast<int>(std::lround(crank));
+  if (crank == nearest) return calculate(d, g, 1, w, nearest, maxdie);
+  return solve_from_joints(d, g, joints_at(d, g, crank, nearest), nearest, maxdie, false);
 }
 
 }  // namespace gear

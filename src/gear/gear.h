@@ -18,6 +18,11 @@ void incline(const data::locodata& d, GearState& g);
 double calculate(const data::locodata& d, GearState& g, int run, double w, int crank,
                  double* maxdie);
 
+// calculate at a crank angle that need not be a whole degree, solved where it falls, for a
+// gear whose lift arm a call at crank 0 has placed: nothing goes into the whole-degree
+// table posn_d, and a fault names the nearest whole degree.
+double calculate_at(const data::locodata& d, GearState& g, double w, double crank, double* maxdie);
+
 // The die residual of calculate for a trial valve position xg: places S, E and H in g for
 // that position and returns how far H lies off the slot arc (zero on it).
 double sub(const data::locodata& d, GearState& g, double xg);

@@ -35,7 +35,7 @@ double number(const Json& files, const char* name, double absent) {
   return member->get<double>();
 }
 
-std::vector<int> cranks(const Json& files) {
+std::vector<double> cranks(const Json& files) {
   auto member = files.find("crank");
   if (member == files.end() || member->is_null()) return {};
   std::string text;
@@ -126,8 +126,9 @@ nlohmann::ordered_json motion_files(const study::Results& results, const MotionF
   }
   if (files.dxf) {
     double angle = angles.front();
-    std::vector<gear::GearPose> poses, revolution;
-    for (int crank : files.cranks) poses.push_back(gear.pose(angle, crank));
+    std::vector<exports::CadPose> poses;
+    std::vector<gear::GearPose> revolution;
+    for (double crank : files.cranks) poses.push_back({crank, gear.pose_at(angle, crank)});
     int sense = gear::turn_sense(angle);
     if (files.envelope)
       for (int turned = 0; turned < 360; turned += files.step)

@@ -12,7 +12,7 @@ namespace page {
 // The files of the gear's motion a request asks for, as the report's options make them.
 struct MotionFiles {
   bool poses_csv = false, poses_json = false, dxf = false, svg_motion = false, gltf = false;
-  std::vector<int> cranks;  // the drawing's poses
+  std::vector<double> cranks;  // the drawing's poses
   bool envelope = false;
   exports::DxfVersion dxf_version = exports::DxfVersion::ac1015;
   int step = 1;  // crank degrees between poses, frames and keys

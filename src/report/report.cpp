@@ -147,8 +147,9 @@ class MotionOutputs {
   // The poses asked for and, for the envelope, a revolution by the step.
   void write_drawing(study::PosedGear& gear, double angle) {
     const ReportOptions& o = options_;
-    std::vector<gear::GearPose> poses, revolution;
-    for (int crank : o.cranks) poses.push_back(gear.pose(angle, crank));
+    std::vector<exports::CadPose> poses;
+    std::vector<gear::GearPose> revolution;
+    for (double crank : o.cranks) poses.push_back({crank, gear.pose_at(angle, crank)});
     int sense = gear::turn_sense(angle);
     if (o.envelope)
       for (int turned = 0; turned < 360; turned += o.step)

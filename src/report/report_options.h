@@ -24,8 +24,8 @@ struct ReportOptions : cli::CommonOptions {
   std::string poses;  // empty: no poses; "-" standard output
   int step = 1;       // crank degrees between poses, animation frames and keys, a divisor of 360
   exports::PosesFormat poses_format = exports::PosesFormat::csv;
-  std::string dxf;          // empty: no drawing
-  std::vector<int> cranks;  // the drawing's poses, in the order given
+  std::string dxf;             // empty: no drawing
+  std::vector<double> cranks;  // the drawing's poses, in the order given
   exports::DxfVersion dxf_version = exports::DxfVersion::ac1015;
   bool envelope = false;   // the drawing's motion envelope
   std::string svg_motion;  // empty: no animation

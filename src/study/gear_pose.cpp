@@ -1,5 +1,7 @@
 #include "study/gear_pose.h"
 
+#include <cmath>
+
 #include "gear/gear.h"
 #include "gear/set_up.h"
 
@@ -21,6 +23,14 @@ GearPose PosedGear::pose(double lift_arm_angle, int crank) {
   }
   double xg = gear::calculate(set_, g_, 1, lift_arm_angle, crank, &maxdie_);
   return gear::pose_of(set_, g_, lift_arm_angle, crank, xg, mean_valve_);
+}
+
+GearPose PosedGear::pose_at(double lift_arm_angle, double crank) {
+  int nearest = static_cast<int>(std::lround(crank));
+  if (crank == nearest) return pose(lift_arm_angle, nearest);
+  pose(lift_arm_angle, 0);  // places T for the lift-arm angle
+  double xg = gear::calculate_at(set_, g_, lift_arm_angle, crank, &maxdie_);
+  return gear::pose_of(set_, g_, lift_arm_angle, nearest, xg, mean_valve_);
 }
 
 }  // namespace study

@@ -20,6 +20,9 @@ class PosedGear {
 
   // The gear at one crank angle (-360..360) for a lift-arm angle.
   GearPose pose(double lift_arm_angle, int crank);
+  // The same at a crank angle that need not be a whole degree, solved where it falls; the
+  // pose's crank is the nearest whole degree.
+  GearPose pose_at(double lift_arm_angle, double crank);
 
  private:
   data::locodata set_;

@@ -106,3 +106,35 @@ TEST(PoseDrawing, NoHalfAngleNoSlotAndTheLinkRunsToTheTrunnion) {
   EXPECT_NEAR(link[0].x2, pose.P.x, 1e-9);
   EXPECT_NEAR(link[0].y2, pose.P.y, 1e-9);
 }
+
+// A crank angle between whole degrees is solved where it falls: the crank pin at that angle
+// on its circle and the gear closed there (the union link its length, the die on the slot),
+// the pose in a block named by the angle; at a whole degree the pose is the solution's own.
+TEST(PoseDrawing, FractionalCranksAreSolvedWhereTheyFall) {
+  data::locodata set = data::defaults();
+  study::PosedGear gear(set);
+  for (double crank : {45.5, -200.25}) {
+    double angle = crank < 0 ? -15 : 15;
+    study::GearPose pose = gear.pose_at(angle, crank);
+    double theta = crank * 3.141592653589793 / 180;
+    EXPECT_NEAR(pose.B.x, set.db - set.ab * std::cos(theta), 1e-12) << crank;
+    EXPECT_NEAR(pose.B.y, -set.ab * std::sin(theta), 1e-12) << crank;
+    EXPECT_NEAR(std::hypot(pose.S.x - pose.C.x, pose.S.y - pose.C.y), set.cs, 1e-9) << crank;
+    EXPECT_NEAR(std::hypot(pose.H.x - pose.Z.x, pose.H.y - pose.Z.y), set.eh, 1e-3) << crank;
+    // Between its whole neighbours.
+    double below = gear.pose(angle, static_cast<int>(std::floor(crank))).D.x;
+    double above = gear.pose(angle, static_cast<int>(std::ceil(crank))).D.x;
+    EXPECT_GT(pose.D.x, std::min(below, above)) << crank;
+    EXPECT_LT(pose.D.x, std::max(below, above)) << crank;
+  }
+  study::GearPose whole = gear.pose_at(15, 90.0), table = gear.pose(15, 90);
+  EXPECT_EQ(whole.G.x, table.G.x);
+  EXPECT_EQ(whole.H.y, table.H.y);
+
+  exports::DxfDrawing drawing =
+      exports::gear_drawing(set, {{45.5, gear.pose_at(15, 45.5)}, {-90, gear.pose(-15, -90)}}, {});
+  std::ostringstream text;
+  drawing.write(text);
+  EXPECT_NE(text.str().find("\nPOSE_CRANK_45_5\n"), std::string::npos);
+  EXPECT_NE(text.str().find("\nPOSE_CRANK_-90\n"), std::string::npos);
+}

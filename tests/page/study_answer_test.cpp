@@ -177,7 +177,7 @@ TEST_F(StudyAnswer, MakesTheReportsMotionFiles) {
       {{{"files", {{"dxf", true}}}}, "the drawing needs crank angles, the envelope, or both"},
       {{{"files", {{"poses_csv", true}, {"step", 7}}}},
        "files.step must be a whole divisor of 360"},
-      {{{"files", {{"dxf", true}, {"crank", "45.5"}}}}, "--crank 45.5 is not a whole degree"},
+      {{{"files", {{"dxf", true}, {"crank", "400"}}}}, "--crank 400 is beyond a turn"},
   };
   for (const Refused& r : refused) {
     Json why = answer(r.request);

@@ -55,14 +55,13 @@ TEST(MotionOptions, WhatDoesNotFitIsRefused) {
       {{"--dxf", "g.dxf", "--crank", "0", "--dxf-version", "r14"}, "--dxf-version"},
       {{"--dxf", "g.dxf", "--crank", "361"},
        "--crank 361 is beyond a turn: crank angles run from -360 to 360"},
-      {{"--dxf", "g.dxf", "--crank", "45.5"}, "--crank 45.5 is not a whole degree"},
       {{"--dxf", "g.dxf", "--crank", "ninety"}, "--crank: \"ninety\" is no crank angle"},
       {{"--dxf", "g.dxf", "--crank", "0,,90"}, "--crank"},
       {{"--dxf", "g.dxf", "--crank", "0:90"}, "--crank takes a list or FROM:TO:STEP, not \"0:90\""},
-      {{"--dxf", "g.dxf", "--crank", "0:90:-30"},
-       "--crank step -30 does not lead from 0 to 90 in whole steps"},
-      {{"--dxf", "g.dxf", "--crank", "0:90:40"},
-       "--crank step 40 does not lead from 0 to 90 in whole steps"},
+      {{"--dxf", "g.dxf", "--crank", "0:90:-30"}, "--crank step -30 does not lead from 0 to 90"},
+      {{"--dxf", "g.dxf", "--crank", "0:90:0"}, "--crank step 0 does not lead from 0 to 90"},
+      {{"--dxf", "g.dxf", "--crank", "-360:360:0.1"},
+       "--crank -360:360:0.1 gives more than 3600 poses"},
       {{"--dxf", "g.dxf", "--crank", "9", "--angles", "1,2"},
        "--dxf shows one lift-arm angle, 2 were given"},
       {{"--dxf", "g.dxf", "--envelope", "--sweep", "0:10:5"},
@@ -92,12 +91,14 @@ TEST(MotionOptions, WhatDoesNotFitIsRefused) {
 TEST(MotionOptions, CrankListsAndRanges) {
   struct Case {
     const char* text;
-    std::vector<int> cranks;
+    std::vector<double> cranks;
   } cases[] = {
       {"90", {90}},
-      {"0,90,-90", {0, 90, -90}},
+      {"0,90,-45.5", {0, 90, -45.5}},
       {"0:360:90", {0, 90, 180, 270, 360}},
       {"0:-180:-60", {0, -60, -120, -180}},
+      {"0:100:40", {0, 40, 80}},
+      {"0:0.3:0.1", {0, 0.1, 0.2, 0.3}},  // each the number its block is named by
       {"1e1", {10}},
   };
   for (const Case& c : cases) EXPECT_EQ(cli::crank_angles(c.text), c.cranks) << c.text;
