@@ -6,7 +6,8 @@
 // keeps it. A benchmark, not a test: it prints a table and says which sets fall short.
 //
 //   walschaerts-tune-compare [--sets FILE] [--reach 0.1,0.2] [--factor 20] [--budget N]
-//                            [--larger 2,4,16] [--jobs N]
+//                            [--larger 2,4,16] [--only TITLE]
+//                            [--jobs N]
 #include <nlopt.hpp>
 
 #include <algorithm>
@@ -265,6 +266,7 @@ int main(int argc, char** argv) {
   long factor = 20;
   long budget_asked = 0;                         // 0: the tuner's default
   std::vector<double> larger_budgets{2, 4, 16};  // times the budget, each never worse
+  std::string only;                              // a title: that set alone
   unsigned jobs = std::min(8u, platform::usable_cores());
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string option = argv[i], value = argv[i + 1];
@@ -274,6 +276,8 @@ int main(int argc, char** argv) {
       reaches = numbers(value);
     else if (option == "--factor")
       factor = std::atol(value.c_str());
+    else if (option == "--only")
+      only = value;
     else if (option == "--larger")
       larger_budgets = numbers(value);
     else if (option == "--budget")
@@ -295,9 +299,10 @@ int main(int argc, char** argv) {
   std::printf("tuner: default budget %ld on %u threads; long search: %ld variants, seed 1\n",
               budget, jobs, budget * factor);
   std::printf("%-19s %5s %9s %10s %9s %7s %17s %8s %10s %6s\n", "set", "range", "start", "long",
-              "tuner", "gap %", "seeds 1-5", "spread %", "x2 x4 x16", "ok");
+              "tuner", "gap %", "seeds 1-5", "spread %", "larger", "ok");
   bool all_within = true;
   for (const data::locodata& set : sets) {
+    if (!only.empty() && only != set.name) continue;
     for (double reach : reaches) {
       tune::TuneOptions options;
       options.vary = tune::default_varied;
