@@ -9,4 +9,4 @@ for file in "$root/build-web/site/index.html" "${WALSCHAERTS_NATIVE_BUILD:-$root
   [ -e "$file" ] || { echo "test-web: $file is missing: build the site and the native programs first" >&2; exit 1; }
 done
 npm ci --prefer-offline --no-audit --no-fund --loglevel=error
-node --test page.test.mjs workbench.test.mjs
+node --test page.test.mjs workbench.test.mjs tuner.test.mjs

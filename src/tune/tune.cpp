@@ -191,7 +191,7 @@ TuneStart prepare_tuning(const TuneOptions& options, const data::locodata& start
 }
 
 TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const TuneOptions& options,
-                 const std::atomic<bool>* stop) {
+                 const std::atomic<bool>* stop, std::function<void(const SearchWatch&)> each) {
   auto began = std::chrono::steady_clock::now();
   TuneOutcome outcome;
   outcome.problem = problem;
@@ -204,6 +204,7 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
   } else {
     SearchWatch watch;
     watch.stop = stop;
+    watch.each = std::move(each);
     SearchResult found;
     {
       ProgressLine progress(options.progress, watch);

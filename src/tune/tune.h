@@ -1,9 +1,11 @@
 #pragma once
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "tune/search_watch.h"
 #include "tune/tune_options.h"
 #include "tune/variant.h"
 
@@ -54,8 +56,10 @@ inline std::string save_file(const TuneOptions& options) {
 int run_tune(const TuneOptions& options);
 
 // The tuning itself, for a problem whose start has been judged acceptable to start from.
-// `stop`, when given and set while it runs, ends the search with the best found so far.
+// `stop`, when given and set while it runs, ends the search with the best found so far;
+// `each`, when given, is called after every variant of the search (SearchWatch::each).
 TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const TuneOptions& options,
-                 const std::atomic<bool>* stop = nullptr);
+                 const std::atomic<bool>* stop = nullptr,
+                 std::function<void(const SearchWatch&)> each = {});
 
 }  // namespace tune

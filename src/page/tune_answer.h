@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace page {
+
+// What the page is told while a tuning runs: the variants tried, the best objective so far
+// within the limits (infinite before the first) and the seconds since the search began.
+// It returns true to stop the search, which then ends with its best so far.
+using TuneProgress = std::function<bool(long variants, double best, double seconds)>;
+
+// Runs one tuning of the page: the request's JSON text is
+//   {"arguments": ["--vary", "ao,pr", "--max-evals", "2000", ...], "datafile": PATH,
+//    "design": {"title": ..., "piston": ..., every length, as the study request takes it}}
+// the tuner's own command line words (no DATAFILE among them; "datafile" gives it, or a
+// design, written as the one set of the data file `scratch`; neither: the built-in set),
+// run on one thread with the tuner's JSON output. `progress` is called after
+// the first variant and then whenever `every_seconds` have passed since its last call.
+// The answer: {"status": the tuner's exit status, "tuning": the tuner's JSON, "messages":
+// what it would print on standard error}; "tuning" is missing when the run did not get as
+// far.
+std::string answer_tuning(const std::string& request, const TuneProgress& progress,
+                          double every_seconds, const std::string& scratch);
+
+}  // namespace page

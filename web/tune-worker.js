@@ -1,0 +1,60 @@
+// The tuner's engine in a worker of its own: one call (walschaerts_tune) a tuning. While
+// the call runs the worker takes no message, so the engine posts its progress from inside
+// the call, and the stop button is seen there: the page hands the worker a blob URL and
+// revokes it to ask for a stop, which a synchronous request for it then finds.
+'use strict';
+
+importScripts('wasm-loader.js', 'walschaerts-engine.js');
+
+const compiled = wasmLoader.compile('walschaerts-engine.wasm');
+const DATA_FILE = '/tune/waldata';
+const PROGRESS_EVERY = 0.2;  // seconds between progress messages
+
+function startEngine() {
+  const started = wasmLoader.start(createEngine, compiled, { print: () => {}, printErr: () => {} })
+    .then((module) => { module.FS.mkdir('/tune'); return module; });
+  started.catch(() => {});
+  return started;
+}
+
+let engine = startEngine();
+
+// Whether the page has asked for a stop: its blob URL is gone.
+function stopAsked(stopUrl) {
+  if (!stopUrl) return false;
+  try {
+    const request = new XMLHttpRequest();
+    request.open('GET', stopUrl, false);
+    request.send();
+    return request.status !== 200;
+  } catch {
+    return true;
+  }
+}
+
+async function tune(id, request, dataFile, stopUrl) {
+  engine = engine || startEngine();
+  const module = await engine;
+  const tuning = { arguments: request.arguments || [] };
+  if (dataFile) {
+    module.FS.writeFile(DATA_FILE, dataFile);
+    tuning.datafile = DATA_FILE;
+  }
+  module.tuneProgress = (variants, best, seconds) => {
+    self.postMessage({ id, progress: { variants, best: Number.isFinite(best) ? best : null, seconds } });
+    return stopAsked(stopUrl);
+  };
+  const text = module.ccall('walschaerts_tune', 'string', ['string', 'number'],
+                            [JSON.stringify(tuning), PROGRESS_EVERY]);
+  return JSON.parse(text);
+}
+
+self.addEventListener('message', async ({ data }) => {
+  const { id, request, dataFile, stopUrl } = data;
+  try {
+    self.postMessage({ id, done: true, ...(await tune(id, request, dataFile, stopUrl)) });
+  } catch (error) {
+    engine = null;
+    self.postMessage({ id, done: true, status: 1, messages: `The tuner could not run: ${error}` });
+  }
+});
