@@ -500,6 +500,16 @@
     get lastReport() { return lastReport; },
     transcript: () => transcript,
     synced: () => syncChain,
+    // The data file's bytes (null when there is none yet), and a new content for it written
+    // where the program keeps it (the tuner's "save as a new set" appends through these).
+    dataFile: () => { const stored = readStored(DATA_FILE); return stored ? stored.bytes : null; },
+    storeDataFile: (bytes) => {
+      const fs = current && current.module && current.module.FS;
+      if (!fs) return false;
+      fs.writeFile(`${FOLDER}/${storedName(fs, DATA_FILE) || DATA_FILE}`, bytes);
+      queueSync(fs);
+      return true;
+    },
   };
 
   fitScreen();

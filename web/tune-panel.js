@@ -222,8 +222,22 @@
       status.textContent = 'The new set needs a title: one word of at most 19 characters.';
       return;
     }
-    const set = { ...last.tuning.tuned.set, name: title };
-    const saved = await window.walschaerts.appendSet(set);
+    const { name, ...set } = last.tuning.tuned.set;
+    const saved = await new Promise((resolve) => {
+      const id = next++;
+      const listen = ({ data }) => {
+        if (data.id !== id) return;
+        worker.removeEventListener('message', listen);
+        resolve(data.saved);
+      };
+      worker.addEventListener('message', listen);
+      worker.postMessage({ id, save: { ...set, title }, dataFile: window.walschaerts.dataFile() });
+    });
+    if (saved.ok && !window.walschaerts.storeDataFile(saved.dataFile)) {
+      saved.ok = false;
+      saved.why = 'the program that keeps the data file is not running';
+    }
+    window.tuner.lastSave = saved;
     status.classList.toggle('error', !saved.ok);
     status.textContent = saved.ok ? `Saved as "${title}" in the data file${saved.note ? `: ${saved.note}` : '.'}`
                                   : `The set was not saved: ${saved.why}`;

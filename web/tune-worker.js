@@ -49,8 +49,28 @@ async function tune(id, request, dataFile, stopUrl) {
   return JSON.parse(text);
 }
 
+// The tuned set under its new title at the end of the data file (a fresh one when the
+// page has none yet); answers with the file's new bytes.
+async function save(design, dataFile) {
+  engine = engine || startEngine();
+  const module = await engine;
+  if (dataFile) module.FS.writeFile(DATA_FILE, dataFile);
+  else if (module.FS.analyzePath(DATA_FILE).exists) module.FS.unlink(DATA_FILE);
+  const saved = JSON.parse(module.ccall('walschaerts_append_design', 'string', ['string', 'string'],
+                                        [JSON.stringify({ design }), DATA_FILE]));
+  return saved.ok ? { ...saved, dataFile: module.FS.readFile(DATA_FILE) } : saved;
+}
+
 self.addEventListener('message', async ({ data }) => {
   const { id, request, dataFile, stopUrl } = data;
+  if (data.save) {
+    try {
+      self.postMessage({ id, saved: await save(data.save, dataFile) });
+    } catch (error) {
+      self.postMessage({ id, saved: { ok: false, why: String(error) } });
+    }
+    return;
+  }
   try {
     self.postMessage({ id, done: true, ...(await tune(id, request, dataFile, stopUrl)) });
   } catch (error) {

@@ -110,4 +110,24 @@ std::string answer_tuning(const std::string& request_text, const TuneProgress& p
   }
 }
 
+std::string append_design(const std::string& request_text, const std::string& path) {
+  try {
+    StudyRequest study = read_study_request(request_text);
+    if (!study.design)
+      return exports::json_text(Json{{"ok", false}, {"why", "no design was given"}}, -1);
+    std::string why;
+    if (!data::append(*study.design, path.c_str(), &why))
+      return exports::json_text(Json{{"ok", false}, {"why", why}}, -1);
+    std::size_t sets = 0;
+    data::for_each_set(path, [&](const data::locodata&) { return ++sets, true; });
+    Json answer{{"ok", true}, {"sets", sets}};
+    if (sets > data::data_file_most_sets)
+      answer["note"] = "the interactive program's chooser offers only the first " +
+                       std::to_string(data::data_file_most_sets) + " sets";
+    return exports::json_text(answer, -1);
+  } catch (const std::exception& error) {
+    return exports::json_text(Json{{"ok", false}, {"why", error.what()}}, -1);
+  }
+}
+
 }  // namespace page

@@ -22,4 +22,10 @@ using TuneProgress = std::function<bool(long variants, double best, double secon
 std::string answer_tuning(const std::string& request, const TuneProgress& progress,
                           double every_seconds, const std::string& scratch);
 
+// Appends a design ({"design": {...}} as the study request takes it; its title is the new
+// set's) to the data file `path` (created when missing) as the interactive program saves a
+// set. The answer: {"ok": true, "sets": the sets the file holds now} or {"ok": false,
+// "why": ...}.
+std::string append_design(const std::string& request, const std::string& path);
+
 }  // namespace page

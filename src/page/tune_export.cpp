@@ -26,3 +26,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* walschaerts_tune(const char* request
       every_seconds, "/tune/design");
   return answer.c_str();
 }
+
+// The design of `request` ({"design": ...}) appended to the data file at `path`.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* walschaerts_append_design(const char* request,
+                                                                      const char* path) {
+  static std::string answer;
+  answer = page::append_design(request, path);
+  return answer.c_str();
+}

@@ -1,6 +1,6 @@
 // The tuner's panel against the native tuner: the same options and seed give the same
 // tuned set (the balance within 1e-6, every limit kept), Apply is one step of the
-// workbench's history, and Stop ends a long search with its best so far, marked as such.
+// workbench's history, Save as a new set appends it to the data file, and Stop ends a long search with its best so far, marked as such.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -75,6 +75,17 @@ describe('the tuner panel', () => {
     for (const name of ['ao', 'pk', 'fa']) assert.equal(Number(applied[name]), inPage.tuned.set[name]);
     await page.click('#wb-undo');
     assert.equal(await page.evaluate(() => JSON.stringify(window.workbench.state.design)), before);
+
+    // Saved as a new set: the page's data file, empty before, now holds it under its title.
+    await fill('save-title', 'Tuned_here');
+    await page.click('#save-tune');
+    await page.waitForFunction(() => window.tuner.lastSave, { timeout: 20000 });
+    const saved = await page.evaluate(() => ({ ...window.tuner.lastSave, dataFile: null,
+      text: new TextDecoder().decode(window.walschaerts.dataFile()) }));
+    assert.ok(saved.ok, saved.why);
+    assert.equal(saved.sets, 1);
+    assert.match(saved.text, /Tuned_here/);
+    assert.ok(saved.text.includes(String(inPage.tuned.set.pr)));
     assert.deepEqual(page.errors, []);
   });
 
