@@ -244,5 +244,8 @@
   });
 
   buildDimensions();
+  // Started while the page is idle, so that its engine is ready when the first tuning is
+  // asked for and the first progress comes at once.
+  (window.requestIdleCallback || setTimeout)(startWorker);
   window.tuner = { progressSeen: [], lastAnswer: null, argumentsOfForm };
 })();

@@ -8,7 +8,7 @@ importScripts('wasm-loader.js', 'walschaerts-engine.js');
 
 const compiled = wasmLoader.compile('walschaerts-engine.wasm');
 const DATA_FILE = '/tune/waldata';
-const PROGRESS_EVERY = 0.2;  // seconds between progress messages
+const PROGRESS_EVERY = 0.15;  // seconds between progress messages, well inside a quarter second
 
 function startEngine() {
   const started = wasmLoader.start(createEngine, compiled, { print: () => {}, printErr: () => {} })
