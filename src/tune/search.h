@@ -8,7 +8,7 @@
 namespace tune {
 
 struct SearchSettings {
-  long max_evals = 2000;  // variants in total over all starts
+  long max_evals = 10000;  // variants in total over all starts
   std::uint64_t seed = 1;
   unsigned jobs = 1;
   SearchWatch* watch = nullptr;  // progress shown and a stop asked for, when given

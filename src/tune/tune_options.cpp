@@ -225,7 +225,7 @@ ParsedTuneCommandLine parse_tune_command_line(int argc, char** argv) {
   app.add_option("--format", format, "what goes to standard output")
       ->check(cli::one_of({"text", "json"}))
       ->type_name("text|json");
-  app.add_option("--max-evals", max_evals, "variants in total over all starts (default 2000)")
+  app.add_option("--max-evals", max_evals, "variants in total over all starts (default 10000)")
       ->type_name("N");
   app.add_option("--seed", seed, "seed of the spread of the starts (default 1)")->type_name("N");
 

@@ -73,7 +73,7 @@ struct TuneOptions : cli::CommonOptions {
   Weights weights;
   std::string save_title;  // empty: no save
   TuneFormat format = TuneFormat::text;
-  long max_evals = 2000;
+  long max_evals = 10000;
   std::uint64_t seed = 1;
 };
 
