@@ -12,7 +12,7 @@ int run(int argc, char** argv) {
   std::fputs(parsed.out.c_str(), stdout);
   std::fputs(parsed.err.c_str(), stderr);
   if (!parsed.options) return parsed.status;
-  return run_tune(*parsed.options);
+  return tune::run_tune(*parsed.options);
 }
 
 }  // namespace

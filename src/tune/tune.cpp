@@ -262,7 +262,7 @@ int run_tune(const TuneOptions& options) {
       data::locodata kept = outcome.tuned->report.set;
       std::memset(kept.name, 0, sizeof kept.name);
       std::memcpy(kept.name, options.save_title.c_str(), options.save_title.size());
-      saved = append(kept, save_file(options).c_str(), &saved_why);
+      saved = data::append(kept, save_file(options).c_str(), &saved_why);
     }
     if (saved) warn_if_not_offered(save_file(options));
     std::string text = options.format == TuneFormat::json ? tune_json(outcome, options, saved)

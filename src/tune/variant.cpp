@@ -67,7 +67,7 @@ data::locodata variant_of(const TuneProblem& problem, const std::vector<double>&
 }
 
 data::locodata as_file_keeps(const data::locodata& set) {
-  std::vector<data::locodata> read = data::read_sets(format_set(set), 1).sets;
+  std::vector<data::locodata> read = data::read_sets(data::format_set(set), 1).sets;
   if (read.empty()) return set;
   data::locodata kept = read.front();
   std::copy(std::begin(set.name), std::end(set.name), std::begin(kept.name));

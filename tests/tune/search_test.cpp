@@ -37,7 +37,7 @@ tune::TuneOptions options_within(const data::locodata& set, double reach) {
 
 // The candidate as the tuner saves it, judged again.
 tune::Evaluation as_saved(const tune::TuneProblem& problem, const tune::Candidate& candidate) {
-  return evaluate(problem, tune::as_file_keeps(tune::variant_of(problem, candidate.values)));
+  return tune::evaluate(problem, tune::as_file_keeps(tune::variant_of(problem, candidate.values)));
 }
 
 }  // namespace

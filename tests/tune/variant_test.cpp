@@ -44,7 +44,7 @@ TEST(Variant, GearsThatCannotBeHadArePenalisedNotThrown) {
     data::locodata set = problem.start;
     set.*k.field = k.value;
     tune::Evaluation evaluation;
-    ASSERT_NO_THROW(evaluation = evaluate(problem, set));
+    ASSERT_NO_THROW(evaluation = tune::evaluate(problem, set));
     EXPECT_FALSE(evaluation.feasible);
     EXPECT_NE(evaluation.fault.find(k.fault), std::string::npos) << evaluation.fault;
     EXPECT_EQ(evaluation.objective, tune::infeasible_objective);
@@ -55,7 +55,7 @@ TEST(Variant, GearsThatCannotBeHadArePenalisedNotThrown) {
 
 TEST(Variant, DefaultSetJudgedByItsOwnFigures) {
   tune::TuneProblem problem = default_problem();
-  tune::Evaluation evaluation = evaluate(problem, problem.start);
+  tune::Evaluation evaluation = tune::evaluate(problem, problem.start);
   ASSERT_TRUE(evaluation.feasible) << evaluation.fault;
   const study::AngleReport& notch = evaluation.report.notches[0].events;
   double cut = *notch.front.cutoff - *notch.back.cutoff;
@@ -75,7 +75,7 @@ TEST(Variant, DefaultSetJudgedByItsOwnFigures) {
 TEST(Variant, GearWeightsScaleTheirNotchesAndNearnessCountsApart) {
   tune::TuneProblem problem = default_problem();
   problem.limits.cutoff_target = {std::nullopt, std::nullopt};
-  tune::Evaluation even = evaluate(problem, problem.start);
+  tune::Evaluation even = tune::evaluate(problem, problem.start);
   ASSERT_TRUE(even.feasible) << even.fault;
   const study::AngleReport& forward = even.report.notches[0].events;
   double forward_cut = std::pow(*forward.front.cutoff - *forward.back.cutoff, 2);
@@ -83,7 +83,7 @@ TEST(Variant, GearWeightsScaleTheirNotchesAndNearnessCountsApart) {
   problem.weights.forward = 2;
   problem.weights.backward = 0;
   problem.weights.lead = 0;
-  tune::Evaluation weighted = evaluate(problem, problem.start);
+  tune::Evaluation weighted = tune::evaluate(problem, problem.start);
   EXPECT_DOUBLE_EQ(weighted.balance, 2 * forward_cut);
   EXPECT_EQ(weighted.nearness, 0);
 
@@ -92,7 +92,7 @@ TEST(Variant, GearWeightsScaleTheirNotchesAndNearnessCountsApart) {
   data::locodata moved = problem.start;
   moved.ao = 3.3;   // +10 %
   moved.pr = 9.31;  // -2 %
-  tune::Evaluation near = evaluate(problem, moved);
+  tune::Evaluation near = tune::evaluate(problem, moved);
   ASSERT_TRUE(near.feasible) << near.fault;
   EXPECT_NEAR(near.nearness, 0.5 * (100 + 4), 1e-9);
   EXPECT_DOUBLE_EQ(near.objective, near.balance + near.nearness);
