@@ -45,7 +45,7 @@ site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
 cp web/index.html web/wasm-loader.js web/page.js web/report-worker.js web/style.css "$site/"
-cp web/workbench.js web/workbench.css "$site/"
+cp web/workbench.js web/workbench-worker.js web/workbench.css "$site/"
 cp web/tune-worker.js web/tune-panel.js "$site/"
 cp "$build/cmake/walschaerts.js" "$build/cmake/walschaerts.wasm" \
    "$build/cmake/walschaerts-engine.js" "$build/cmake/walschaerts-engine.wasm" "$site/"

@@ -312,22 +312,27 @@
   $('restart').addEventListener('click', () => startProgram());
 
   $('open-data').addEventListener('click', () => $('data-file-input').click());
+  // `bytes` become the data file, whatever case the stored one had, and the program starts
+  // afresh on it.
+  async function replaceDataFile(bytes) {
+    if (!current || !current.module) throw new Error('the program has not started yet');
+    const fs = current.module.FS;
+    for (let name = storedName(fs, DATA_FILE); name; name = storedName(fs, DATA_FILE)) {
+      fs.unlink(`${FOLDER}/${name}`);
+    }
+    fs.writeFile(`${FOLDER}/${DATA_FILE}`, bytes);
+    await syncChain;
+    await syncStore(fs, false);
+    await startProgram();
+  }
+
   $('data-file-input').addEventListener('change', async (event) => {
     const input = event.target;
     const file = input.files && input.files[0];
     input.value = '';
     if (!file || !current || !current.module) return;
     try {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      const fs = current.module.FS;
-      // It becomes the data file, whatever case the stored one had.
-      for (let name = storedName(fs, DATA_FILE); name; name = storedName(fs, DATA_FILE)) {
-        fs.unlink(`${FOLDER}/${name}`);
-      }
-      fs.writeFile(`${FOLDER}/${DATA_FILE}`, bytes);
-      await syncChain;
-      await syncStore(fs, false);
-      await startProgram();
+      await replaceDataFile(new Uint8Array(await file.arrayBuffer()));
       showStatus(`${file.name} is the data file now.`);
     } catch (error) {
       showStatus(`${file.name} could not be opened: ${error}`);
@@ -510,6 +515,9 @@
       queueSync(fs);
       return true;
     },
+    // A new data file for the program: stored, then the program started afresh on it (the
+    // workbench's open, save and delete go through this).
+    replaceDataFile,
   };
 
   fitScreen();

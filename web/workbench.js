@@ -26,7 +26,7 @@
 
   class Engine {
     constructor(onAnswer) {
-      this.worker = new Worker('report-worker.js');
+      this.worker = new Worker('workbench-worker.js');
       this.busy = false;
       this.waiting = null;
       this.next = 1;
@@ -44,7 +44,7 @@
       if (this.busy) { this.waiting = { request, context }; return; }
       this.busy = true;
       this.inFlight = { context, sent: performance.now() };
-      this.worker.postMessage({ id: this.next++, request });
+      this.worker.postMessage({ id: this.next++, request, kind: context.kind, dataFile: context.dataFile });
     }
   }
 
@@ -126,6 +126,7 @@
       state.at = state.history.length - 1;
     }
     state.lastField = name;
+    state.lastEdited = name;
     keep();
     showDesign();
     study();
@@ -216,7 +217,7 @@
     if (answer.status !== 0) {
       results.classList.add('stale');
       $('wb-status').textContent = `Results are of the last design that could be worked out. ${answer.error}`;
-      showFault(answer.field || state.lastField, answer.error);
+      showFault(answer.field || state.lastEdited, answer.error);
       if (!state.answer) $('wb-status').textContent = answer.error;
       return;
     }
@@ -463,6 +464,7 @@
 
   const tableEngine = new Engine(answered);
   const curveEngine = new Engine(curvesAnswered);
+  const fileEngine = new Engine(fileAnswered);
   const pictureEngine = new Engine((answer) => { if (answer.status === 0) picture.load(answer); });
 
   form.addEventListener('input', (event) => { if (event.target.closest('#wb-fields') || event.target === inputs.title) readForm(event); });
@@ -491,6 +493,8 @@
     if (button) nudge(button.closest('.wb-field').dataset.field, Number(button.dataset.by));
   });
   form.addEventListener('focusin', (event) => lightField(event.target.name));
+  // Typing on in one field is one step of the history until the field is left.
+  form.addEventListener('focusout', () => { state.lastField = null; });
   $('wb-drawing').addEventListener('mouseover', (event) => {
     const dimension = event.target.closest && event.target.closest('.dimension');
     if (dimension && inputs[dimension.dataset.field]) inputs[dimension.dataset.field].focus();
@@ -533,6 +537,86 @@
     });
   }
 
+  // ---- the data file, shared with the classic program ----------------------------------------
+
+  const classic = () => window.walschaerts;
+  const fileStatus = (text, warning) => { $('wb-file-status').textContent = text; $('wb-file-status').classList.toggle('warning', Boolean(warning)); };
+  state.sets = [];
+
+  function fileAction(request, words) {
+    const bytes = classic() && classic().dataFile();
+    fileEngine.ask(request, { kind: 'datafile', dataFile: bytes, action: request.action, words });
+  }
+
+  async function fileAnswered(answer, context) {
+    if (answer.status !== 0) {
+      fileStatus(`${context.words ? `${context.words}: refused. ` : ''}${answer.error}`, true);
+      if (answer.field) showFault(answer.field, answer.error);
+      return;
+    }
+    if (context.action !== 'list') {
+      try { await classic().replaceDataFile(answer.dataFile); } catch (error) { fileStatus(`The data file could not be stored: ${error}`, true); return; }
+    }
+    state.sets = answer.sets;
+    const select = $('wb-sets');
+    select.textContent = '';
+    answer.sets.forEach((set, index) => {
+      const option = document.createElement('option');
+      option.value = String(index);
+      option.textContent = `${index + 1}. ${set.title}${index >= answer.offered ? ' (not offered by the classic program)' : ''}`;
+      select.append(option);
+    });
+    if (context.action === 'append') {
+      select.value = String(answer.sets.length - 1);
+      const place = answer.sets.length;
+      fileStatus(place > answer.offered
+        ? `Saved as set ${place}. The classic program's chooser offers only the first ${answer.offered} sets.`
+        : `Saved as set ${place}.`, place > answer.offered);
+    } else if (context.action === 'delete') {
+      fileStatus(context.words);
+    } else if (context.words) {
+      fileStatus(context.words);
+    }
+    document.body.dataset.sets = String(answer.sets.length);
+  }
+
+  $('wb-sets').addEventListener('focus', () => fileAction({ action: 'list' }));
+  $('wb-load').addEventListener('click', () => {
+    const set = state.sets[Number($('wb-sets').value)];
+    if (!set) return;
+    const values = {};
+    for (const name of LENGTHS) values[name] = String(set[name]);
+    state.design = { title: set.title, piston: set.piston, values };
+    state.loaded = copy(state.design);
+    changed('load', false);
+    fileStatus(`Set ${Number($('wb-sets').value) + 1}, ${set.title}, loaded.`);
+  });
+  $('wb-save').addEventListener('click', () => {
+    const design = { title: state.design.title, piston: state.design.piston, ...state.design.values };
+    fileAction({ action: 'append', design }, 'Save');
+  });
+  $('wb-delete').addEventListener('click', () => {
+    const index = Number($('wb-sets').value);
+    const set = state.sets[index];
+    if (!set) return;
+    fileAction({ action: 'delete', index }, `Set ${index + 1}, ${set.title}, deleted.`);
+  });
+  $('wb-open').addEventListener('click', () => $('wb-file-input').click());
+  $('wb-file-input').addEventListener('change', async (event) => {
+    const file = event.target.files && event.target.files[0];
+    event.target.value = '';
+    if (!file) return;
+    try {
+      await classic().replaceDataFile(new Uint8Array(await file.arrayBuffer()));
+      fileAction({ action: 'list' }, `${file.name} is the data file now.`);
+    } catch (error) { fileStatus(`${file.name} could not be opened: ${error}`, true); }
+  });
+  $('wb-download-file').addEventListener('click', () => {
+    const bytes = classic() && classic().dataFile();
+    if (!bytes) { fileStatus('There is no data file yet: save a set or open a data file.', true); return; }
+    download('waldata', bytes, 'application/octet-stream');
+  });
+
   // The two views of the page: the workbench first, the classic program one click away.
   function showView(view) {
     document.body.classList.toggle('classic-view', view === 'classic');
@@ -551,5 +635,11 @@
   inputs.title = $('wb-title');
   inputs.piston = $('wb-piston');
   tableEngine.ask({ fields: true, angles: [0] }, { fieldsOnly: true });
+  // The sets of the stored data file, once the classic program has read its store.
+  const listWhenStored = setInterval(() => {
+    if (!classic() || !classic().waitingForKey) return;
+    clearInterval(listWhenStored);
+    fileAction({ action: 'list' });
+  }, 100);
   study();
 })();

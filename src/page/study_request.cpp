@@ -111,6 +111,10 @@ Wanted wanted(const Json& request) {
   return wanted;
 }
 
+}  // namespace
+
+namespace {
+
 // A title as the data file keeps it: one word (no blank or control character) of 1 to 19
 // bytes.
 std::string title_fault(const std::string& title) {
@@ -122,7 +126,9 @@ std::string title_fault(const std::string& title) {
   return "";
 }
 
-data::locodata read_design(const Json& design) {
+}  // namespace
+
+data::locodata read_design(const nlohmann::json& design) {
   if (!design.is_object()) throw RequestFault("design must be an object");
   data::locodata set{};
   std::string title = text_member(design, "title");
@@ -148,8 +154,6 @@ data::locodata read_design(const Json& design) {
   }
   return set;
 }
-
-}  // namespace
 
 StudyRequest read_study_request(const std::string& json) {
   Json request = Json::parse(json, nullptr, false);

@@ -1,4 +1,6 @@
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,5 +63,8 @@ class RequestFault : public std::runtime_error {
 // command line, and 0 when neither is given. Texts are read by the command line's grammar
 // (a length may be a fraction). Throws RequestFault.
 StudyRequest read_study_request(const std::string& json);
+
+// A design as a request gives it ("design" above). Throws RequestFault naming its field.
+data::locodata read_design(const nlohmann::json& design);
 
 }  // namespace page

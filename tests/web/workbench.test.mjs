@@ -1,11 +1,12 @@
 // The workbench against the batch report: the same design and notches give the table the
 // report prints, to every decimal, a lap the valve never clears shows as the report shows
-// it, a fault is marked at its field with the last results kept, and undo and redo walk
-// back and forth through every field.
+// it, a fault is marked at its field with the last results kept, a save appends to the
+// stored data file what the native append writes, and undo and redo walk back and forth
+// through every field.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -93,6 +94,30 @@ describe('workbench', () => {
     assert.deepEqual(await pageRows(), before);
     await typeInto('eh', '20 5/8');
     assert.equal(await page.$eval('.wb-field[data-field="eh"] .wb-fault', (f) => f.textContent), '');
+  });
+
+  test('a design saved is appended as the native append writes it; after an incomplete set the save is refused', async () => {
+    const stored = () => page.evaluate(() => {
+      const bytes = window.walschaerts.dataFile();
+      return bytes ? new TextDecoder().decode(bytes) : '';
+    });
+    await page.waitForFunction(() => window.walschaerts.waitingForKey, { timeout: 20000 });
+    await typeInto('title', 'Saved_Here');
+    await typeInto('pk', '18 1/2');
+    const before = await stored();
+    await page.click('#wb-save');
+    await page.waitForFunction((text) => document.querySelector('#wb-file-status').textContent.startsWith(text),
+      {}, 'Saved as set');
+    const values = await page.evaluate(() => window.workbench.state.answer.set);
+    assert.equal(await stored(), before + readFileSync(dataFile(values, 'Saved_Here'), 'utf8'));
+
+    const incomplete = `${await stored()}Half\n1\n8.25\n`;
+    await page.evaluate((text) => window.walschaerts.replaceDataFile(new TextEncoder().encode(text)), incomplete);
+    await page.click('#wb-save');
+    await page.waitForFunction(() => /refused/.test(document.querySelector('#wb-file-status').textContent));
+    assert.match(await page.$eval('#wb-file-status', (p) => p.textContent), /incomplete set starts on line/);
+    assert.equal(await stored(), incomplete);
+    assert.equal(await page.$eval('#wb-title', (f) => f.value), 'Saved_Here');
   });
 
   test('undo and redo restore every field', async () => {
