@@ -75,6 +75,39 @@ describe('workbench', () => {
     assert.deepEqual(await pageRows(), reportRows(report));
   });
 
+  test('its ovals are the report\'s poses: valve travel against the crosshead', async () => {
+    const file = join(scratch, 'poses.csv');
+    execFileSync(reportProgram, ['--angles=25,15,-15,-25', '--poses', file]);
+    const [head, ...lines] = readFileSync(file, 'utf8').trim().split('\n');
+    const columns = head.split(',');
+    const rows = lines.map((line) => line.split(',').map(Number));
+    const column = (name) => columns.indexOf(name);
+    const { notches, ab } = await page.evaluate(() => ({
+      notches: window.workbench.state.answer.notches, ab: window.workbench.state.answer.set.ab }));
+    for (const notch of notches) {
+      const poses = rows.filter((row) => row[column('lift_arm_angle')] === notch.angle);
+      assert.equal(poses.length, 361);
+      for (const pose of poses) {
+        const degree = Math.abs(pose[column('crank')]);
+        assert.ok(Math.abs(notch.oval.piston[degree] - pose[column('D_x')]) <= 1e-9 * ab, `piston at ${notch.angle}, ${degree}`);
+        assert.ok(Math.abs(notch.oval.valve[degree] - pose[column('valve_travel')]) <= 1e-9 * ab, `valve at ${notch.angle}, ${degree}`);
+      }
+    }
+  });
+
+  test('a notch given by its cut-off is at the report\'s angle', async () => {
+    const report = JSON.parse(execFileSync(reportProgram, ['--angles=25%,-40%', '--format', 'json']).toString());
+    await page.$eval('#wb-notches', (field) => { field.value = '25%, -40%'; field.dispatchEvent(new Event('change', { bubbles: true })); });
+    await ready();
+    await page.waitForFunction(() => window.workbench.state.answer.notches.length === 2);
+    const angles = await page.evaluate(() => window.workbench.state.answer.notches.map((notch) => notch.angle));
+    report.angles.forEach((notch, index) => assert.ok(Math.abs(angles[index] - notch.angle) <= 1e-4, `${notch.angle} against ${angles[index]}`));
+    assert.match(await page.$eval('#wb-table', (table) => table.textContent), /25% →/);
+    await page.$eval('#wb-notches', (field) => { field.value = '25, 15, -15, -25'; field.dispatchEvent(new Event('change', { bubbles: true })); });
+    await ready();
+    await page.waitForFunction(() => window.workbench.state.answer.notches.length === 4);
+  });
+
   test('a lap the valve never clears shows as the report shows it', async () => {
     await typeInto('lap', '5');
     const values = await page.evaluate(() => window.workbench.state.design.values);
