@@ -382,6 +382,9 @@ void write_svg_motion(std::ostream& out, study::PosedGear& gear, double lift_arm
     out << "  <g id=\"labels\" font-size=\"" << number(text_size * 0.6) << "\" fill=\""
         << colour(platform::black) << "\">\n";
     for (std::size_t k = 0; k < std::size(pin_labels); ++k) {
+      // A pin that stands on another's place all the way round (C on D with no crosshead
+      // arm) has that pin's letter only.
+      if (std::find(labels.begin(), labels.begin() + k, labels[k]) != labels.begin() + k) continue;
       Part label{std::string("label-") + pin_labels[k].name, MoviePart::pin_G,
                  Part::Kind::translated, false, labels[k]};
       put_part(out, label,

@@ -169,6 +169,7 @@ TEST(SvgMotion, DrawingUnitsScaleBarReadoutAndRequest) {
   pugi::xml_node fourth = *std::next(readout.children("text").begin(), 3);
   EXPECT_STREQ(fourth.child("animate").attribute("keyTimes").value(), "0;0.083333;0.111111");
   EXPECT_TRUE(svg.select_node("//*[@id='label-H']"));
+  EXPECT_FALSE(svg.select_node("//*[@id='label-C']")) << "C stands on D with no crosshead arm";
 
   Motion plain;
   animate(plain, data::defaults(), 15);
