@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "data/locodata.h"
 #include "gear/angles.h"
@@ -12,21 +13,21 @@ namespace gear {
 namespace {
 
 // S where the lever (es - piston eg about G) meets the union link (cs about C), for the
-// valve position xg; whether the two circles met.
-bool lever_foot(const data::locodata& d, double xc, double xg, double* xs, double* ys) {
+// valve position xg.
+numerics::Meeting lever_foot(const data::locodata& d, double xc, double xg, double* xs,
+                             double* ys) {
   double gs = d.es - d.piston * d.eg;
-  return numerics::seeker(1, xg, d.yg, gs, xc, -d.d1c, d.cs, xs, ys);
+  return numerics::seek(1, xg, d.yg, gs, xc, -d.d1c, d.cs, xs, ys);
 }
 
 bool finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 // A joint that missed before the one that gave up is named instead: it is the first fault.
-[[noreturn]] void gave_up(const numerics::SolverError& error, Joint missed, Joint placing,
-                          int crank) {
-  if (missed != Joint::none) throw JointError(error, miss_kind(missed), missed, crank);
-  FaultKind kind = error.kind() == numerics::SolverFailure::circles_apart ? FaultKind::circles_apart
-                                                                          : FaultKind::root_search;
-  throw JointError(error, kind, placing, crank);
+JointStop gave_up(numerics::SolverStop solver, Joint missed, Joint placing, int crank) {
+  if (missed != Joint::none) return {solver, miss_kind(missed), missed, crank};
+  FaultKind kind = solver.kind == numerics::SolverFailure::circles_apart ? FaultKind::circles_apart
+                                                                         : FaultKind::root_search;
+  return {solver, kind, placing, crank};
 }
 
 // From S: E on S->G at es from S, H on E->T at eh from E; zero when H lies on the slot arc
@@ -43,13 +44,15 @@ double die_offset(const data::locodata& d, GearState& g, double xg) {
 }
 
 // The die residual of the secant, taking S at the two start points from the crank's joints;
-// keeps whether the circles of S met at the last trial, and its residual.
+// keeps whether the circles of S met at the last trial, and its residual. Circles of S too
+// far apart end the search there, with S, E and H as the trial before left them.
 struct DieResidual {
   const data::locodata& d;
   GearState& g;
   const CrankJoints& joints;
   int calls = 0;
   bool met = true;
+  bool apart = false;
   double last = 0;
   double operator()(double xg) {
     if (calls < 2 && xg == joints.start[calls]) {
@@ -57,11 +60,18 @@ struct DieResidual {
       g.ys = joints.ys[calls];
       met = joints.start_met[calls];
     } else {
-      met = lever_foot(d, g.xc, xg, &g.xs, &g.ys);
+      numerics::Meeting meeting = lever_foot(d, g.xc, xg, &g.xs, &g.ys);
+      apart = meeting == numerics::Meeting::apart;
+      if (apart) return last;
+      met = meeting == numerics::Meeting::met;
     }
     ++calls;
     last = die_offset(d, g, xg);
     return last;
+  }
+  std::optional<numerics::SolverStop> halted() const {
+    if (apart) return numerics::seeker_apart;
+    return std::nullopt;
   }
 };
 
@@ -69,14 +79,15 @@ struct DieResidual {
 
 // Die residual for a trial valve position xg: S, then E and H from it.
 double sub(const data::locodata& d, GearState& g, double xg) {
-  lever_foot(d, g.xc, xg, &g.xs, &g.ys);
+  numerics::seeker(1, xg, d.yg, d.es - d.piston * d.eg, g.xc, -d.d1c, d.cs, &g.xs, &g.ys);
   return die_offset(d, g, xg);
 }
 
 namespace {
 
 // The crank's joints at `angle` degrees; a fault names `crank`, the whole degree.
-CrankJoints joints_at(const data::locodata& d, const GearState& g, double angle, int crank) {
+CrankJoints joints_at(const data::locodata& d, const GearState& g, double angle,
+                      int crank) noexcept {
   CrankJoints j;
   // B on the crank circle about A = (db, 0); D on the line of stroke, the connecting rod's
   // length in front of B.
@@ -86,37 +97,42 @@ CrankJoints joints_at(const data::locodata& d, const GearState& g, double angle,
   j.xd = j.xb - std::sqrt(d.db * d.db - j.yb * j.yb);
   j.xc = d.dd1 + j.xd;
   if (!finite(j.xb, j.yb) || !std::isfinite(j.xc)) j.missed = Joint::crosshead_D;
-  auto note = [&j](bool met, Joint joint) {
-    if (!met && j.missed == Joint::none) j.missed = joint;
-  };
 
   double psi = radians(angle - g.b);
   j.xo = d.db - d.ao * std::cos(psi);
   j.yo = -d.ao * std::sin(psi);
-  Joint placing = Joint::link_foot_R;
-  try {
-    note(numerics::seeker(1, g.xp, g.yp, d.pr, j.xo, j.yo, d.ro, &j.xr, &j.yr), placing);
-    placing = Joint::slot_centre_Z;
-    note(numerics::seeker(0, j.xr, j.yr, g.zr, g.xp, g.yp, d.eh, &j.xz, &j.yz), placing);
+  // Each joint in turn; the first whose circles lie too far apart ends the crank there.
+  auto placed = [&j, crank](numerics::Meeting meeting, Joint joint) {
+    if (meeting == numerics::Meeting::apart) {
+      j.stop = gave_up(numerics::seeker_apart, j.missed, joint, crank);
+      return false;
+    }
+    if (meeting == numerics::Meeting::missed && j.missed == Joint::none) j.missed = joint;
+    return true;
+  };
+  if (!placed(numerics::seek(1, g.xp, g.yp, d.pr, j.xo, j.yo, d.ro, &j.xr, &j.yr),
+              Joint::link_foot_R) ||
+      !placed(numerics::seek(0, j.xr, j.yr, g.zr, g.xp, g.yp, d.eh, &j.xz, &j.yz),
+              Joint::slot_centre_Z))
+    return j;
 
-    // Start from E with the die at the trunnion and a level rod, plus the lever's share of
-    // the crosshead's travel; 0.01 apart (for a gear of the built-in set's size) the secant
-    // settles in two or three steps.
-    placing = Joint::lever_foot_S;
-    double g0 = (g.xp - d.eh) + d.piston * (d.eg / d.es) * j.xd;
-    j.start[0] = g0;
-    j.start[1] = g0 - 0.01 * set_size(d);
-    for (int i = 0; i < 2; ++i)
-      j.start_met[i] = lever_foot(d, j.xc, j.start[i], &j.xs[i], &j.ys[i]);
-  } catch (const numerics::SolverError& error) {
-    gave_up(error, j.missed, placing, crank);
+  // Start from E with the die at the trunnion and a level rod, plus the lever's share of
+  // the crosshead's travel; 0.01 apart (for a gear of the built-in set's size) the secant
+  // settles in two or three steps.
+  double g0 = (g.xp - d.eh) + d.piston * (d.eg / d.es) * j.xd;
+  j.start[0] = g0;
+  j.start[1] = g0 - 0.01 * set_size(d);
+  for (int i = 0; i < 2; ++i) {
+    numerics::Meeting meeting = lever_foot(d, j.xc, j.start[i], &j.xs[i], &j.ys[i]);
+    if (!placed(meeting, Joint::lever_foot_S)) return j;
+    j.start_met[i] = meeting == numerics::Meeting::met;
   }
   return j;
 }
 
 }  // namespace
 
-CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank) {
+CrankJoints crank_joints(const data::locodata& d, const GearState& g, int crank) noexcept {
   return joints_at(d, g, crank, crank);
 }
 
@@ -134,8 +150,8 @@ void lift_arm_at_crank_zero(const data::locodata& d, GearState& g, double w, int
 
 // The rest of calculate once the crank's joints are known: the secant for the valve
 // position, and the die's displacement from the trunnion.
-double solve_from_joints(const data::locodata& d, GearState& g, const CrankJoints& j, int crank,
-                         double* maxdie, bool whole = true) {
+CrankSolution solve_from_joints(const data::locodata& d, GearState& g, const CrankJoints& j,
+                                int crank, double* maxdie, bool whole = true) {
   g.xb = j.xb;
   g.yb = j.yb;
   if (whole) g.posn_d[table_entry(crank)] = j.xd;
@@ -150,14 +166,16 @@ double solve_from_joints(const data::locodata& d, GearState& g, const CrankJoint
   // The secant gives up when the die never reaches the slot; its lever foot S, when the
   // circles there are too far apart.
   DieResidual residual{d, g, j};
-  double xg = 0;
-  try {
-    xg = numerics::rtsec(residual, j.start[0], j.start[1], 0.001 * set_size(d));
-  } catch (const numerics::SolverError& error) {
-    Joint placing = error.kind() == numerics::SolverFailure::circles_apart ? Joint::lever_foot_S
-                                                                           : Joint::valve_G;
-    gave_up(error, j.missed, placing, crank);
+  numerics::RootSearch search =
+      numerics::secant_search(residual, j.start[0], j.start[1], 0.001 * set_size(d),
+                              [&residual] { return residual.halted(); });
+  if (search.stop) {
+    Joint placing = search.stop->kind == numerics::SolverFailure::circles_apart
+                        ? Joint::lever_foot_S
+                        : Joint::valve_G;
+    return {0, gave_up(*search.stop, j.missed, placing, crank)};
   }
+  double xg = search.root;
   // The residual is finite only when S, E and H all are; the sum of two finite figures is
   // finite, so one test passes a joint that met its place.
   g.missed = j.missed;
@@ -166,19 +184,20 @@ double solve_from_joints(const data::locodata& d, GearState& g, const CrankJoint
 
   double die = std::sqrt((g.xp - g.xh) * (g.xp - g.xh) + (g.yp - g.yh) * (g.yp - g.yh));
   if (*maxdie < die) *maxdie = die;
-  return xg;
+  return {xg, std::nullopt};
 }
 
 }  // namespace
 
-double calculate(const data::locodata& d, GearState& g, const CrankJoints& joints, double w,
-                 int crank, double* maxdie) {
+CrankSolution solve_crank(const data::locodata& d, GearState& g, const CrankJoints& joints,
+                          double w, int crank, double* maxdie) noexcept {
+  if (joints.stop) return {0, joints.stop};
   lift_arm_at_crank_zero(d, g, w, crank, maxdie);
   return solve_from_joints(d, g, joints, crank, maxdie);
 }
 
-double calculate(const data::locodata& d, GearState& g, int run, double w, int crank,
-                 double* maxdie) {
+CrankSolution solve_crank(const data::locodata& d, GearState& g, int run, double w, int crank,
+                          double* maxdie) noexcept {
   if (run == 0 && crank == 0) {
     g.xp = d.db - d.pk;
     g.yp = d.ka;
@@ -186,14 +205,24 @@ double calculate(const data::locodata& d, GearState& g, int run, double w, int c
     g.yq = d.fa;
   }
   lift_arm_at_crank_zero(d, g, w, crank, maxdie);
-  return solve_from_joints(d, g, crank_joints(d, g, crank), crank, maxdie);
+  CrankJoints joints = crank_joints(d, g, crank);
+  if (joints.stop) return {0, joints.stop};
+  return solve_from_joints(d, g, joints, crank, maxdie);
 }
 
 // Between whole degrees the lift arm stays where crank 0 placed it.
 double calculate_at(const data::locodata& d, GearState& g, double w, double crank, double* maxdie) {
   int nearest = static_cast<int>(std::lround(crank));
   if (crank == nearest) return calculate(d, g, 1, w, nearest, maxdie);
-  return solve_from_joints(d, g, joints_at(d, g, crank, nearest), nearest, maxdie, false);
+  CrankJoints joints = joints_at(d, g, crank, nearest);
+  if (joints.stop) throw_stop(*joints.stop);
+  CrankSolution solution = solve_from_joints(d, g, joints, nearest, maxdie, false);
+  if (solution.stop) throw_stop(*solution.stop);
+  return solution.xg;
+}
+
+void throw_stop(const JointStop& stop) {
+  throw JointError(stop.solver.error(), stop.kind, stop.joint, stop.crank);
 }
 
 }  // namespace gear

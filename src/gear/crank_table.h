@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <vector>
 
 #include "data/locodata.h"
@@ -17,17 +16,13 @@ class CrankTable {
   // threads may use one table.
   CrankTable(const data::locodata& d, const GearState& g, bool forward, bool backward);
 
-  // The joints at `crank` (-360..360, of a half that was filled); throws the JointError
-  // that working them out met, so a failure is raised at the first
-  // revolution that reaches that crank, as calculate would raise it.
-  const CrankJoints& at(int crank) const;
+  // The joints at `crank` (-360..360, of a half that was filled), with the stop of a solver
+  // that gave up working them out: calculate raises it at the first revolution that reaches
+  // that crank, as it would raise it without the table.
+  const CrankJoints& at(int crank) const noexcept;
 
  private:
-  struct Entry {
-    CrankJoints joints;
-    std::optional<JointError> failure;
-  };
-  std::vector<Entry> entries_;  // crank + 360
+  std::vector<CrankJoints> entries_;  // crank + 360
 };
 
 }  // namespace gear

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/locodata.h"
+#include "gear/crank_joints.h"
 #include "gear/gear_state.h"
 #include "gear/ro_criterion.h"
 
@@ -14,9 +15,14 @@ void incline(const data::locodata& d, GearState& g);
 
 // Solves the whole gear at one crank angle (degrees, -360..360) and lift-arm angle w;
 // returns the valve position x_G. Stores posn_d[|crank|]; at crank 0 places T for w and
-// resets *maxdie, which every call raises to the die displacement found.
-double calculate(const data::locodata& d, GearState& g, int run, double w, int crank,
-                 double* maxdie);
+// resets *maxdie, which every call raises to the die displacement found. Throws JointError
+// when a solver gives up (solve_crank returns it instead).
+inline double calculate(const data::locodata& d, GearState& g, int run, double w, int crank,
+                        double* maxdie) {
+  CrankSolution solution = solve_crank(d, g, run, w, crank, maxdie);
+  if (solution.stop) throw_stop(*solution.stop);
+  return solution.xg;
+}
 
 // calculate at a crank angle that need not be a whole degree, solved where it falls, for a
 // gear whose lift arm a call at crank 0 has placed: nothing goes into the whole-degree

@@ -33,11 +33,10 @@ double direction(double xl, double yl, double xr, double yr) {
 
 // |ccosb| <= 1 is the meeting of the two circles; only outside it is the slower test with
 // its allowance for circles that touch asked.
-bool seeker(int clock, double xl, double yl, double l, double xr, double yr, double r,
-            double* xseek, double* yseek) {
+Meeting seek(int clock, double xl, double yl, double l, double xr, double yr, double r,
+             double* xseek, double* yseek) noexcept {
   double c = std::sqrt((xr - xl) * (xr - xl) + (yr - yl) * (yr - yl));
-  if (l + r < c)
-    throw SolverError(SolverFailure::circles_apart, "set points too far apart in SEEKER\n");
+  if (l + r < c) return Meeting::apart;
   double ccosb = (c / l - r * r / (l * c) + l / c) / 2;
   bool meet = std::fabs(ccosb) <= 1 || circles_meet(xl, yl, l, xr, yr, r);
   double beta = angle_at_l(ccosb);
@@ -45,7 +44,14 @@ bool seeker(int clock, double xl, double yl, double l, double xr, double yr, dou
   double phi = direction(xl, yl, xr, yr);
   *xseek = xl + l * std::cos(phi + beta);
   *yseek = yl + l * std::sin(phi + beta);
-  return meet;
+  return meet ? Meeting::met : Meeting::missed;
+}
+
+bool seeker(int clock, double xl, double yl, double l, double xr, double yr, double r,
+            double* xseek, double* yseek) {
+  Meeting meeting = seek(clock, xl, yl, l, xr, yr, r, xseek, yseek);
+  if (meeting == Meeting::apart) throw seeker_apart.error();
+  return meeting == Meeting::met;
 }
 
 }  // namespace numerics

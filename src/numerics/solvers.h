@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,16 +27,39 @@ class SolverError : public std::runtime_error {
   SolverFailure kind_;
 };
 
+// A solver that gave up, as a value: which way, and its exact message. The gear's solve at
+// each crank degree passes this on instead of throwing, so no exception is raised or
+// caught once per crank (the browser build pays for every call made where one could pass).
+struct SolverStop {
+  SolverFailure kind;
+  const char* message;
+  SolverError error() const { return {kind, message}; }
+};
+
+inline constexpr SolverStop seeker_apart{SolverFailure::circles_apart,
+                                         "set points too far apart in SEEKER\n"};
+inline constexpr SolverStop rtsec_iterations{SolverFailure::too_many_iterations,
+                                             "Maximum number of iterations exceeded in RTSEC\n"};
+
+// How two circles came out of seeker: met, missed (a point is given all the same), or too
+// far apart for any point (none is given).
+enum class Meeting { met, missed, apart };
+
 // Intersection of the circle of radius l about (xl, yl) with the circle of radius r about
 // (xr, yr); clock == 1 takes the point on the clockwise side of L->R, any other value the
-// anticlockwise one. Returns whether the circles meet (as circles_meet tells it): when one
-// lies inside the other a point on the first circle is given all the same.
+// anticlockwise one. Whether the circles meet is as circles_meet tells it: when one lies
+// inside the other a point on the first circle is given all the same. Circles too far
+// apart leave the point as it was.
+Meeting seek(int clock, double xl, double yl, double l, double xr, double yr, double r,
+             double* xseek, double* yseek) noexcept;
+
+// seek that throws SolverError when the circles lie too far apart; returns whether they met.
 bool seeker(int clock, double xl, double yl, double l, double xr, double yr, double r,
             double* xseek, double* yseek);
 
 // Whether the circle of radius l about (xl, yl) and the circle of radius r about (xr, yr)
 // have a point in common (seeker gives a point either way).
-bool circles_meet(double xl, double yl, double l, double xr, double yr, double r);
+bool circles_meet(double xl, double yl, double l, double xr, double yr, double r) noexcept;
 
 // Crossing of the line through (x1, y1), (x2, y2) with the circle of radius rad about
 // (x3, y3); min == 1 takes the crossing with the smaller x, 0 the larger.
@@ -74,15 +98,26 @@ double rtbis(Residual&& func, double x1, double x2, double xacc) {
                     "Maximum number of iterations exceeded in RTBIS\n");
 }
 
+// A root search's answer: the root, or the solver that gave up (the root is then the last
+// point tried).
+struct RootSearch {
+  double root = 0;
+  std::optional<SolverStop> stop;
+};
+
 // Root by the secant method from x1 and x2 to xacc, from the start point with the smaller residual.
 // func is last evaluated at the value returned, so whatever it leaves behind belongs to the root.
 // Equal values at two successive points make the step infinite or NaN; no such step is ever shorter
 // than xacc, so the iteration runs out and fails rather than return a meaningless root.
-template <typename Residual>
-double rtsec(Residual&& func, double x1, double x2, double xacc) {
+// After every evaluation `halted` may give the stop of a solver inside the residual, which ends the
+// search there with that stop.
+template <typename Residual, typename Halted>
+RootSearch secant_search(Residual&& func, double x1, double x2, double xacc, Halted&& halted) {
   constexpr int maxit = 100;
   double fl = func(x1);
+  if (std::optional<SolverStop> stop = halted()) return {x1, stop};
   double f = func(x2);
+  if (std::optional<SolverStop> stop = halted()) return {x2, stop};
   double rts, xl;
   if (std::fabs(fl) < std::fabs(f)) {
     rts = x1;
@@ -98,10 +133,19 @@ double rtsec(Residual&& func, double x1, double x2, double xacc) {
     fl = f;
     rts += dx;
     f = func(rts);
-    if (std::fabs(dx) < xacc || f == 0) return rts;
+    if (std::optional<SolverStop> stop = halted()) return {rts, stop};
+    if (std::fabs(dx) < xacc || f == 0) return {rts, std::nullopt};
   }
-  throw SolverError(SolverFailure::too_many_iterations,
-                    "Maximum number of iterations exceeded in RTSEC\n");
+  return {rts, rtsec_iterations};
+}
+
+// secant_search of a residual that cannot give up itself; throws SolverError when the
+// iterations run out.
+template <typename Residual>
+double rtsec(Residual&& func, double x1, double x2, double xacc) {
+  RootSearch search = secant_search(func, x1, x2, xacc, [] { return std::optional<SolverStop>(); });
+  if (search.stop) throw search.stop->error();
+  return search.root;
 }
 
 }  // namespace numerics
