@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numbers>
 #include <utility>
 
 #include "platform/framebuffer.h"
@@ -106,10 +107,13 @@ i64 rounded_sqrt(i64 n) {
   return n > y * y + y ? y + 1 : y;
 }
 
-// The angle in degrees [0, 360) of (dx, dy) with y up.
+// The angle in degrees [0, 360) of (dx, dy) with y up. Multiplied by 180 and then divided by
+// pi, in that order, as the gear turns radians into degrees: a * (180 / pi) differs in the
+// last bit for some angles, and whether a pixel lies on an arc is decided by comparing its
+// angle with the arc's ends.
 double direction(i64 dx, i64 dy_up) {
   double a =
-      std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) * 180.0 / 3.141592653589793;
+      std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) * 180.0 / std::numbers::pi;
   return a < 0 ? a + 360.0 : a;
 }
 
