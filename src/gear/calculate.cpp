@@ -69,10 +69,7 @@ struct DieResidual {
     last = die_offset(d, g, xg);
     return last;
   }
-  std::optional<numerics::SolverStop> halted() const {
-    if (apart) return numerics::seeker_apart;
-    return std::nullopt;
-  }
+  const numerics::SolverStop* halted() const { return apart ? &numerics::seeker_apart : nullptr; }
 };
 
 }  // namespace

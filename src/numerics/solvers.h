@@ -109,15 +109,15 @@ struct RootSearch {
 // func is last evaluated at the value returned, so whatever it leaves behind belongs to the root.
 // Equal values at two successive points make the step infinite or NaN; no such step is ever shorter
 // than xacc, so the iteration runs out and fails rather than return a meaningless root.
-// After every evaluation `halted` may give the stop of a solver inside the residual, which ends the
-// search there with that stop.
+// After every evaluation `halted` may point to the stop of a solver inside the residual (null when
+// none), which ends the search there with that stop.
 template <typename Residual, typename Halted>
 RootSearch secant_search(Residual&& func, double x1, double x2, double xacc, Halted&& halted) {
   constexpr int maxit = 100;
   double fl = func(x1);
-  if (std::optional<SolverStop> stop = halted()) return {x1, stop};
+  if (const SolverStop* stop = halted()) return {x1, *stop};
   double f = func(x2);
-  if (std::optional<SolverStop> stop = halted()) return {x2, stop};
+  if (const SolverStop* stop = halted()) return {x2, *stop};
   double rts, xl;
   if (std::fabs(fl) < std::fabs(f)) {
     rts = x1;
@@ -133,7 +133,7 @@ RootSearch secant_search(Residual&& func, double x1, double x2, double xacc, Hal
     fl = f;
     rts += dx;
     f = func(rts);
-    if (std::optional<SolverStop> stop = halted()) return {rts, stop};
+    if (const SolverStop* stop = halted()) return {rts, *stop};
     if (std::fabs(dx) < xacc || f == 0) return {rts, std::nullopt};
   }
   return {rts, rtsec_iterations};
@@ -143,7 +143,8 @@ RootSearch secant_search(Residual&& func, double x1, double x2, double xacc, Hal
 // iterations run out.
 template <typename Residual>
 double rtsec(Residual&& func, double x1, double x2, double xacc) {
-  RootSearch search = secant_search(func, x1, x2, xacc, [] { return std::optional<SolverStop>(); });
+  RootSearch search =
+      secant_search(func, x1, x2, xacc, []() -> const SolverStop* { return nullptr; });
   if (search.stop) throw search.stop->error();
   return search.root;
 }
