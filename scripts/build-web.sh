@@ -32,6 +32,12 @@ ln -sfn /usr/include/tiny_gltf.h "$build/include/tiny_gltf.h"
 WALSCHAERTS_JOBS=$jobs scripts/build-nlopt-web.sh
 
 # The same CMake graph as the native build; emcmake makes it take its EMSCRIPTEN branch.
+# A folder configured from another source tree (the browser build once had a CMake project of
+# its own under web/) is configured afresh rather than refused.
+cache="$build/cmake/CMakeCache.txt"
+if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$cache"; then
+  rm -rf "$build/cmake"
+fi
 source scripts/common.sh
 # shellcheck disable=SC2046  # one option a line, none holds a space
 emcmake cmake -S . -B "$build/cmake" $(walschaerts_cmake_options run) -DCMAKE_BUILD_TYPE=Release \
