@@ -193,8 +193,16 @@
   function study() {
     tableEngine.ask(request({ angles: state.notches, ovals: true, drawing: true }),
       { input: lastInput, design: copy(state.design) });
-    curveEngine.ask(request({ sweep: CURVE_SWEEP }), { input: lastInput });
+  }
+
+  // Once the table is shown, the curves and the picture of that design: started then, they
+  // take no processor from the table.
+  function studyFurther(context) {
+    const shown = state.design;
+    state.design = context.design;
+    curveEngine.ask(request({ sweep: CURVE_SWEEP }), { input: context.input });
     pictureEngine.ask(request({ angles: state.notches.split(',')[0], poses: true }), {});
+    state.design = shown;
   }
 
   function clearFaults() {
@@ -226,6 +234,7 @@
     state.answer = answer;
     state.answerDesign = context.design;
     render();
+    studyFurther(context);
     requestAnimationFrame((frame) => {
       if (context.input) timings.push({ kind: 'table', input: context.input, frame, engine: context.engine });
       if (!window.workbench.readyAt) window.workbench.readyAt = frame;  // from the page's navigation
