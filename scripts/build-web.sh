@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and the batch report for the browser with emscripten and assembles the
-# site in build-web/site/: index.html, its script, style and wasm files, and the terminal
-# pane's script from @xterm/xterm. Nothing in the site is fetched from another site.
+# site in build-web/site/: index.html, its scripts, style and wasm files, the terminal pane's
+# script from @xterm/xterm, the icons, the manifest and the service worker that keeps the
+# site for use offline. Nothing in the site is fetched from another site.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -50,18 +51,35 @@ cmake --build "$build/cmake" -j"$jobs"
 site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
-cp web/index.html web/wasm-loader.js web/page.js web/report-worker.js web/style.css "$site/"
-cp web/workbench.js web/workbench-worker.js web/workbench.css "$site/"
-cp web/tune-worker.js web/tune-panel.js "$site/"
+# Every file of web/ but its npm files and the service worker, which is written last.
+for file in web/*; do
+  case "${file##*/}" in
+    package.json | package-lock.json | node_modules | service-worker.js) ;;
+    *) cp "$file" "$site/" ;;
+  esac
+done
 cp "$build/cmake/walschaerts.js" "$build/cmake/walschaerts.wasm" \
    "$build/cmake/walschaerts-engine.js" "$build/cmake/walschaerts-engine.wasm" "$site/"
 cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css "$site/"
 cp web/node_modules/@xterm/xterm/LICENSE "$site/xterm-LICENSE.txt"
 cp "$build/nlopt/NLOPT-LICENSE.txt" "$site/nlopt-LICENSE.txt"
 
+# The icons, drawn from the page's own SVG (rsvg-convert, Debian's librsvg2-bin).
+command -v rsvg-convert >/dev/null || { echo "build-web: rsvg-convert is missing (librsvg2-bin)" >&2; exit 1; }
+for width in 32 192 512; do
+  rsvg-convert -w "$width" -h "$width" web/icon.svg -o "$site/icon-$width.png"
+done
+
+# The service worker keeps exactly this build's files, in a cache named by their hash.
+files=$(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+hash=$(cd "$site" && printf '%s\n' "$files" | xargs sha256sum | sha256sum | cut -c1-16)
+list=$(printf '%s\n' "./" $files | sed 's/.*/"&"/' | paste -sd, -)
+sed -e "s|BUILD_HASH|$hash|" -e "s|BUILD_FILES|[$list]|" web/service-worker.js >"$site/service-worker.js"
+
 size=$(du -sb "$site" | cut -f1)
-echo "build-web: site in $site, $size bytes"
-if [ "$size" -gt 3000000 ]; then
-  echo "build-web: the site is over its 3 MB budget" >&2
+echo "build-web: site in $site, $size bytes (cache walschaerts-$hash); the largest files:"
+(cd "$site" && find . -type f -printf '%s %P\n' | sort -rn | head -6 | sed 's/^/  /')
+if [ "$size" -gt 4000000 ]; then
+  echo "build-web: the site is over its 4 MB budget" >&2
   exit 1
 fi

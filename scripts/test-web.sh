@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the browser tests: the page of build-web/site/ (scripts/build-web.sh) in headless
-# Chromium, driven by puppeteer-core, against the native programs of build/ (or of
-# WALSCHAERTS_NATIVE_BUILD).
+# Chromium and Firefox, driven by puppeteer-core, against the native programs of build/ (or
+# of WALSCHAERTS_NATIVE_BUILD). WALSCHAERTS_BROWSERS=chromium (or firefox) runs one of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root/tests/web"
@@ -9,4 +9,5 @@ for file in "$root/build-web/site/index.html" "${WALSCHAERTS_NATIVE_BUILD:-$root
   [ -e "$file" ] || { echo "test-web: $file is missing: build the site and the native programs first" >&2; exit 1; }
 done
 npm ci --prefer-offline --no-audit --no-fund --loglevel=error
-node --test page.test.mjs workbench.test.mjs tuner.test.mjs
+# One file after another: each starts its own browsers.
+node --test --test-concurrency=1 page.test.mjs layout.test.mjs offline.test.mjs workbench.test.mjs tuner.test.mjs

@@ -45,11 +45,16 @@
     return characters.length === 1 ? [characters[0].codePointAt(0)] : null;
   }
 
-  // Keys typed anywhere go to the program, except into a field of the page's forms (the
-  // terminal pane's own hidden text field is not one).
-  function typedIntoForm(target) {
-    if (!(target instanceof Element)) return false;
-    return target.matches('input, select, textarea, [contenteditable]') && !target.closest('#terminal');
+  const program = $('program');
+  const keySink = $('key-sink');
+
+  // Keys go to the program only while it has the keyboard: the focus is in its panes (the
+  // key sink) or on its on-screen keys. Elsewhere Space, the arrows and Page Down are the
+  // page's own and scroll it.
+  const programHasKeyboard = () => program.contains(document.activeElement);
+
+  function giveProgramKeyboard() {
+    if (document.activeElement !== keySink) keySink.focus({ preventScroll: true });
   }
 
   const keys = [];
@@ -64,18 +69,89 @@
     }
   }
 
+  const textCodes = (text) => [...text].map((character) => character.codePointAt(0));
+
   window.addEventListener('keydown', (event) => {
-    if (typedIntoForm(event.target)) return;
+    if (!programHasKeyboard()) return;
     const codes = keyCodes(event);
+    // A soft keyboard's keys come as "Unidentified": their text arrives as input below.
     if (!codes) return;
     event.preventDefault();
     event.stopPropagation();
     pressKeys(codes);
   }, true);
 
-  // Buttons give the keyboard back at once, so Enter and Space reach the program.
-  for (const button of document.querySelectorAll('button')) {
-    button.addEventListener('click', () => button.blur());
+  // A soft keyboard sends text rather than keys. Where the browser lets the text be
+  // cancelled it is taken here; otherwise (text composed by an input method, a browser that
+  // sends no beforeinput) it lands in the sink and is taken from there on input.
+  keySink.addEventListener('beforeinput', (event) => {
+    if (!event.cancelable || event.isComposing) return;
+    let codes = null;
+    if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') {
+      codes = event.data ? textCodes(event.data.replace(/\r?\n/g, '\r')) : null;
+    } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      codes = [13];
+    } else if (event.inputType === 'deleteContentBackward') {
+      codes = [8];
+    }
+    if (!codes) return;
+    event.preventDefault();
+    pressKeys(codes);
+  });
+  function takeSinkText() {
+    const text = keySink.value.replace(/\r?\n/g, '\r');
+    keySink.value = '';
+    if (text) pressKeys(textCodes(text));
+  }
+  keySink.addEventListener('input', (event) => {
+    if (event.isComposing) return;
+    if (event.inputType === 'deleteContentBackward' && !keySink.value) pressKeys([8]);
+    else takeSinkText();
+  });
+  keySink.addEventListener('compositionend', takeSinkText);
+  // The device's keyboard opens only on request; leaving the program closes it again.
+  keySink.addEventListener('blur', () => { keySink.inputMode = 'none'; });
+
+  // A click or tap on the panes gives the program the keyboard, without scrolling.
+  for (const pane of [$('console-pane'), $('screen-pane')]) {
+    pane.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      giveProgramKeyboard();
+    });
+  }
+
+  // ---- on-screen keys ---------------------------------------------------------------------
+
+  const KEYPAD_CODES = { Enter: [13], Backspace: [8], Escape: [27] };
+  const keypad = $('keypad');
+  for (const button of keypad.querySelectorAll('button')) {
+    // The focus stays in the key sink, so a device keyboard that is open stays open.
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+  }
+  keypad.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button) return;
+    if (button.id === 'soft-keyboard') {
+      keySink.inputMode = 'text';
+      keySink.blur();
+      keySink.focus({ preventScroll: true });
+      return;
+    }
+    const key = button.dataset.key;
+    pressKeys(KEYPAD_CODES[key] || textCodes(key));
+    giveProgramKeyboard();
+  });
+
+  function showKeypad(shown) {
+    keypad.hidden = !shown;
+    $('show-keypad').setAttribute('aria-pressed', String(shown));
+    fitScreen();
+  }
+  $('show-keypad').addEventListener('click', () => showKeypad(keypad.hidden));
+
+  // The toolbar's buttons give the keyboard back to the program at once.
+  for (const button of document.querySelectorAll('#toolbar button')) {
+    button.addEventListener('click', giveProgramKeyboard);
   }
 
   // ---- the terminal pane ----------------------------------------------------------------
@@ -99,6 +175,8 @@
     },
   });
   terminal.open($('terminal'));
+  // The terminal's own text field would take the focus on a click: the key sink takes it.
+  if (terminal.textarea) terminal.textarea.addEventListener('focus', giveProgramKeyboard);
 
   // Console bytes are gathered and handed to the terminal once the program gives the
   // browser its thread back.
@@ -136,17 +214,69 @@
     context.fillRect(0, 0, WIDTH, HEIGHT);
   }
 
-  // The largest whole scale that fits the width the screen's pane is given (beside the
-  // terminal when there is room, else below it) and the height of the window.
+  // In a wide window the console and the screen stand side by side, the screen given the
+  // room for its best scale and the console what is left (at least this share of its own
+  // size); in a narrow one they stand one above the other, each as wide as the page.
+  const WIDE_FROM = 900;
+  const CONSOLE_LEAST = 0.8;
+  const CONSOLE_MOST = 1.5;
+  const terminalElement = $('terminal');
+
+  // The whole scale that fits, unless it would leave most of the room empty (under a half of
+  // the area the screen could have): then the fraction that fills it.
+  function screenScale(fit) {
+    const whole = Math.floor(fit);
+    return whole >= 1 && (whole / fit) ** 2 >= 0.5 ? whole : fit;
+  }
+
+  // The terminal's size at its own font size, measured once: its 80 × 25 cells are fitted
+  // to the room there is by a whole font size (no transform, so its text stays sharp).
+  const TERMINAL_FONT = 14;
+  let terminalAtOwnSize = null;
+
   function fitScreen() {
-    const box = $('screen-box');
-    const top = box.getBoundingClientRect().top + window.scrollY;
-    const height = Math.max(HEIGHT, window.innerHeight - top - 16);
-    const scale = Math.max(1, Math.floor(Math.min(box.clientWidth / WIDTH, height / HEIGHT)));
+    if (!terminalAtOwnSize) {
+      const cells = terminalElement.querySelector('.xterm-screen');
+      if (!cells || !cells.offsetWidth) return;
+      terminalAtOwnSize = { width: cells.offsetWidth, height: cells.offsetHeight };
+    }
+    const termWidth = terminalAtOwnSize.width;
+    const termHeight = terminalAtOwnSize.height;
+    if (!program.clientWidth) return;
+    const pane = $('screen-pane');
+    const chrome = pane.offsetWidth - $('screen-box').clientWidth;
+    const gap = parseFloat(getComputedStyle(program).columnGap) || 0;
+    const room = program.clientWidth;
+    const wide = room >= WIDE_FROM;
+    // The height from the top of the panes' contents to the bottom of the window.
+    const top = $('screen-box').getBoundingClientRect().top - pane.getBoundingClientRect().top +
+                program.getBoundingClientRect().top + window.scrollY;
+    const below = pane.offsetHeight - pane.clientHeight + 8;
+    const height = Math.max(HEIGHT / 2, window.innerHeight - top - below);
+    let screenRoom;
+    let fit;
+    if (wide) {
+      screenRoom = room - 2 * chrome - gap - termWidth * CONSOLE_LEAST;
+      fit = Math.min(screenRoom / WIDTH, height / HEIGHT);
+    } else {
+      screenRoom = room - chrome;
+      fit = Math.min(screenRoom / WIDTH, (window.innerHeight * 0.9) / HEIGHT);
+    }
+    const scale = screenScale(Math.max(fit, 0.1));
     canvas.style.width = `${WIDTH * scale}px`;
     canvas.style.height = `${HEIGHT * scale}px`;
+    canvas.classList.toggle('fractional', scale !== Math.floor(scale));
+    canvas.dataset.scale = String(scale);
+
+    const consoleRoom = wide ? room - 2 * chrome - gap - WIDTH * scale : room - chrome;
+    const termScale = Math.min(CONSOLE_MOST, consoleRoom / termWidth, wide ? height / termHeight : Infinity);
+    const font = Math.max(5, Math.floor(TERMINAL_FONT * termScale));
+    if (terminal.options.fontSize !== font) terminal.options.fontSize = font;
+    program.classList.toggle('wide', wide);
+    program.style.gridTemplateColumns = wide
+      ? `${Math.floor(consoleRoom + chrome)}px ${Math.ceil(WIDTH * scale + chrome)}px` : '';
   }
-  new ResizeObserver(fitScreen).observe($('screen-box'));
+  new ResizeObserver(fitScreen).observe(program);
   window.addEventListener('resize', fitScreen);
 
   // Which pane the program reads its keys from: 'console', 'screen', or null once it ended.
@@ -244,6 +374,8 @@
     terminal.reset();
     clearScreen();
     showReading('console');
+    // A fresh program has the keyboard, unless the visitor is typing somewhere else.
+    if (!document.activeElement || document.activeElement === document.body) giveProgramKeyboard();
     showStatus('Loading the program…');
     const started = performance.now();
 
@@ -520,6 +652,7 @@
     replaceDataFile,
   };
 
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) showKeypad(true);
   fitScreen();
   startProgram();
 })();

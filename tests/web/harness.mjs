@@ -1,5 +1,5 @@
 // What the browser tests and the benchmark share: a static server for build-web/site/, a
-// headless Chromium with a fresh profile, and the page's own view of the program.
+// headless Chromium or Firefox with a fresh profile, and the page's own view of the program.
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,12 +11,17 @@ export const site = join(root, 'build-web', 'site');
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.txt': 'text/plain',
+  '.txt': 'text/plain', '.svg': 'image/svg+xml', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
+// The browsers the tests run in: WALSCHAERTS_BROWSERS=chromium (or firefox) runs one.
+export const browserNames = (process.env.WALSCHAERTS_BROWSERS || 'chromium,firefox').split(',');
+
 // Serves the site (or another folder of one) on a free port of 127.0.0.1; resolves to
-// { url, close }. `wasmType` is the Content-Type the .wasm files are sent with.
-export function serveSite({ folder = site, wasmType = 'application/wasm' } = {}) {
+// { url, port, close }. `wasmType` is the Content-Type the .wasm files are sent with; `port`
+// serves on a given port (a site served again where it was).
+export function serveSite({ folder = site, wasmType = 'application/wasm', port = 0 } = {}) {
   const typeOf = (file) => (extname(file) === '.wasm' ? wasmType : types[extname(file)]);
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -31,29 +36,70 @@ export function serveSite({ folder = site, wasmType = 'application/wasm' } = {})
     }
   });
   return new Promise((done) => {
-    server.listen(0, '127.0.0.1', () => {
-      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    server.listen(port, '127.0.0.1', () => {
+      const close = () => { server.close(); server.closeAllConnections(); };
+      done({ url: `http://127.0.0.1:${server.address().port}/`, port: server.address().port, close });
     });
   });
 }
 
-export async function launchBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'walschaerts-chromium-'));
-  const args = [
-    '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-    '--window-size=1500,1100',
-  ];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-    defaultViewport: { width: 1450, height: 1000 },
-  });
+// Chromium through its DevTools protocol; Firefox (Debian's firefox-esr) over WebDriver BiDi.
+export async function launchBrowser(name = 'chromium') {
+  const profile = mkdtempSync(join(tmpdir(), `walschaerts-${name}-`));
+  const defaultViewport = { width: 1450, height: 1000 };
+  let browser;
+  if (name === 'firefox') {
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      userDataDir: profile,
+      defaultViewport,
+    });
+  } else {
+    const args = [
+      '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+      '--window-size=1500,1100',
+    ];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+    browser = await puppeteer.launch({
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args,
+      defaultViewport,
+    });
+  }
+  browser.walschaertsName = name;
   const close = browser.close.bind(browser);
   browser.close = async () => { await close(); rmSync(profile, { recursive: true, force: true }); };
   return browser;
+}
+
+// What the page hands the browser to download, kept in the page under its name (as base64)
+// instead: the same in every browser, where the browsers' own download settings differ.
+export async function keepDownloads(page) {
+  await page.evaluateOnNewDocument(() => {
+    const click = HTMLAnchorElement.prototype.click;
+    window.keptDownloads = {};
+    HTMLAnchorElement.prototype.click = function keep() {
+      if (!this.download || !this.href.startsWith('blob:')) return click.call(this);
+      const name = this.download;
+      window.keptDownloads[name] = fetch(this.href).then((response) => response.arrayBuffer())
+        .then((buffer) => {
+          let text = '';
+          for (const byte of new Uint8Array(buffer)) text += String.fromCharCode(byte);
+          return btoa(text);
+        });
+      return undefined;
+    };
+  });
+}
+
+// A download kept by keepDownloads, once the page has asked for it.
+export async function keptDownload(page, name) {
+  await page.waitForFunction((file) => file in window.keptDownloads, { timeout: 30000 }, name);
+  return Buffer.from(await page.evaluate((file) => window.keptDownloads[file], name), 'base64');
 }
 
 // Opens the page and waits for the program's first key wait.
@@ -92,4 +138,27 @@ export async function canvasPixels(page) {
     return btoa(text);
   });
   return Buffer.from(data, 'base64');
+}
+
+// Pixels of the canvas that differ from a PNG, decoded by the browser itself.
+export async function pixelsDifferingFrom(page, pngFile) {
+  const reference = readFileSync(pngFile).toString('base64');
+  const ours = await canvasPixels(page);
+  const theirs = Buffer.from(await page.evaluate(async (png) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return btoa(text);
+  }, reference), 'base64');
+  if (theirs.length !== ours.length) throw new Error('screen sizes differ');
+  let differing = 0;
+  for (let i = 0; i < ours.length; i += 3) {
+    if (ours[i] !== theirs[i] || ours[i + 1] !== theirs[i + 1] || ours[i + 2] !== theirs[i + 2]) differing += 1;
+  }
+  return differing;
 }
