@@ -276,7 +276,20 @@
     program.style.gridTemplateColumns = wide
       ? `${Math.floor(consoleRoom + chrome)}px ${Math.ceil(WIDTH * scale + chrome)}px` : '';
   }
-  new ResizeObserver(fitScreen).observe(program);
+  // The program shown (its view opened) has the keyboard, unless the visitor is typing
+  // somewhere else.
+  let programShown = false;
+  new ResizeObserver(() => {
+    const shown = program.clientWidth > 0;
+    if (shown && !programShown && (!document.activeElement || document.activeElement === document.body ||
+                                   document.activeElement.closest('#views'))) {
+      giveProgramKeyboard();
+    }
+    programShown = shown;
+    fitScreen();
+  }).observe(program);
+  // What stands above the panes (the header, another view) moves them down or up.
+  new ResizeObserver(fitScreen).observe(document.body);
   window.addEventListener('resize', fitScreen);
 
   // Which pane the program reads its keys from: 'console', 'screen', or null once it ended.

@@ -1,4 +1,4 @@
-// The page on a laptop, a desktop and a phone: it never scrolls sideways, the program's panes
+// The page on a laptop, a desktop and a phone: neither view scrolls sideways, the program's panes
 // fit a laptop's first screen, keys reach the program only while it has the keyboard, the
 // on-screen keys and a soft keyboard's text drive it (in Chromium and Firefox, as the served
 // site).
@@ -98,6 +98,20 @@ for (const browserName of browserNames) {
         }
         assert.deepEqual(page.errors, []);
         await page.browserContext().close();
+      }
+    });
+
+    test('the workbench view does not scroll sideways at any of the sizes either', async () => {
+      for (const { width, height } of VIEWPORTS) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width, height });
+        await page.goto(server.url);
+        await page.waitForFunction(() => document.body.dataset.workbench === 'ready', { timeout: 20000 });
+        assert.ok(await page.evaluate(() => document.body.classList.contains('workbench-view')));
+        const documentWidth = await page.evaluate(() => document.documentElement.scrollWidth);
+        assert.ok(documentWidth <= width, `${width} × ${height}: the page is ${documentWidth} px wide`);
+        await context.close();
       }
     });
 
