@@ -19,10 +19,10 @@ if [ "$fix" = 1 ]; then
   "$format" -i "${files[@]}"
   exit 0
 fi
-unformatted=()
-for file in "${files[@]}"; do
-  "$format" --dry-run -Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
-done
+# One run of the formatter over every file; each file it would change is named in its
+# warnings ("FILE:LINE:COL: error: code should be clang-formatted").
+mapfile -t unformatted < <("$format" --dry-run -Werror "${files[@]}" 2>&1 |
+  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
 if [ "${#unformatted[@]}" -gt 0 ]; then
   printf '%s\n' "${unformatted[@]}" >&2
   echo "check-format: ${#unformatted[@]} file(s) not laid out as .clang-format says; scripts/check-format.sh --fix mends them" >&2
