@@ -530,10 +530,38 @@
   $('wb-step-frame').addEventListener('click', () => picture.step());
   // The results as the report writes them, asked for when wanted, of the design shown.
   let downloads = null;
-  const downloaded = (answer, { format }) => {
-    if (answer.status !== 0) { $('wb-status').textContent = answer.error; return; }
+  // The motion files as the report's --poses, --dxf, --gltf and --svg-motion write them.
+  const MOTION_FILES = {
+    poses_csv: ['poses.csv', 'text/csv'],
+    poses_json: ['poses.json', 'application/json'],
+    dxf: ['gear.dxf', 'image/vnd.dxf'],
+    gltf: ['gear.gltf', 'model/gltf+json'],
+    svg_motion: ['motion.svg', 'image/svg+xml'],
+  };
+  const downloaded = (answer, { format, file }) => {
+    if (answer.status !== 0 || (file && !answer.files)) { $('wb-status').textContent = answer.error || `The file could not be made (status ${answer.status}).`; return; }
+    if (file) {
+      const [name, type] = MOTION_FILES[file];
+      $('wb-status').textContent = '';
+      download(name, answer.files[name], type);
+      return;
+    }
     download(`${state.answerDesign.title}.${format}`, answer[format], format === 'csv' ? 'text/csv' : 'application/json');
   };
+  for (const button of document.querySelectorAll('#wb-motion-files button[data-file]')) {
+    button.addEventListener('click', () => {
+      if (!state.answerDesign) return;
+      const shown = state.design;
+      state.design = state.answerDesign;
+      const asked = request({ angles: state.notches.split(',')[0], render: [] });
+      state.design = shown;
+      asked.files = { [button.dataset.file]: true };
+      // The drawing: four poses a quarter turn apart and the motion's envelope.
+      if (button.dataset.file === 'dxf') Object.assign(asked.files, { crank: '0:270:90', envelope: true });
+      downloads = downloads || new Engine(downloaded);
+      downloads.ask(asked, { file: button.dataset.file });
+    });
+  }
   for (const format of ['csv', 'json']) {
     $(`wb-${format}`).addEventListener('click', () => {
       if (!state.answerDesign) return;

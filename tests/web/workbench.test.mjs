@@ -95,6 +95,45 @@ describe('workbench', () => {
     }
   });
 
+  test('its motion files are the report\'s for the design and its first notch', async () => {
+    await page.select('#wb-unit', 'in');
+    await ready();
+    const made = await page.evaluate(async () => {
+      const files = {};
+      const shown = document.querySelector('#wb-status');
+      const link = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () { files[this.download] = this.href; };
+      try {
+        for (const button of document.querySelectorAll('#wb-motion-files button')) {
+          const before = Object.keys(files).length;
+          button.click();
+          const start = performance.now();
+          while (Object.keys(files).length === before && !shown.textContent && performance.now() - start < 15000)
+            await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+      } finally {
+        HTMLAnchorElement.prototype.click = link;
+      }
+      const texts = {};
+      for (const [name, href] of Object.entries(files)) texts[name] = await (await fetch(href)).text();
+      return { texts, status: shown.textContent };
+    });
+    await page.select('#wb-unit', '');
+    await ready();
+    assert.equal(made.status, '');
+    assert.deepEqual(Object.keys(made.texts).sort(), ['gear.dxf', 'gear.gltf', 'motion.svg', 'poses.csv', 'poses.json']);
+    const file = join(scratch, 'first-notch.csv');
+    execFileSync(reportProgram, ['--angles=25', '--unit', 'in', '--poses', file]);
+    const rows = (text) => text.trim().split('\n').slice(1).map((line) => line.split(',').map(Number));
+    const want = rows(readFileSync(file, 'utf8'));
+    const got = rows(made.texts['poses.csv']);
+    assert.equal(got.length, want.length);
+    for (let i = 0; i < want.length; i += 1)
+      want[i].forEach((value, j) => assert.ok(Math.abs(got[i][j] - value) <= 1e-9 * Math.max(1, Math.abs(value)), `row ${i}, column ${j}`));
+    assert.equal(JSON.parse(made.texts['gear.gltf']).asset.version, '2.0');
+    assert.match(made.texts['gear.dxf'], /AC1015/);
+  });
+
   test('a notch given by its cut-off is at the report\'s angle', async () => {
     const report = JSON.parse(execFileSync(reportProgram, ['--angles=25%,-40%', '--format', 'json']).toString());
     await page.$eval('#wb-notches', (field) => { field.value = '25%, -40%'; field.dispatchEvent(new Event('change', { bubbles: true })); });
