@@ -79,7 +79,7 @@ for (const browserName of browserNames) {
         const next = 'walschaerts-0123456789abcdef';
         writeFileSync(join(folder, 'service-worker.js'), worker.replace(cache, next));
         writeFileSync(join(folder, 'index.html'),
-          readFileSync(join(folder, 'index.html'), 'utf8').replace('<body>', '<body data-build="next">'));
+          readFileSync(join(folder, 'index.html'), 'utf8').replace(/<body([^>]*)>/, '<body$1 data-build="next">'));
         server = await serveSite({ folder, port: server.port });
         // The new worker installs and waits while the old build's page is open.
         await page.evaluate(async () => {

@@ -1,0 +1,103 @@
+// The form of the design: built from the engine's field table (each dimension with its
+// meaning and sign), showing the design, nudging a length by the chosen step, converting
+// the design between inches and millimetres, and marking a fault at its field.
+import { LENGTHS, canRedo, canUndo, state } from './workbench-state.js';
+
+const $ = (id) => document.getElementById(id);
+const MM_PER_INCH = 25.4;
+
+export const inputs = {};
+
+export function buildForm(fields) {
+  const table = $('wb-fields');
+  table.textContent = '';
+  for (const field of fields) {
+    const row = document.createElement('div');
+    row.className = 'wb-field';
+    row.dataset.field = field.name;
+    row.innerHTML = `<label for="wb-${field.name}"><code>${field.name}</code></label>
+      <span class="wb-entry"><button type="button" class="wb-nudge" data-by="-1" tabindex="-1" aria-label="less">−</button><input id="wb-${field.name}" name="${field.name}" inputmode="decimal" autocomplete="off" spellcheck="false"><button type="button" class="wb-nudge" data-by="1" tabindex="-1" aria-label="more">+</button><span class="wb-unit"></span></span>
+      <span class="wb-meaning">${field.meaning}; ${field.sign}</span>
+      <span class="wb-fault" role="alert"></span>`;
+    table.append(row);
+    inputs[field.name] = row.querySelector('input');
+  }
+  findTopInputs();
+  showDesign();
+}
+
+export function findTopInputs() {
+  inputs.title = $('wb-title');
+  inputs.piston = $('wb-piston');
+}
+
+export function showDesign() {
+  for (const name of LENGTHS) if (inputs[name]) inputs[name].value = state.design.values[name];
+  inputs.title.value = state.design.title;
+  inputs.piston.value = String(state.design.piston);
+  $('wb-unit').value = state.unit;
+  for (const mark of document.querySelectorAll('.wb-unit')) mark.textContent = state.unit;
+  $('wb-step').textContent = state.unit === 'mm' ? '0.1 mm' : '1/64 in';
+  $('wb-notches').value = state.notches;
+  $('wb-undo').disabled = !canUndo();
+  $('wb-redo').disabled = !canRedo();
+}
+
+// The field an input event changed, read into the design; null when it is not one of the
+// design's fields.
+export function readField(target) {
+  if (target === inputs.title) state.design.title = target.value;
+  else if (target === inputs.piston) state.design.piston = Number(target.value);
+  else if (target.name && LENGTHS.includes(target.name)) state.design.values[target.name] = target.value;
+  else return null;
+  return target.name || target.id;
+}
+
+// A length one step up or down, from its value as typed or, when that is a fraction the
+// page cannot read itself, as the engine read it in the last answer. False when there is
+// no value to step from.
+export function nudgeValue(name, by) {
+  const answerSet = state.answer && state.answer.set;
+  let value = Number(state.design.values[name]);
+  if (!Number.isFinite(value)) value = answerSet ? answerSet[name] : NaN;
+  if (!Number.isFinite(value)) return false;
+  const step = state.unit === 'mm' ? 0.1 : 1 / 64;
+  const next = Math.round((value + by * step) / step) * step;
+  state.design.values[name] = String(Number(next.toFixed(6)));
+  return true;
+}
+
+// Every length of the design from inches to millimetres or back, as the engine read them.
+export function convert(to) {
+  const from = state.unit;
+  if (!state.answer || state.answer.status !== 0 || from === to || !from || !to) return false;
+  const factor = to === 'mm' ? MM_PER_INCH : 1 / MM_PER_INCH;
+  for (const name of LENGTHS)
+    state.design.values[name] = String(Number((state.answer.set[name] * factor).toFixed(6)));
+  return true;
+}
+
+export function clearFaults() {
+  for (const row of document.querySelectorAll('.wb-field.fault, .wb-top.fault')) row.classList.remove('fault');
+  for (const fault of document.querySelectorAll('.wb-fault')) fault.textContent = '';
+}
+
+export function showFault(field, why) {
+  const row = field === 'title' || field === 'piston' ? $(`wb-${field}-row`)
+    : document.querySelector(`.wb-field[data-field="${field}"]`);
+  if (!row) { $('wb-status').textContent = why; return; }
+  row.classList.add('fault');
+  row.querySelector('.wb-fault').textContent = why;
+}
+
+// The drawing and the fields find each other: a field's dimension is lit while it has the
+// focus.
+export function lightField(name) {
+  for (const lit of document.querySelectorAll('#wb-drawing .dimension.lit')) lit.classList.remove('lit');
+  for (const row of document.querySelectorAll('.wb-field.lit')) row.classList.remove('lit');
+  if (!name) return;
+  const dimension = document.querySelector(`#wb-drawing .dimension[data-field="${name}"]`);
+  if (dimension) dimension.classList.add('lit');
+  const row = document.querySelector(`.wb-field[data-field="${name}"]`);
+  if (row) row.classList.add('lit');
+}

@@ -1,0 +1,80 @@
+// The oval diagrams of the chosen notches (valve travel against piston position) and the
+// curves of cut-off, lead and port opening over the whole range of the lift arm, drawn as
+// SVG, with the pinned reference in grey under the design.
+import { state } from './workbench-state.js';
+
+const $ = (id) => document.getElementById(id);
+
+const COLOURS = ['#1f4e9c', '#2e7d32', '#c77700', '#8e44ad', '#00838f', '#5d4037'];
+const REFERENCE = '#b0b0b0';
+
+function path(points) {
+  let d = '';
+  let pen = 'M';
+  for (const [x, y] of points) {
+    if (x === null || y === null || !Number.isFinite(x) || !Number.isFinite(y)) { pen = 'M'; continue; }
+    d += `${pen}${x.toFixed(2)},${y.toFixed(2)}`;
+    pen = 'L';
+  }
+  return d;
+}
+
+export function drawOvals() {
+  const answer = state.answer;
+  const ab = answer.set.ab;
+  let span = answer.set.lap + answer.set.pw;
+  const all = [answer].concat(state.reference ? [state.reference.answer] : []);
+  for (const a of all) for (const n of a.notches) if (n.oval) for (const v of n.oval.valve) if (v !== null) span = Math.max(span, Math.abs(v));
+  const W = 420;
+  const H = 260;
+  const x = (p) => 30 + ((p + ab) / (2 * ab)) * (W - 50);
+  const y = (v) => 15 + ((span - v) / (2 * span)) * (H - 35);
+  const lines = [];
+  const rule = (v, label) => lines.push(`<line x1="30" x2="${W - 20}" y1="${y(v)}" y2="${y(v)}" stroke="#8b1a1a" stroke-dasharray="4 3"/><text x="${W - 18}" y="${y(v) + 4}" font-size="10" fill="#8b1a1a">${label}</text>`);
+  rule(answer.set.lap, 'lap');
+  rule(-answer.set.lap, '−lap');
+  lines.push(`<line x1="30" x2="${W - 20}" y1="${y(0)}" y2="${y(0)}" stroke="#999"/>`);
+  const oval = (notch, colour, index) => {
+    if (!notch.oval) return;
+    const points = notch.oval.piston.map((p, i) => [p === null ? null : x(p), notch.oval.valve[i] === null ? null : y(notch.oval.valve[i])]);
+    lines.push(`<path class="oval" data-notch="${index}" d="${path(points)}" fill="none" stroke="${colour}" stroke-width="1.5"/>`);
+  };
+  if (state.reference) state.reference.answer.notches.forEach((n, i) => oval(n, REFERENCE, i));
+  answer.notches.forEach((n, i) => oval(n, COLOURS[i % COLOURS.length], i));
+  const legend = answer.notches.map((n, i) => `<tspan fill="${COLOURS[i % COLOURS.length]}">${n.angle.toFixed(3)}°</tspan>`).join(' ');
+  $('wb-ovals').innerHTML = `<svg viewBox="0 0 ${W} ${H}" role="img" aria-label="oval diagrams: valve travel against piston position">
+    ${lines.join('')}<text x="32" y="${H - 4}" font-size="11">${legend}${state.reference ? ' <tspan fill="#888">reference in grey</tspan>' : ''}</text></svg>`;
+}
+
+const CURVES = [['cutoff', 'cut-off %'], ['lead', 'lead'], ['port', 'port opening']];
+
+export function drawCurves() {
+  const box = $('wb-curves');
+  if (!state.curves) return;
+  const sets = [state.curves].concat(state.reference && state.reference.curves ? [state.reference.curves] : []);
+  box.innerHTML = CURVES.map(([name, label]) => {
+    const W = 300;
+    const H = 170;
+    let low = 0;
+    let high = 0;
+    for (const c of sets) for (const n of c.notches) for (const end of ['front', 'back']) {
+      const v = n[end][name];
+      if (v !== null) { low = Math.min(low, v); high = Math.max(high, v); }
+    }
+    if (high === low) high = low + 1;
+    const x = (a) => 30 + ((a + 45) / 90) * (W - 40);
+    const y = (v) => 10 + ((high - v) / (high - low)) * (H - 30);
+    const lines = [`<line x1="${x(0)}" x2="${x(0)}" y1="10" y2="${H - 20}" stroke="#bbb"/>`,
+      `<line x1="30" x2="${W - 10}" y1="${y(0)}" y2="${y(0)}" stroke="#bbb"/>`,
+      `<text x="${x(-45)}" y="${H - 6}" font-size="10">−45°</text><text x="${x(45) - 20}" y="${H - 6}" font-size="10">45°</text>`,
+      `<text x="2" y="${y(high) + 8}" font-size="10">${high.toFixed(name === 'cutoff' ? 0 : 2)}</text><text x="2" y="${y(low)}" font-size="10">${low.toFixed(name === 'cutoff' ? 0 : 2)}</text>`];
+    sets.slice().reverse().forEach((c, k) => {
+      const reference = sets.length === 2 && k === 0;
+      for (const [end, dash] of [['front', ''], ['back', '5 3']]) {
+        const points = c.notches.map((n) => [x(n.angle), n[end][name] === null ? null : y(n[end][name])]);
+        lines.push(`<path d="${path(points)}" fill="none" stroke="${reference ? REFERENCE : (end === 'front' ? '#1f4e9c' : '#c77700')}" stroke-dasharray="${dash}" stroke-width="1.5"/>`);
+      }
+    });
+    return `<figure><figcaption>${label} <small>front solid, back dashed</small></figcaption><svg viewBox="0 0 ${W} ${H}">${lines.join('')}</svg></figure>`;
+  }).join('');
+}
