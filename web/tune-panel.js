@@ -18,7 +18,7 @@
   const status = $('tune-status');
   const bar = $('tune-progress');
   let worker = null;
-  let running = null;  // {id, stopUrl, maxEvals}
+  let running = null;  // {id, stopUrl}
   let next = 1;
   let last = null;     // the last answer with a tuned set
 
@@ -158,8 +158,9 @@
     worker.addEventListener('message', ({ data }) => {
       if (!running || data.id !== running.id) return;
       if (data.progress) {
-        const { variants, best, seconds } = data.progress;
-        bar.value = Math.min(variants, running.maxEvals);
+        const { variants, best, seconds, budget } = data.progress;
+        bar.max = budget;
+        bar.value = Math.min(variants, budget);
         status.textContent = `Tuning: ${variants} variants, best ${best === null ? 'none yet' : best.toPrecision(6)}, ${seconds.toFixed(1)} s`;
         window.tuner.progressSeen.push({ at: performance.now(), ...data.progress });
         return;
@@ -179,9 +180,7 @@
     if (running) return;
     startWorker();
     const request = { arguments: argumentsOfForm(), design: design() };
-    const maxEvals = Number(new FormData(form).get('max-evals')) || 2000;
-    running = { id: next++, stopUrl: URL.createObjectURL(new Blob(['run'])), maxEvals };
-    bar.max = maxEvals;
+    running = { id: next++, stopUrl: URL.createObjectURL(new Blob(['run'])) };
     bar.value = 0;
     window.tuner.progressSeen = [];
     window.tuner.lastAnswer = null;

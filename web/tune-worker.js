@@ -40,8 +40,8 @@ async function tune(id, request, dataFile, stopUrl) {
     module.FS.writeFile(DATA_FILE, dataFile);
     tuning.datafile = DATA_FILE;
   }
-  module.tuneProgress = (variants, best, seconds) => {
-    self.postMessage({ id, progress: { variants, best: Number.isFinite(best) ? best : null, seconds } });
+  module.tuneProgress = (variants, best, seconds, budget) => {
+    self.postMessage({ id, progress: { variants, best: Number.isFinite(best) ? best : null, seconds, budget } });
     return stopAsked(stopUrl);
   };
   const text = module.ccall('walschaerts_tune', 'string', ['string', 'number'],

@@ -82,6 +82,12 @@ function fileAction(asked, words) {
 function showSets(answer) {
   const select = $('wb-sets');
   select.textContent = '';
+  if (!answer.sets.length) {
+    const none = document.createElement('option');
+    none.value = '';
+    none.textContent = 'no sets: open a data file or save one';
+    select.append(none);
+  }
   answer.sets.forEach((set, index) => {
     const option = document.createElement('option');
     option.value = String(index);

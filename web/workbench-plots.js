@@ -25,15 +25,15 @@ export function drawOvals() {
   let span = answer.set.lap + answer.set.pw;
   const all = [answer].concat(state.reference ? [state.reference.answer] : []);
   for (const a of all) for (const n of a.notches) if (n.oval) for (const v of n.oval.valve) if (v !== null) span = Math.max(span, Math.abs(v));
-  const W = 420;
+  const W = 420;  // room at the right for the lap's labels
   const H = 260;
-  const x = (p) => 30 + ((p + ab) / (2 * ab)) * (W - 50);
+  const x = (p) => 30 + ((p + ab) / (2 * ab)) * (W - 60);
   const y = (v) => 15 + ((span - v) / (2 * span)) * (H - 35);
   const lines = [];
-  const rule = (v, label) => lines.push(`<line x1="30" x2="${W - 20}" y1="${y(v)}" y2="${y(v)}" stroke="#8b1a1a" stroke-dasharray="4 3"/><text x="${W - 18}" y="${y(v) + 4}" font-size="10" fill="#8b1a1a">${label}</text>`);
+  const rule = (v, label) => lines.push(`<line x1="30" x2="${W - 30}" y1="${y(v)}" y2="${y(v)}" stroke="#8b1a1a" stroke-dasharray="4 3"/><text x="${W - 27}" y="${y(v) + 4}" font-size="10" fill="#8b1a1a">${label}</text>`);
   rule(answer.set.lap, 'lap');
   rule(-answer.set.lap, '−lap');
-  lines.push(`<line x1="30" x2="${W - 20}" y1="${y(0)}" y2="${y(0)}" stroke="#999"/>`);
+  lines.push(`<line x1="30" x2="${W - 30}" y1="${y(0)}" y2="${y(0)}" stroke="#999"/>`);
   const oval = (notch, colour, index) => {
     if (!notch.oval) return;
     const points = notch.oval.piston.map((p, i) => [p === null ? null : x(p), notch.oval.valve[i] === null ? null : y(notch.oval.valve[i])]);

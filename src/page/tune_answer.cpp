@@ -97,7 +97,8 @@ std::string answer_tuning(const std::string& request_text, const TuneProgress& p
           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
       if (seconds - told < every_seconds) return;
       told = seconds;
-      if (progress(watch.variants.load(), watch.best.load(), seconds)) stop = true;
+      if (progress(watch.variants.load(), watch.best.load(), seconds, options.max_evals))
+        stop = true;
     };
     tune::TuneOutcome outcome = tune::tune(prepared.problem, prepared.start, options, &stop, each);
     outcome.start_full_gear = prepared.full_gear;

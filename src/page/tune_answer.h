@@ -5,9 +5,11 @@
 namespace page {
 
 // What the page is told while a tuning runs: the variants tried, the best objective so far
-// within the limits (infinite before the first) and the seconds since the search began.
-// It returns true to stop the search, which then ends with its best so far.
-using TuneProgress = std::function<bool(long variants, double best, double seconds)>;
+// within the limits (infinite before the first), the seconds since the search began and
+// the search's budget of variants (`--max-evals`, for a progress bar; the steps on a
+// `--grain` come on top). It returns true to stop the search, which then ends with its best
+// so far.
+using TuneProgress = std::function<bool(long variants, double best, double seconds, long budget)>;
 
 // Runs one tuning of the page: the request's JSON text is
 //   {"arguments": ["--vary", "ao,pr", "--max-evals", "2000", ...], "datafile": PATH,

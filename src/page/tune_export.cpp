@@ -9,8 +9,8 @@
 #include "page/tune_answer.h"
 
 // clang-format off
-EM_JS(int, tune_progress, (double variants, double best, double seconds), {
-  return Module.tuneProgress ? (Module.tuneProgress(variants, best, seconds) ? 1 : 0) : 0;
+EM_JS(int, tune_progress, (double variants, double best, double seconds, double budget), {
+  return Module.tuneProgress ? (Module.tuneProgress(variants, best, seconds, budget) ? 1 : 0) : 0;
 });
 // clang-format on
 
@@ -20,8 +20,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* walschaerts_tune(const char* request
   static std::string answer;
   answer = page::answer_tuning(
       request,
-      [](long variants, double best, double seconds) {
-        return tune_progress(static_cast<double>(variants), best, seconds) != 0;
+      [](long variants, double best, double seconds, long budget) {
+        return tune_progress(static_cast<double>(variants), best, seconds,
+                             static_cast<double>(budget)) != 0;
       },
       every_seconds, "/tune/design");
   return answer.c_str();
