@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "data/fields.h"
+#include "page/label_placement.h"
 #include "study/gear_pose.h"
 
 namespace page {
@@ -21,6 +22,8 @@ constexpr double below_gear = 110;    // room for the two dimensions along the l
 constexpr double strip_height = 150;  // the port and the valve's edge
 constexpr const char* rod_colour = "#333333";
 constexpr const char* dimension_colour = "#1f4e9c";
+constexpr double font_size = 13;
+constexpr double pin_radius = 3.5;
 
 std::string number(double value) {
   char text[32];
@@ -37,18 +40,49 @@ struct Frame {
   }
 };
 
+// The places of a label about a point it names, nearest first: beside it on the upper
+// right (where a reader looks first), then round it, then further out.
+std::vector<Box> places_round(const std::string& text, Point at, double radius) {
+  Box b = text_box(text, font_size, 0, 0);
+  double w = b.width() / 2, h = b.height() / 2;
+  std::vector<Box> places;
+  for (double gap : {3.0, 12.0, 24.0}) {
+    double r = radius + gap;
+    for (Point d : {Point{1, -1}, Point{1, 1}, Point{-1, -1}, Point{-1, 1}, Point{1, 0},
+                    Point{-1, 0}, Point{0, -1}, Point{0, 1}}) {
+      Point c{at.x + d.x * (r + w), at.y + d.y * (r + h)};
+      places.push_back({c.x - w, c.y - h, c.x + w, c.y + h});
+    }
+  }
+  return places;
+}
+
 class Drawing {
  public:
-  explicit Drawing(std::ostringstream& svg) : svg_(svg) {}
+  Drawing(std::ostringstream& svg, LabelPlacer& labels) : svg_(svg), labels_(labels) {}
 
   void line(Point a, Point b, const char* extra = "") {
+    labels_.avoid_line(a.x, a.y, b.x, b.y);
     svg_ << "<line x1=\"" << number(a.x) << "\" y1=\"" << number(a.y) << "\" x2=\"" << number(b.x)
          << "\" y2=\"" << number(b.y) << "\"" << extra << "/>\n";
   }
 
-  void text(Point at, const std::string& words, const char* anchor = "middle") {
-    svg_ << "<text x=\"" << number(at.x) << "\" y=\"" << number(at.y) << "\" text-anchor=\""
-         << anchor << "\" stroke=\"none\">" << words << "</text>\n";
+  // Text that stands where it is put, which the labels then keep clear of.
+  void fixed_text(Point at, const std::string& words, const char* fill = nullptr) {
+    Box b = text_box(words, font_size, 0, at.y);
+    labels_.keep_clear({at.x, b.top, at.x + b.width(), b.bottom});
+    svg_ << "<text x=\"" << number(at.x) << "\" y=\"" << number(at.y) << "\"";
+    if (fill) svg_ << " fill=\"" << fill << "\"";
+    svg_ << " stroke=\"none\">" << words << "</text>\n";
+  }
+
+  // A label in the first of its places that is free.
+  void label(const std::string& words, std::span<const Box> places, const char* fill = nullptr) {
+    Box b = labels_.place(places);
+    svg_ << "<text x=\"" << number((b.left + b.right) / 2) << "\" y=\""
+         << number(baseline_in(b, font_size)) << "\" text-anchor=\"middle\"";
+    if (fill) svg_ << " fill=\"" << fill << "\"";
+    svg_ << " stroke=\"none\">" << words << "</text>\n";
   }
 
   void arrow_head(Point tip, Point from) {
@@ -71,7 +105,12 @@ class Drawing {
     if (length < 1) {
       svg_ << "<circle cx=\"" << number(a.x) << "\" cy=\"" << number(a.y)
            << "\" r=\"6\" fill=\"none\" stroke-width=\"1.5\"/>\n";
-      text({a.x + 9, a.y + (offset > 0 ? -8 : 18)}, std::string(name) + " 0", "start");
+      std::string words = std::string(name) + " 0";
+      std::vector<Box> places = places_round(words, a, 6);
+      if (offset < 0)  // below the ring first
+        std::stable_partition(places.begin(), places.end(),
+                              [&](const Box& p) { return p.top > a.y; });
+      label(words, places);
       close();
       return;
     }
@@ -81,16 +120,36 @@ class Drawing {
     line(a, {a2.x + n.x * over, a2.y + n.y * over}, " stroke-width=\"0.6\"");
     line(b, {b2.x + n.x * over, b2.y + n.y * over}, " stroke-width=\"0.6\"");
     line(a2, b2, " stroke-width=\"1.2\"");
-    line(a2, b2, " stroke-width=\"12\" stroke-opacity=\"0\"");  // where a pointer finds it
+    svg_ << "<line x1=\"" << number(a2.x) << "\" y1=\"" << number(a2.y) << "\" x2=\""
+         << number(b2.x) << "\" y2=\"" << number(b2.y)
+         << "\" stroke-width=\"12\" stroke-opacity=\"0\"/>\n";  // where a pointer finds it
     arrow_head(a2, b2);
     arrow_head(b2, a2);
-    double side = offset >= 0 ? 11 : -11;
-    Point mid{(a2.x + b2.x) / 2 + n.x * side, (a2.y + b2.y) / 2 + n.y * side + 4};
-    text(mid, name);
+    label(name, places_along(name, a2, b2, n, offset >= 0 ? 1 : -1));
     close();
   }
 
  private:
+  // The places of a dimension's name beside its line from a to b: in the middle on the side
+  // away from what it measures, then along the line, then on the other side, then further
+  // out.
+  static std::vector<Box> places_along(const std::string& name, Point a, Point b, Point n,
+                                       double side) {
+    Box text = text_box(name, font_size, 0, 0);
+    double w = text.width() / 2, h = text.height() / 2;
+    double reach = std::fabs(n.x) * w + std::fabs(n.y) * h;  // the box's half extent along n
+    std::vector<Box> places;
+    auto add = [&](double t, double s, double gap) {
+      double away = s * (gap + reach);
+      Point c{a.x + (b.x - a.x) * t + n.x * away, a.y + (b.y - a.y) * t + n.y * away};
+      places.push_back({c.x - w, c.y - h, c.x + w, c.y + h});
+    };
+    for (double gap : {3.0, 14.0})
+      for (double s : {side, -side})
+        for (double t : {0.5, 0.35, 0.65, 0.2, 0.8}) add(t, s, gap);
+    return places;
+  }
+
   void open(const char* name) {
     svg_ << "<g class=\"dimension\" data-field=\"" << name << "\" stroke=\"" << dimension_colour
          << "\" fill=\"" << dimension_colour << "\">\n";
@@ -98,6 +157,7 @@ class Drawing {
   void close() { svg_ << "</g>\n"; }
 
   std::ostringstream& svg_;
+  LabelPlacer& labels_;
 };
 
 Frame frame_of(const gear::GearPose& pose, double& gear_height) {
@@ -136,16 +196,36 @@ void draw_rods(Drawing& drawing, const gear::GearPose& pose, const Frame& f) {
   rod(pose.D1, pose.C);
 }
 
-void draw_pins(std::ostringstream& svg, Drawing& drawing, const gear::GearPose& pose,
-               const Frame& f) {
+// The joints drawn as pins: every one but the slot's centre Z and the radius rod's tail J.
+// Joints that stand on one place (D, D1 and C with no crosshead arm; the die on the trunnion
+// at mid gear) share one pin and one label naming them all.
+struct Pin {
+  Point at;
+  std::string names;
+};
+
+std::vector<Pin> pins_of(const gear::GearPose& pose, const Frame& f) {
+  std::vector<Pin> pins;
   for (const gear::JointField& joint : gear::pose_joints) {
     std::string_view name = joint.name;
     if (name == "Z" || name == "J") continue;
     Point p = f.at(pose.*joint.point);
-    svg << "<circle cx=\"" << number(p.x) << "\" cy=\"" << number(p.y)
-        << "\" r=\"3.5\" fill=\"#ffffff\"/>\n";
-    drawing.text({p.x + 6, p.y - 6}, std::string(name), "start");
+    auto same = std::find_if(pins.begin(), pins.end(), [&](const Pin& pin) {
+      return std::hypot(pin.at.x - p.x, pin.at.y - p.y) < 1;
+    });
+    if (same != pins.end())
+      same->names += ", " + std::string(name);
+    else
+      pins.push_back({p, std::string(name)});
   }
+  return pins;
+}
+
+void draw_pins(std::ostringstream& svg, Drawing& drawing, const std::vector<Pin>& pins) {
+  for (const Pin& pin : pins)
+    svg << "<circle cx=\"" << number(pin.at.x) << "\" cy=\"" << number(pin.at.y) << "\" r=\""
+        << number(pin_radius) << "\" fill=\"#ffffff\"/>\n";
+  for (const Pin& pin : pins) drawing.label(pin.names, places_round(pin.names, pin.at, pin_radius));
 }
 
 void draw_gear_dimensions(Drawing& d, const data::locodata& set, const gear::GearPose& pose,
@@ -191,8 +271,8 @@ void draw_port(std::ostringstream& svg, Drawing& d, const data::locodata& set, d
   svg << "<rect x=\"" << number(edge) << "\" y=\"" << number(face - 26) << "\" width=\""
       << number(port_right + 60 - edge) << "\" height=\"24\" fill=\"#e8e8e8\"/>\n";
   svg << "</g>\n";
-  d.text({port_right + 175, face - 10}, "valve at mid travel, over its port", "start");
-  d.text({port_right + 175, face + 8}, "(not to the gear's scale)", "start");
+  d.fixed_text({port_right + 175, face - 10}, "valve at mid travel, over its port");
+  d.fixed_text({port_right + 175, face + 8}, "(not to the gear's scale)");
   d.dimension("pw", {port_left, face + 30}, {port_right, face + 30}, -14);
   d.dimension("lap", {edge, face - 26}, {port_left, face - 26}, 14);
 }
@@ -217,22 +297,36 @@ std::string dimension_drawing(const data::locodata& set) {
       << number(height) << "\" width=\"" << number(width) << "\" height=\"" << number(height)
       << "\" font-family=\"sans-serif\" font-size=\"13\">\n";
   svg << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  Drawing drawing(svg);
+  LabelPlacer labels({0, 0, width, height});
+  std::vector<Pin> pins = pins_of(pose, frame);
+  for (const Pin& pin : pins)
+    labels.keep_clear({pin.at.x - pin_radius, pin.at.y - pin_radius, pin.at.x + pin_radius,
+                       pin.at.y + pin_radius});
+  Drawing drawing(svg, labels);
   Point stroke_from = frame.at({frame.min_x, 0}), stroke_to = frame.at(pose.A);
   svg << "<g stroke=\"#999999\" stroke-dasharray=\"6 4\">\n";
   drawing.line({stroke_from.x - 30, stroke_from.y}, {stroke_to.x + 30, stroke_to.y});
   Point spindle = frame.at(pose.G);
   drawing.line({stroke_from.x - 30, spindle.y}, {spindle.x + 60, spindle.y});
   svg << "</g>\n";
-  svg << "<text x=\"" << number(stroke_from.x - 30) << "\" y=\"" << number(stroke_from.y - 5)
-      << "\" fill=\"#777777\">line of stroke</text>\n";
   svg << "<g stroke=\"" << rod_colour << "\" stroke-width=\"3\" stroke-linecap=\"round\">\n";
   draw_rods(drawing, pose, frame);
   svg << "</g>\n<g stroke=\"" << rod_colour << "\" fill=\"" << rod_colour << "\">\n";
-  draw_pins(svg, drawing, pose, frame);
+  draw_pins(svg, drawing, pins);
   svg << "</g>\n";
-  draw_gear_dimensions(drawing, set, pose, frame, gear_bottom, right_edge);
+  // The line's name over its left end, or under it, or further along where the gear leaves
+  // room.
+  std::vector<Box> stroke_places;
+  Box stroke_name = text_box("line of stroke", font_size, 0, 0);
+  double name_w = stroke_name.width(), name_h = stroke_name.height();
+  for (double left = stroke_from.x - 30; left + name_w <= stroke_to.x + 30; left += 40)
+    for (double side : {-1.0, 1.0}) {
+      double middle = stroke_from.y + side * (name_h / 2 + 3);
+      stroke_places.push_back({left, middle - name_h / 2, left + name_w, middle + name_h / 2});
+    }
+  drawing.label("line of stroke", stroke_places, "#777777");
   draw_port(svg, drawing, set, strip_top);
+  draw_gear_dimensions(drawing, set, pose, frame, gear_bottom, right_edge);
   svg << "</svg>\n";
   return svg.str();
 }
