@@ -7,10 +7,9 @@
 
 #include "cli/angle_lists.h"
 #include "export/gltf_writer.h"
-#include "export/pose_drawing.h"
+#include "export/posed_drawing.h"
 #include "export/poses.h"
 #include "export/svg_motion.h"
-#include "gear/turn_sense.h"
 #include "page/study_request.h"
 #include "study/gear_pose.h"
 
@@ -125,15 +124,8 @@ nlohmann::ordered_json motion_files(const study::Results& results, const MotionF
       });
   }
   if (files.dxf) {
-    double angle = angles.front();
-    std::vector<exports::CadPose> poses;
-    std::vector<gear::GearPose> revolution;
-    for (double crank : files.cranks) poses.push_back({crank, gear.pose_at(angle, crank)});
-    int sense = gear::turn_sense(angle);
-    if (files.envelope)
-      for (int turned = 0; turned < 360; turned += files.step)
-        revolution.push_back(gear.pose(angle, sense * turned));
-    exports::DxfDrawing drawing = exports::gear_drawing(results.set, poses, revolution);
+    exports::DxfDrawing drawing =
+        exports::gear_drawing_of(gear, angles.front(), files.cranks, files.envelope, files.step);
     made["gear.dxf"] =
         written([&](std::ostream& out) { drawing.write(out, files.dxf_version, unit); });
   }

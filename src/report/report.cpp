@@ -14,13 +14,12 @@
 #include "export/formats.h"
 #include "export/gltf_writer.h"
 #include "export/output_stream.h"
-#include "export/pose_drawing.h"
+#include "export/posed_drawing.h"
 #include "export/poses.h"
 #include "export/screen_picture.h"
 #include "export/svg_chart.h"
 #include "export/svg_motion.h"
 #include "gear/gear.h"
-#include "gear/turn_sense.h"
 #include "numerics/solvers.h"
 #include "platform/graphics.h"
 #include "platform/output_file.h"
@@ -144,17 +143,10 @@ class MotionOutputs {
     if (!out || !file.finish()) throw InputFault{"cannot write " + file.error()};
   }
 
-  // The poses asked for and, for the envelope, a revolution by the step.
   void write_drawing(study::PosedGear& gear, double angle) {
     const ReportOptions& o = options_;
-    std::vector<exports::CadPose> poses;
-    std::vector<gear::GearPose> revolution;
-    for (double crank : o.cranks) poses.push_back({crank, gear.pose_at(angle, crank)});
-    int sense = gear::turn_sense(angle);
-    if (o.envelope)
-      for (int turned = 0; turned < 360; turned += o.step)
-        revolution.push_back(gear.pose(angle, sense * turned));
-    exports::DxfDrawing drawing = exports::gear_drawing(gear.set(), poses, revolution);
+    exports::DxfDrawing drawing =
+        exports::gear_drawing_of(gear, angle, o.cranks, o.envelope, o.step);
     stream_into(dxf_, [&](std::ostream& out) { drawing.write(out, o.dxf_version, o.unit); });
   }
 
