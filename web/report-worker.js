@@ -2,32 +2,21 @@
 // request with one call (walschaerts_study) on the data file the page sends.
 'use strict';
 
-importScripts('wasm-loader.js', 'walschaerts-engine.js');
+importScripts('wasm-loader.js', 'walschaerts-engine.js', 'engine-worker-start.js');
 
-const compiled = wasmLoader.compile('walschaerts-engine.wasm');
 const DATA_FILE = '/study/waldata';
-
-function startEngine() {
-  const started = wasmLoader.start(createEngine, compiled, { print: () => {}, printErr: () => {} })
-    .then((module) => { module.FS.mkdir('/study'); return module; });
-  started.catch(() => {});  // told with the request that finds it failed
-  return started;
-}
-
-// Started before the first request comes, so that it finds the engine ready.
-let engine = startEngine();
+const engine = engineWorker.start('/study');
 
 // The answer of the engine (page/study_answer.h) to `request`, on `dataFile` (bytes) or,
 // with none, on the built-in set.
 async function answer(request, dataFile) {
-  engine = engine || startEngine();
-  const module = await engine;
+  const module = await engine.ready();
   const study = { ...request };
   if (dataFile) {
     module.FS.writeFile(DATA_FILE, dataFile);
     study.datafile = DATA_FILE;
   }
-  return JSON.parse(module.ccall('walschaerts_study', 'string', ['string'], [JSON.stringify(study)]));
+  return engineWorker.call(module, 'walschaerts_study', study);
 }
 
 self.addEventListener('message', async ({ data }) => {
@@ -35,7 +24,7 @@ self.addEventListener('message', async ({ data }) => {
   try {
     self.postMessage({ id, ...(await answer(request, dataFile)), dataFile: Boolean(dataFile) });
   } catch (error) {
-    engine = null;  // a module stopped in the middle of a call is started afresh
+    engine.drop();
     self.postMessage({ id, status: 1, error: `The report could not run: ${error}` });
   }
 });

@@ -4,20 +4,12 @@
 // revokes it to ask for a stop, which a synchronous request for it then finds.
 'use strict';
 
-importScripts('wasm-loader.js', 'walschaerts-engine.js');
+importScripts('wasm-loader.js', 'walschaerts-engine.js', 'engine-worker-start.js');
 
-const compiled = wasmLoader.compile('walschaerts-engine.wasm');
 const DATA_FILE = '/tune/waldata';
 const PROGRESS_EVERY = 0.15;  // seconds between progress messages, well inside a quarter second
 
-function startEngine() {
-  const started = wasmLoader.start(createEngine, compiled, { print: () => {}, printErr: () => {} })
-    .then((module) => { module.FS.mkdir('/tune'); return module; });
-  started.catch(() => {});
-  return started;
-}
-
-let engine = startEngine();
+const engine = engineWorker.start('/tune');
 
 // Whether the page has asked for a stop: its blob URL is gone.
 function stopAsked(stopUrl) {
@@ -33,8 +25,7 @@ function stopAsked(stopUrl) {
 }
 
 async function tune(id, request, dataFile, stopUrl) {
-  engine = engine || startEngine();
-  const module = await engine;
+  const module = await engine.ready();
   const tuning = { arguments: request.arguments || [] };
   if (dataFile) {
     module.FS.writeFile(DATA_FILE, dataFile);
@@ -52,8 +43,7 @@ async function tune(id, request, dataFile, stopUrl) {
 // The tuned set under its new title at the end of the data file (a fresh one when the
 // page has none yet); answers with the file's new bytes.
 async function save(design, dataFile) {
-  engine = engine || startEngine();
-  const module = await engine;
+  const module = await engine.ready();
   if (dataFile) module.FS.writeFile(DATA_FILE, dataFile);
   else if (module.FS.analyzePath(DATA_FILE).exists) module.FS.unlink(DATA_FILE);
   const saved = JSON.parse(module.ccall('walschaerts_append_design', 'string', ['string', 'string'],
@@ -74,7 +64,7 @@ self.addEventListener('message', async ({ data }) => {
   try {
     self.postMessage({ id, done: true, ...(await tune(id, request, dataFile, stopUrl)) });
   } catch (error) {
-    engine = null;
+    engine.drop();
     self.postMessage({ id, done: true, status: 1, messages: `The tuner could not run: ${error}` });
   }
 });
