@@ -72,6 +72,10 @@ std::string answer(StudyRequest request) {
   if (std::string fault = set_fault(definition.set, definition); !fault.empty())
     return refusal(cli::exit_bad_input, fault);
   const Wanted& wanted = request.wanted;
+  // The renderings and the motion files are the report's, which stops at a notch that cannot
+  // be solved.
+  if (wanted.text || wanted.csv || wanted.json || wanted.svg || request.files.any())
+    definition.every_notch = false;
   bool chart = wanted.svg && definition.angles.size() <= exports::most_chart_angles;
   definition.keep.revolutions = chart || wanted.ovals;
   definition.keep.poses = wanted.poses;

@@ -177,6 +177,13 @@ StudyRequest read_study_request(const std::string& json) {
   }
   study.definition.jobs = 1;  // the page's engine runs on the thread of its worker
   study.wanted = wanted(request);
+  if (auto full = request.find("full_gear"); full != request.end() && !full->is_null())
+    study.definition.full_gear = flag_member(request, "full_gear");
+  study.definition.every_notch = flag_member(request, "each_notch");
+  if (flag_member(request, "setup_only")) {
+    study.definition.angles.clear();
+    study.definition.cutoff_targets.clear();
+  }
   return study;
 }
 

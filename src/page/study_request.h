@@ -22,9 +22,8 @@ struct Wanted {
   bool svg = false;
   bool ovals = false;
   bool poses = false;
-  bool drawing = false;
-  bool fields = false;  // the field table: each length's name, meaning, sign and rule  // the
-                        // dimension drawing of the set studied (page/dimension_drawing.h)
+  bool drawing = false;  // the dimension drawing of the set studied (page/dimension_drawing.h)
+  bool fields = false;   // the field table: each length's name, meaning, sign and rule
 };
 
 // One request of the page: the set (a data file in the module's file system and the choice
@@ -56,7 +55,13 @@ class RequestFault : public std::runtime_error {
 //    "ro_criterion": "total"|"half", "exhaust_lap": 0.1 or "0.1" or "3/32",
 //    "unit": "in"|"mm", "render": ["text", "csv", "json", "svg"], "ovals": true,
 //    "poses": true, "drawing": true, "fields": true, "files": {...} (page/motion_files.h),
+//    "full_gear": false, "each_notch": true, "setup_only": true,
 //    "design": {"title": "Tiny", "piston": 1 or -1, "yg": 8.25 or "8 1/4", ... every length}}
+// full_gear false leaves full gear out of the setup figures (it is found all the same when a
+// notch is given by its cut-off); each_notch answers a notch that cannot be solved, or whose
+// cut-off the gear cannot give, with its reason and goes on (study::Definition::every_notch)
+// when no rendering or motion file is asked for, which are made as the report makes them;
+// setup_only studies no notch: the set and its setup figures alone.
 // A design takes the place of a data file's set: its title is one word of at most 19
 // characters and every length keeps its rule (data/set_check.h); a fault names its field.
 // Every member may be left out; the notches are the angles then the sweep, as on the

@@ -4,6 +4,7 @@
 
 #include "export/formats.h"
 #include "export/poses.h"
+#include "gear/gear_fault.h"
 
 namespace page {
 
@@ -32,6 +33,12 @@ Json pose_row(const gear::GearPose& pose) {
   return row;
 }
 
+std::string one_line(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
 }  // namespace
 
 Json study_result(const study::Results& results, bool ovals) {
@@ -42,6 +49,12 @@ Json study_result(const study::Results& results, bool ovals) {
   bool poses = false;
   for (const study::Notch& notch : results.notches) {
     Json json = exports::json_notch(notch.events, targets);
+    if (!notch.unsolved.empty()) {
+      json["solved"] = false;
+      json["fault"] = notch.unsolved;
+    } else if (notch.fault) {
+      json["fault"] = one_line(gear::fault_text(*notch.fault));
+    }
     if (ovals && notch.revolution)
       json["oval"] = {{"piston", points(notch.revolution->posn_d)},
                       {"valve", points(notch.revolution->valtrav)}};

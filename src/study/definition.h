@@ -25,6 +25,10 @@ struct Definition {
   // past the end, or empty, are angles.
   std::vector<std::optional<double>> cutoff_targets;
   bool full_gear = true;  // find full gear of each direction among the setup figures
+  // Every notch is handed on: one at which a solver gives up, or whose cut-off the gear
+  // cannot give, unsolved with its reason, and the study goes on past it (false: the study
+  // ends there, as the report's does).
+  bool every_notch = false;
   std::optional<gear::RoCriterion> ro_criterion;
   double exhaust_lap = 0;  // negative: exhaust clearance
   unsigned jobs = 1;

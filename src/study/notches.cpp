@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -125,20 +126,54 @@ class NotchSolver {
   gear::GearState g_;
 };
 
-void hand_on(const SolvedNotch& solved, double angle, Sink& sink) {
+bool refused(const NotchWork& work, std::size_t index) {
+  return index < work.refused.size() && !work.refused[index].empty();
+}
+
+// A notch with no events: every figure not a number, and why.
+Notch unsolved_notch(double angle, std::optional<double> target, std::string why) {
+  Notch notch;
+  notch.events.angle = angle;
+  notch.events.cutoff_target = target;
+  notch.events.maxdie = std::numeric_limits<double>::quiet_NaN();
+  notch.events.front = notch.events.back = StrokeEvents{};
+  notch.unsolved = std::move(why);
+  return notch;
+}
+
+void hand_on(const NotchWork& work, const SolvedNotch& solved, double angle, std::size_t index,
+             Sink& sink) {
+  std::optional<double> target =
+      index < work.cutoff_targets.size() ? work.cutoff_targets[index] : std::nullopt;
+  if (refused(work, index)) {
+    sink.notch(
+        unsolved_notch(std::numeric_limits<double>::quiet_NaN(), target, work.refused[index]), "");
+    return;
+  }
   if (solved.other) std::rethrow_exception(solved.other);
-  if (solved.failed)
-    throw solver_gave_up("at lift-arm angle " + data::shortest(angle), solved.failed_at,
-                         "the gear cannot be put together", solved.failure);
-  sink.notch(solved.notch, solved.text);
+  if (!solved.failed) {
+    sink.notch(solved.notch, solved.text);
+    return;
+  }
+  GearFailure failure =
+      solver_gave_up("at lift-arm angle " + data::shortest(angle), solved.failed_at,
+                     "the gear cannot be put together", solved.failure);
+  if (!work.every_notch) throw failure;
+  // The joint and crank in the gear's words; the solver's own text only where it names none.
+  std::string why = solved.failed_at ? gear::fault_text(*solved.failed_at) : failure.message;
+  for (char& c : why)
+    if (c == '\n') c = ' ';
+  Notch notch = unsolved_notch(angle, target, std::move(why));
+  notch.fault = solved.failed_at;
+  sink.notch(notch, "");
 }
 
 void solve_in_turn(const NotchWork& work, const std::vector<double>& angles, Sink& sink) {
   NotchSolver solver(work);
   SolvedNotch solved;
   for (std::size_t i = 0; i < angles.size(); ++i) {
-    solver.solve(angles[i], i, solved);
-    hand_on(solved, angles[i], sink);
+    if (!refused(work, i)) solver.solve(angles[i], i, solved);
+    hand_on(work, solved, angles[i], i, sink);
   }
 }
 
@@ -177,7 +212,7 @@ class SideBySide {
         }
         solved_.wait(lock, [&] { return ready_[slot] || can_take(); });
       }
-      hand_on(slots_[slot], angles_[i], sink);
+      hand_on(work_, slots_[slot], angles_[i], i, sink);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         ready_[slot] = false;
@@ -194,7 +229,7 @@ class SideBySide {
 
   void solve(NotchSolver& solver, std::size_t i) {
     std::size_t slot = i % slots_.size();
-    solver.solve(angles_[i], i, slots_[slot]);
+    if (!refused(work_, i)) solver.solve(angles_[i], i, slots_[slot]);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ready_[slot] = true;

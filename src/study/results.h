@@ -61,6 +61,11 @@ struct Notch {
   // The first crank angle of the revolution at which a joint missed its place (circles that
   // do not meet, a joint not finite); the figures are worked out all the same.
   std::optional<gear::GearFault> fault{};
+  // Why the notch has no events, when it has none (only in a study of every notch): a solver
+  // gave up in its revolution (`fault` then names the joint and crank when the solver did),
+  // or its cut-off is beyond what the gear gives (its angle is then not a number). Its
+  // figures are not numbers either.
+  std::string unsolved{};
   // Held apart, so that a notch kept without it stays small (a sweep holds thousands), and
   // shared by the notch's copies, as it is never changed once solved.
   std::shared_ptr<const Revolution> revolution{};

@@ -66,14 +66,22 @@ bool any_target(const Definition& definition) {
   return false;
 }
 
-// Each notch asked for by its cut-off takes the angle found for it.
+// Each notch asked for by its cut-off takes the angle found for it. A target the gear cannot
+// give is refused, or with `refused` kept there by notch.
 void find_targets(NotchTrials& trials, const FullGears& full,
-                  const std::vector<std::optional<double>>& targets, std::vector<double>& angles) {
+                  const std::vector<std::optional<double>>& targets, std::vector<double>& angles,
+                  std::vector<std::string>* refused) {
   for (std::size_t i = 0; i < targets.size() && i < angles.size(); ++i) {
     if (!targets[i]) continue;
     CutoffNotch notch = cutoff_notch(trials, full, *targets[i]);
-    if (!notch.found) throw TargetRefused(*targets[i], notch.refusal);
-    angles[i] = notch.angle;
+    if (notch.found) {
+      angles[i] = notch.angle;
+    } else if (refused) {
+      refused->resize(angles.size());
+      (*refused)[i] = notch.refusal;
+    } else {
+      throw TargetRefused(*targets[i], notch.refusal);
+    }
   }
 }
 
@@ -109,10 +117,12 @@ void run(const Definition& definition, Sink& sink) {
                      gear.fault,
                      std::nullopt};
   std::vector<double> angles = definition.angles;
+  std::vector<std::string> refused;
   if (definition.full_gear || any_target(definition)) {
     NotchTrials trials(gear);
     setup.full_gear = full_gears(trials);
-    find_targets(trials, *setup.full_gear, definition.cutoff_targets, angles);
+    find_targets(trials, *setup.full_gear, definition.cutoff_targets, angles,
+                 definition.every_notch ? &refused : nullptr);
   }
   sink.setup(d, setup);
 
@@ -131,7 +141,9 @@ void run(const Definition& definition, Sink& sink) {
                  definition.exhaust_lap,
                  definition.keep,
                  sink,
-                 definition.cutoff_targets};
+                 definition.cutoff_targets,
+                 refused,
+                 definition.every_notch};
   solve_notches(work, angles, definition.jobs, sink);
 }
 

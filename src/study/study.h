@@ -58,7 +58,9 @@ class Sink {
 // threads), handing the notches on in order. Notches asked for by their cut-off are found
 // before the setup figures are handed on. Throws GearFailure for the first step, in order,
 // at which a solver cannot go on, after handing on every notch before it, and
-// TargetRefused before anything is handed on; what the sink throws passes through.
+// TargetRefused before anything is handed on; what the sink throws passes through. A study
+// of every notch (definition.every_notch) throws neither for a notch: it hands that notch
+// on unsolved (Notch::unsolved) and goes on.
 void run(const Definition& definition, Sink& sink);
 
 // The whole study held in memory.

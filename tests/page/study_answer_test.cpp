@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/fields.h"
 #include "data/locodata.h"
 #include "data/set_reader.h"
 #include "support/contains.h"
@@ -108,6 +109,68 @@ TEST_F(StudyAnswer, GivesOvalsAndPosesWhenAskedAndNoChartOfTooManyAngles) {
   EXPECT_EQ(sweep["svg_refused"], "the chart shows at most 50 angles, 51 were given");
   EXPECT_FALSE(sweep["notches"][0].contains("oval"));
   EXPECT_FALSE(sweep["notches"][0].contains("poses"));
+}
+
+// A long lift arm and a high valve spindle: the gear stops short of 45 degrees either way.
+Json stops_short() {
+  Json design = {{"title", "Short"}, {"piston", 1}};
+  data::locodata set = data::defaults();
+  set.qt = 12;
+  set.yg = 12.2;
+  for (const data::LengthField& field : data::length_fields) design[field.name] = set.*field.field;
+  return design;
+}
+
+// Each notch answered: a sweep past where the gear stops has the notches up to there with
+// their events and the rest unsolved with where the gear stopped; full gear is left out when
+// not wanted, and alone when only the setup is asked for. The report's renderings still stop
+// with the report's status.
+TEST_F(StudyAnswer, AnswersEachNotchWhereTheGearStopsPartway) {
+  Json sweep = answer({{"design", stops_short()},
+                       {"sweep", "-45:45:1"},
+                       {"each_notch", true},
+                       {"full_gear", false},
+                       {"ovals", true}});
+  ASSERT_EQ(sweep["status"], 0) << sweep.dump();
+  EXPECT_FALSE(sweep["setup"].contains("full_gear"));
+  ASSERT_EQ(sweep["notches"].size(), 91u);
+  Json full = answer({{"design", stops_short()}, {"setup_only", true}});
+  ASSERT_EQ(full["status"], 0) << full.dump();
+  EXPECT_TRUE(full["notches"].empty());
+  double forward = full["setup"]["full_gear"]["forward"]["angle"];
+  double backward = full["setup"]["full_gear"]["backward"]["angle"];
+  ASSERT_LT(forward, 44);
+  ASSERT_GT(backward, -44);
+  for (const Json& notch : sweep["notches"]) {
+    double angle = notch["angle"];
+    bool beyond = angle > forward || angle < backward;
+    EXPECT_EQ(notch.contains("solved"), beyond) << angle;
+    if (beyond) {
+      EXPECT_TRUE(notch["front"]["cutoff"].is_null() && notch["maxdie"].is_null()) << angle;
+      EXPECT_FALSE(notch.contains("oval"));
+      EXPECT_TRUE(support::contains(notch["fault"], "the union link cs cannot reach")) << notch;
+    } else {
+      EXPECT_TRUE(notch["front"]["cutoff"].is_number() && notch.contains("oval")) << angle;
+    }
+  }
+
+  Json table = answer({{"design", stops_short()},
+                       {"angles", "25,95%,-41"},
+                       {"each_notch", true},
+                       {"full_gear", false}});
+  ASSERT_EQ(table["status"], 0) << table.dump();
+  EXPECT_TRUE(table["notches"][0]["front"]["cutoff"].is_number());
+  EXPECT_TRUE(table["notches"][1]["angle"].is_null());
+  EXPECT_TRUE(support::contains(table["notches"][1]["fault"], "cut-off 95% is beyond full gear"));
+  EXPECT_EQ(table["notches"][2]["solved"], false);
+  EXPECT_TRUE(table["setup"].contains("full_gear"));  // found for the cut-off all the same
+
+  Json text = answer({{"design", stops_short()},
+                      {"sweep", "-45:45:1"},
+                      {"each_notch", true},
+                      {"render", {"text"}}});
+  EXPECT_EQ(text["status"], 3);
+  EXPECT_TRUE(support::contains(text.value("error", ""), "at lift-arm angle -45"));
 }
 
 TEST_F(StudyAnswer, RefusesWhatItCannotRunAndSaysWhy) {

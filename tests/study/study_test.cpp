@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -119,5 +122,50 @@ TEST(Study, AFailedNotchEndsTheStudyAfterEveryNotchBeforeIt) {
       EXPECT_NE(failure.message.find("SEEKER"), std::string::npos) << failure.message;
     }
     EXPECT_EQ(sink.handed, (std::vector<double>{0, 10, 20}));
+  }
+}
+
+// A study of every notch goes on past the notches it cannot solve, on any number of threads:
+// each is handed on in its place with no figures and the joint and crank where the gear
+// stopped, a cut-off beyond the gear's reach with why, and the others as a study that
+// stops would give them.
+TEST(Study, AStudyOfEveryNotchHandsOnTheUnsolvedOnesWithTheirReasons) {
+  study::Definition definition;
+  definition.set.ro = 37.5479;  // solved at 0, 10 and 20 degrees, not at 30 or 40
+  definition.angles = {0, 30, 10, 0, 40, 20};
+  definition.cutoff_targets = {std::nullopt, std::nullopt, std::nullopt, 95.0};
+  definition.every_notch = true;
+  study::Definition stopping = definition;
+  stopping.every_notch = false;
+  stopping.angles = {0, 10};
+  stopping.cutoff_targets.clear();
+  study::Results solved = study::run(stopping);
+  for (unsigned jobs : {1u, 3u, 8u}) {
+    SCOPED_TRACE(jobs);
+    definition.jobs = jobs;
+    study::Results results = study::run(definition);
+    ASSERT_EQ(results.notches.size(), 6u);
+    for (std::size_t i : {1u, 4u}) {
+      const study::Notch& notch = results.notches[i];
+      EXPECT_EQ(notch.events.angle, definition.angles[i]);
+      EXPECT_NE(notch.unsolved.find("the eccentric rod ro cannot reach the link foot R"),
+                std::string::npos)
+          << notch.unsolved;
+      EXPECT_EQ(notch.unsolved.rfind("at crank angle ", 0), 0u) << notch.unsolved;
+      ASSERT_TRUE(notch.fault && notch.fault->crank);
+      EXPECT_TRUE(std::isnan(notch.events.maxdie));
+      EXPECT_FALSE(notch.events.front.cutoff || notch.events.back.lead);
+    }
+    const study::Notch& refused = results.notches[3];
+    EXPECT_TRUE(std::isnan(refused.events.angle));
+    EXPECT_EQ(refused.events.cutoff_target, 95.0);
+    EXPECT_NE(refused.unsolved.find("cut-off 95%"), std::string::npos) << refused.unsolved;
+    for (std::size_t i : {0u, 2u}) {
+      EXPECT_TRUE(results.notches[i].unsolved.empty());
+      EXPECT_EQ(std::memcmp(&results.notches[i].events.maxdie, &solved.notches[i / 2].events.maxdie,
+                            sizeof(double)),
+                0);
+      expect_same_events(results.notches[i].events.front, solved.notches[i / 2].events.front);
+    }
   }
 }
