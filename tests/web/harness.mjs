@@ -162,3 +162,21 @@ export async function pixelsDifferingFrom(page, pngFile) {
   }
   return differing;
 }
+
+// The workbench in a browser context of its own (no storage shared with another page), once
+// its first table is shown.
+export async function openWorkbench(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(url);
+  await workbenchReady(page);
+  return page;
+}
+
+// Waits until the table of the design now in the form is shown and every worker has answered.
+export async function workbenchReady(page) {
+  await page.waitForFunction(() => document.body.dataset.workbench === 'ready'
+    && window.workbench.state.answer && !window.workbench.engineBusy(), { timeout: 20000, polling: 20 });
+}

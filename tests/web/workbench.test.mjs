@@ -1,214 +1,356 @@
-// The workbench against the batch report: the same design and notches give the table the
-// report prints, to every decimal, a lap the valve never clears shows as the report shows
-// it, a fault is marked at its field with the last results kept, a save appends to the
-// stored data file what the native append writes, and undo and redo walk back and forth
-// through every field.
-import { after, before, describe, test } from 'node:test';
+// The workbench against the batch report, in Chromium and Firefox: the same design and notches
+// give the table the report prints, to every decimal, a lap the valve never clears shows as
+// the report shows it, a fault is marked at its field with the last results kept, a save
+// appends to the stored data file what the native append writes (and warns when the set is
+// past the classic chooser's nine), undo, redo and revert walk through every field, the unit
+// converts the design as the engine read it, a pinned reference is drawn beside the design,
+// and the design stays between visits. Every test has a browser context of its own, so no
+// storage is shared between them.
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { launchBrowser, root, serveSite } from './harness.mjs';
+import { browserNames, launchBrowser, openWorkbench, root, serveSite, workbenchReady } from './harness.mjs';
 
 const native = process.env.WALSCHAERTS_NATIVE_BUILD || join(root, 'build');
 const reportProgram = join(native, 'walschaerts-report');
 const scratch = mkdtempSync(join(tmpdir(), 'walschaerts-workbench-test-'));
+const NOTCHES = '--angles=25,15,-15,-25';
+const LENGTHS = ['yg', 'pk', 'eh', 'qf', 'qt', 'ab', 'db', 'dd1', 'pr', 'ao', 'pw', 'lap', 'eg', 'es',
+  'cs', 'd1c', 'fa', 'ka', 'ro'];
 let server;
 let browser;
 let page;
 
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
+before(async () => { server = await serveSite(); });
+after(() => {
   server?.close();
   rmSync(scratch, { recursive: true, force: true });
 });
 
-async function openWorkbench() {
-  page = await browser.newPage();
-  page.errors = [];
-  page.on('pageerror', (error) => page.errors.push(String(error)));
-  await page.goto(server.url);
-  await page.evaluate(() => localStorage.clear());
-  await page.reload();
-  await ready();
-}
+const ready = () => workbenchReady(page);
 
-// Waits for the table of the design now in the form.
-async function ready() {
-  await page.waitForFunction(() => document.body.dataset.workbench === 'ready'
-    && window.workbench.state.answer && !window.workbench.engineBusy(), { timeout: 20000, polling: 20 });
-}
-
-// The rows of numbers of a table: the report's text rows, or the workbench's table.
+// The rows of numbers of a table: the report's text rows, or the workbench's rows of a class
+// (the design's, the reference's or the change between them).
 function reportRows(text) {
   return text.split('\n').filter((line) => /^\s+-?\d+\.\d{3}\s/.test(line)).map((line) => line.trim().split(/\s+/));
 }
-const pageRows = () => page.$$eval('#wb-table tr.current', (rows) => rows.map((row) =>
+const pageRows = (kind = 'current') => page.$$eval(`#wb-table tr.${kind}`, (rows) => rows.map((row) =>
   [...row.querySelectorAll('td')].slice(1, 13).map((cell) => cell.textContent)));
+const report = (...words) => execFileSync(reportProgram, [NOTCHES, '--format', 'text', ...words]).toString();
 
 async function typeInto(field, text) {
-  await page.click(`#wb-${field}`, { clickCount: 3 });
+  await page.$eval(`#wb-${field}`, (input) => { input.focus(); input.select(); });
   await page.keyboard.type(text);
   await ready();
 }
 
-// A data file of one set as the native programs write it.
+async function chooseUnit(unit) {
+  await page.select('#wb-unit', unit);
+  await ready();
+}
+
+async function undoByKey() {
+  await page.keyboard.down('Control');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Control');
+}
+
+// The design in the page's state and in every field of the form, the unit and notches included.
+const shown = () => page.evaluate(() => ({
+  design: JSON.stringify(window.workbench.state.design),
+  fields: [...document.querySelectorAll('#wb-form input:not([type=checkbox]):not([type=file]), #wb-form select')]
+    .filter((field) => field.id !== 'wb-sets').map((field) => `${field.id}=${field.value}`),
+}));
+
+// One set of a data file as the native programs write it, and a file of such sets.
+function setText(values, title, piston = 1) {
+  return `${title}\n${piston}\n${LENGTHS.map((name) => Number(values[name]).toFixed(6)).join('\n')}\n`;
+}
 function dataFile(values, title = 'Overlapped') {
-  const names = ['yg', 'pk', 'eh', 'qf', 'qt', 'ab', 'db', 'dd1', 'pr', 'ao', 'pw', 'lap', 'eg', 'es',
-    'cs', 'd1c', 'fa', 'ka', 'ro'];
   const file = join(scratch, title);
-  writeFileSync(file, `${title}\n1\n${names.map((name) => Number(values[name]).toFixed(6)).join('\n')}\n`);
+  writeFileSync(file, setText(values, title));
   return file;
 }
 
-describe('workbench', () => {
-  before(openWorkbench);
-
-  test('its table is the report text of the same design and notches', async () => {
-    const report = execFileSync(reportProgram, ['--angles=25,15,-15,-25', '--format', 'text']).toString();
-    assert.deepEqual(await pageRows(), reportRows(report));
-  });
-
-  test('its ovals are the report\'s poses: valve travel against the crosshead', async () => {
-    const file = join(scratch, 'poses.csv');
-    execFileSync(reportProgram, ['--angles=25,15,-15,-25', '--poses', file]);
-    const [head, ...lines] = readFileSync(file, 'utf8').trim().split('\n');
-    const columns = head.split(',');
-    const rows = lines.map((line) => line.split(',').map(Number));
-    const column = (name) => columns.indexOf(name);
-    const { notches, ab } = await page.evaluate(() => ({
-      notches: window.workbench.state.answer.notches, ab: window.workbench.state.answer.set.ab }));
-    for (const notch of notches) {
-      const poses = rows.filter((row) => row[column('lift_arm_angle')] === notch.angle);
-      assert.equal(poses.length, 361);
-      for (const pose of poses) {
-        const degree = Math.abs(pose[column('crank')]);
-        assert.ok(Math.abs(notch.oval.piston[degree] - pose[column('D_x')]) <= 1e-9 * ab, `piston at ${notch.angle}, ${degree}`);
-        assert.ok(Math.abs(notch.oval.valve[degree] - pose[column('valve_travel')]) <= 1e-9 * ab, `valve at ${notch.angle}, ${degree}`);
-      }
-    }
-  });
-
-  test('its motion files are the report\'s for the design and its first notch', async () => {
-    await page.select('#wb-unit', 'in');
-    await ready();
-    const made = await page.evaluate(async () => {
-      const files = {};
-      const shown = document.querySelector('#wb-status');
-      const link = HTMLAnchorElement.prototype.click;
-      HTMLAnchorElement.prototype.click = function () { files[this.download] = this.href; };
-      try {
-        for (const button of document.querySelectorAll('#wb-motion-files button')) {
-          const before = Object.keys(files).length;
-          button.click();
-          const start = performance.now();
-          while (Object.keys(files).length === before && !shown.textContent && performance.now() - start < 15000)
-            await new Promise((resolve) => setTimeout(resolve, 20));
-        }
-      } finally {
-        HTMLAnchorElement.prototype.click = link;
-      }
-      const texts = {};
-      for (const [name, href] of Object.entries(files)) texts[name] = await (await fetch(href)).text();
-      return { texts, status: shown.textContent };
-    });
-    await page.select('#wb-unit', '');
-    await ready();
-    assert.equal(made.status, '');
-    assert.deepEqual(Object.keys(made.texts).sort(), ['gear.dxf', 'gear.gltf', 'motion.svg', 'poses.csv', 'poses.json']);
-    const file = join(scratch, 'first-notch.csv');
-    execFileSync(reportProgram, ['--angles=25', '--unit', 'in', '--poses', file]);
-    const rows = (text) => text.trim().split('\n').slice(1).map((line) => line.split(',').map(Number));
-    const want = rows(readFileSync(file, 'utf8'));
-    const got = rows(made.texts['poses.csv']);
-    assert.equal(got.length, want.length);
-    for (let i = 0; i < want.length; i += 1)
-      want[i].forEach((value, j) => assert.ok(Math.abs(got[i][j] - value) <= 1e-9 * Math.max(1, Math.abs(value)), `row ${i}, column ${j}`));
-    assert.equal(JSON.parse(made.texts['gear.gltf']).asset.version, '2.0');
-    assert.match(made.texts['gear.dxf'], /AC1015/);
-  });
-
-  test('a notch given by its cut-off is at the report\'s angle', async () => {
-    const report = JSON.parse(execFileSync(reportProgram, ['--angles=25%,-40%', '--format', 'json']).toString());
-    await page.$eval('#wb-notches', (field) => { field.value = '25%, -40%'; field.dispatchEvent(new Event('change', { bubbles: true })); });
-    await ready();
-    await page.waitForFunction(() => window.workbench.state.answer.notches.length === 2);
-    const angles = await page.evaluate(() => window.workbench.state.answer.notches.map((notch) => notch.angle));
-    report.angles.forEach((notch, index) => assert.ok(Math.abs(angles[index] - notch.angle) <= 1e-4, `${notch.angle} against ${angles[index]}`));
-    assert.match(await page.$eval('#wb-table', (table) => table.textContent), /25% →/);
-    await page.$eval('#wb-notches', (field) => { field.value = '25, 15, -15, -25'; field.dispatchEvent(new Event('change', { bubbles: true })); });
-    await ready();
-    await page.waitForFunction(() => window.workbench.state.answer.notches.length === 4);
-  });
-
-  test('a lap the valve never clears shows as the report shows it', async () => {
-    await typeInto('lap', '5');
-    const values = await page.evaluate(() => window.workbench.state.design.values);
-    const report = execFileSync(reportProgram,
-      ['--angles=25,15,-15,-25', '--format', 'text', dataFile(values)]).toString();
-    const rows = await pageRows();
-    assert.deepEqual(rows, reportRows(report));
-    assert.ok(rows[0].includes('-'), 'the cut-off that does not happen is a dash');
-    assert.match(await page.$eval('#wb-table', (t) => t.textContent), /the valve never opens/);
-  });
-
-  test('a value that cannot be read is marked at its field, the last results kept and stale', async () => {
-    const before = await pageRows();
-    await typeInto('eh', '1 3/');
-    assert.match(await page.$eval('.wb-field[data-field="eh"] .wb-fault', (f) => f.textContent), /eh/);
-    assert.ok(await page.$eval('#wb-results', (r) => r.classList.contains('stale')));
-    assert.deepEqual(await pageRows(), before);
-    await typeInto('eh', '20 5/8');
-    assert.equal(await page.$eval('.wb-field[data-field="eh"] .wb-fault', (f) => f.textContent), '');
-  });
-
-  test('a design saved is appended as the native append writes it; after an incomplete set the save is refused', async () => {
-    const stored = () => page.evaluate(() => {
-      const bytes = window.walschaerts.dataFile();
-      return bytes ? new TextDecoder().decode(bytes) : '';
-    });
-    await page.waitForFunction(() => window.walschaerts.waitingForKey, { timeout: 20000 });
-    await typeInto('title', 'Saved_Here');
-    await typeInto('pk', '18 1/2');
-    const before = await stored();
-    await page.click('#wb-save');
-    await page.waitForFunction((text) => document.querySelector('#wb-file-status').textContent.startsWith(text),
-      {}, 'Saved as set');
-    const values = await page.evaluate(() => window.workbench.state.answer.set);
-    assert.equal(await stored(), before + readFileSync(dataFile(values, 'Saved_Here'), 'utf8'));
-
-    const incomplete = `${await stored()}Half\n1\n8.25\n`;
-    await page.evaluate((text) => window.walschaerts.replaceDataFile(new TextEncoder().encode(text)), incomplete);
-    await page.click('#wb-save');
-    await page.waitForFunction(() => /refused/.test(document.querySelector('#wb-file-status').textContent));
-    assert.match(await page.$eval('#wb-file-status', (p) => p.textContent), /incomplete set starts on line/);
-    assert.equal(await stored(), incomplete);
-    assert.equal(await page.$eval('#wb-title', (f) => f.value), 'Saved_Here');
-  });
-
-  test('undo and redo restore every field', async () => {
-    const state = () => page.evaluate(() => JSON.stringify(window.workbench.state.design));
-    const form = () => page.$$eval('#wb-form input:not([type=checkbox]), #wb-form select:not(#wb-unit)',
-      (fields) => fields.filter((f) => f.id !== 'wb-notches').map((f) => f.value));
-    const steps = [[await state(), await form()]];
-    for (const [field, text] of [['pk', '18 1/2'], ['ro', '.5e1'], ['title', 'Tried'], ['qt', '5.25']]) {
-      await typeInto(field, text);
-      steps.push([await state(), await form()]);
-    }
-    for (let at = steps.length - 2; at >= 0; at -= 1) {
-      await page.keyboard.down('Control'); await page.keyboard.press('z'); await page.keyboard.up('Control');
-      assert.deepEqual([await state(), await form()], steps[at], `undo to step ${at}`);
-    }
-    for (let at = 1; at < steps.length; at += 1) {
-      await page.click('#wb-redo');
-      assert.deepEqual([await state(), await form()], steps[at], `redo to step ${at}`);
-    }
-    assert.deepEqual(page.errors, []);
-  });
+const storedDataFile = () => page.evaluate(() => {
+  const bytes = window.walschaerts.dataFile();
+  return bytes ? new TextDecoder().decode(bytes) : '';
 });
+
+const fileStatus = () => page.$eval('#wb-file-status', (status) => status.textContent);
+
+async function waitForFileStatus(pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(document.querySelector('#wb-file-status').textContent),
+    { timeout: 20000 }, pattern.source);
+}
+
+// Opens a data file through the page's file chooser, once the classic program has read its store.
+async function openDataFile(file) {
+  await page.waitForFunction(() => window.walschaerts.waitingForKey, { timeout: 20000 });
+  const chooser = await page.$('#wb-file-input');
+  await chooser.uploadFile(file);
+  await waitForFileStatus(/is the data file now/);
+}
+
+for (const browserName of browserNames) {
+  describe(`the workbench in ${browserName}`, () => {
+    before(async () => { browser = await launchBrowser(browserName); });
+    after(async () => { await browser?.close(); });
+    beforeEach(async () => { page = await openWorkbench(browser, server.url); });
+    afterEach(async () => {
+      const errors = page.errors;
+      await page.browserContext().close();
+      assert.deepEqual(errors, []);
+    });
+
+    test('its table is the report text of the same design and notches', async () => {
+      assert.deepEqual(await pageRows(), reportRows(report()));
+    });
+
+    test('its ovals are the report\'s poses: valve travel against the crosshead', async () => {
+      const file = join(scratch, 'poses.csv');
+      execFileSync(reportProgram, [NOTCHES, '--poses', file]);
+      const [head, ...lines] = readFileSync(file, 'utf8').trim().split('\n');
+      const columns = head.split(',');
+      const rows = lines.map((line) => line.split(',').map(Number));
+      const column = (name) => columns.indexOf(name);
+      const { notches, ab } = await page.evaluate(() => ({
+        notches: window.workbench.state.answer.notches, ab: window.workbench.state.answer.set.ab }));
+      for (const notch of notches) {
+        const poses = rows.filter((row) => row[column('lift_arm_angle')] === notch.angle);
+        assert.equal(poses.length, 361);
+        for (const pose of poses) {
+          const degree = Math.abs(pose[column('crank')]);
+          assert.ok(Math.abs(notch.oval.piston[degree] - pose[column('D_x')]) <= 1e-9 * ab, `piston at ${notch.angle}, ${degree}`);
+          assert.ok(Math.abs(notch.oval.valve[degree] - pose[column('valve_travel')]) <= 1e-9 * ab, `valve at ${notch.angle}, ${degree}`);
+        }
+      }
+    });
+
+    test('its motion files are the report\'s for the design and its first notch', async () => {
+      await chooseUnit('in');
+      const made = await page.evaluate(async () => {
+        const files = {};
+        const status = document.querySelector('#wb-status');
+        const link = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function keep() { files[this.download] = this.href; };
+        try {
+          for (const button of document.querySelectorAll('#wb-motion-files button')) {
+            const before = Object.keys(files).length;
+            button.click();
+            const start = performance.now();
+            while (Object.keys(files).length === before && !status.textContent && performance.now() - start < 15000)
+              await new Promise((resolve) => setTimeout(resolve, 20));
+          }
+        } finally {
+          HTMLAnchorElement.prototype.click = link;
+        }
+        const texts = {};
+        for (const [name, href] of Object.entries(files)) texts[name] = await (await fetch(href)).text();
+        return { texts, status: status.textContent };
+      });
+      assert.equal(made.status, '');
+      assert.deepEqual(Object.keys(made.texts).sort(), ['gear.dxf', 'gear.gltf', 'motion.svg', 'poses.csv', 'poses.json']);
+      const file = join(scratch, 'first-notch.csv');
+      execFileSync(reportProgram, ['--angles=25', '--unit', 'in', '--poses', file]);
+      const rows = (text) => text.trim().split('\n').slice(1).map((line) => line.split(',').map(Number));
+      const want = rows(readFileSync(file, 'utf8'));
+      const got = rows(made.texts['poses.csv']);
+      assert.equal(got.length, want.length);
+      for (let i = 0; i < want.length; i += 1)
+        want[i].forEach((value, j) => assert.ok(Math.abs(got[i][j] - value) <= 1e-9 * Math.max(1, Math.abs(value)), `row ${i}, column ${j}`));
+      assert.equal(JSON.parse(made.texts['gear.gltf']).asset.version, '2.0');
+      assert.match(made.texts['gear.dxf'], /AC1015/);
+    });
+
+    test('a notch given by its cut-off is at the report\'s angle', async () => {
+      const wanted = JSON.parse(execFileSync(reportProgram, ['--angles=25%,-40%', '--format', 'json']).toString());
+      await page.$eval('#wb-notches', (field) => { field.value = '25%, -40%'; field.dispatchEvent(new Event('change', { bubbles: true })); });
+      await page.waitForFunction(() => window.workbench.state.answer.notches.length === 2, { timeout: 20000 });
+      await ready();
+      const angles = await page.evaluate(() => window.workbench.state.answer.notches.map((notch) => notch.angle));
+      wanted.angles.forEach((notch, index) => assert.ok(Math.abs(angles[index] - notch.angle) <= 1e-4, `${notch.angle} against ${angles[index]}`));
+      assert.match(await page.$eval('#wb-table', (table) => table.textContent), /25% →/);
+    });
+
+    test('a lap the valve never clears shows as the report shows it', async () => {
+      await typeInto('lap', '5');
+      const values = await page.evaluate(() => window.workbench.state.design.values);
+      const rows = await pageRows();
+      assert.deepEqual(rows, reportRows(report(dataFile(values))));
+      assert.ok(rows[0].includes('-'), 'the cut-off that does not happen is a dash');
+      assert.match(await page.$eval('#wb-table', (t) => t.textContent), /the valve never opens/);
+    });
+
+    test('a value that cannot be read is marked at its field, the last results kept and stale', async () => {
+      const before = await pageRows();
+      await typeInto('eh', '1 3/');
+      assert.match(await page.$eval('.wb-field[data-field="eh"] .wb-fault', (f) => f.textContent), /eh/);
+      assert.ok(await page.$eval('#wb-results', (r) => r.classList.contains('stale')));
+      assert.deepEqual(await pageRows(), before);
+      await typeInto('eh', '20 5/8');
+      assert.equal(await page.$eval('.wb-field[data-field="eh"] .wb-fault', (f) => f.textContent), '');
+      assert.ok(!(await page.$eval('#wb-results', (r) => r.classList.contains('stale'))));
+    });
+
+    test('a design saved is appended as the native append writes it; after an incomplete set the save is refused and the design kept', async () => {
+      await page.waitForFunction(() => window.walschaerts.waitingForKey, { timeout: 20000 });
+      await typeInto('title', 'Saved_Here');
+      await typeInto('pk', '18 1/2');
+      const before = await storedDataFile();
+      await page.click('#wb-save');
+      await waitForFileStatus(/^Saved as set/);
+      const values = await page.evaluate(() => window.workbench.state.answer.set);
+      assert.equal(await storedDataFile(), before + setText(values, 'Saved_Here'));
+
+      const incomplete = `${await storedDataFile()}Half\n1\n8.25\n`;
+      await page.evaluate((text) => window.walschaerts.replaceDataFile(new TextEncoder().encode(text)), incomplete);
+      await typeInto('lap', '.75');
+      const design = await shown();
+      await page.click('#wb-save');
+      await waitForFileStatus(/refused/);
+      assert.match(await fileStatus(), /incomplete set starts on line/);
+      assert.equal(await storedDataFile(), incomplete);
+      assert.deepEqual(await shown(), design);
+    });
+
+    test('a save that makes the tenth set warns that the classic chooser offers only the first nine', async () => {
+      const built = await page.evaluate(() => window.workbench.state.answer.set);
+      let nine = '';
+      for (let n = 1; n <= 9; n += 1) nine += setText(built, `Set_${n}`);
+      const file = join(scratch, 'nine-sets');
+      writeFileSync(file, nine);
+      await openDataFile(file);
+      assert.equal(await storedDataFile(), nine);
+      await typeInto('title', 'Tenth');
+      await page.click('#wb-save');
+      await waitForFileStatus(/^Saved as set/);
+      assert.match(await fileStatus(), /set 10\b.*only the first 9\b/);
+      assert.ok(await page.$eval('#wb-file-status', (status) => status.classList.contains('warning')));
+      assert.equal(await storedDataFile(), nine + setText(built, 'Tenth'));
+      const listed = await page.$$eval('#wb-sets option', (options) => options.map((option) => option.textContent));
+      assert.equal(listed.length, 10);
+      listed.forEach((text, index) => assert.equal(/not offered/.test(text), index === 9, text));
+    });
+
+    test('undo and redo restore every field', async () => {
+      const steps = [await shown()];
+      for (const [field, text] of [['pk', '18 1/2'], ['ro', '.5e1'], ['title', 'Tried'], ['qt', '5.25']]) {
+        await typeInto(field, text);
+        steps.push(await shown());
+      }
+      for (let at = steps.length - 2; at >= 0; at -= 1) {
+        await undoByKey();
+        assert.deepEqual(await shown(), steps[at], `undo to step ${at}`);
+      }
+      for (let at = 1; at < steps.length; at += 1) {
+        await page.click('#wb-redo');
+        assert.deepEqual(await shown(), steps[at], `redo to step ${at}`);
+      }
+    });
+
+    test('revert gives back the set loaded from the data file in every field, as one step undone at once', async () => {
+      const built = await page.evaluate(() => window.workbench.state.answer.set);
+      const file = join(scratch, 'two-sets');
+      writeFileSync(file, setText(built, 'First') + setText({ ...built, pk: 18.5, lap: 0.75 }, 'Second', -1));
+      await openDataFile(file);
+      await page.select('#wb-sets', '1');
+      await page.click('#wb-load');
+      await ready();
+      const loaded = await shown();
+      const loadedRows = await pageRows();
+      for (const [field, text] of [['pk', '19 1/4'], ['title', 'Changed'], ['qt', '5.25']]) await typeInto(field, text);
+      await page.select('#wb-piston', '1');
+      await ready();
+      const changed = await shown();
+      await page.click('#wb-revert');
+      await ready();
+      assert.deepEqual(await shown(), loaded);
+      assert.deepEqual(await pageRows(), loadedRows);
+      await page.click('#wb-undo');
+      await ready();
+      assert.deepEqual(await shown(), changed);
+      await page.click('#wb-redo');
+      await ready();
+      assert.deepEqual(await shown(), loaded);
+    });
+
+    test('converting the design to millimetres multiplies every length as the engine read it; without it only the unit changes', async () => {
+      await chooseUnit('in');
+      await typeInto('lap', '11/16');
+      const inches = await page.evaluate(() => window.workbench.state.answer.set);
+      assert.equal(inches.lap, 0.6875);
+      const marks = () => page.$$eval('.wb-unit', (all) => [...new Set(all.map((mark) => mark.textContent))]);
+      const values = () => page.evaluate(() => window.workbench.state.design.values);
+
+      await page.click('#wb-convert');
+      await chooseUnit('mm');
+      const converted = await values();
+      for (const name of LENGTHS) assert.equal(Number(converted[name]), Number((inches[name] * 25.4).toFixed(6)), name);
+      assert.equal(converted.lap, '17.4625');
+      assert.deepEqual(await marks(), ['mm']);
+      assert.deepEqual(await pageRows(), reportRows(report('--unit', 'mm', dataFile(converted, 'Converted'))));
+
+      await page.click('#wb-convert');
+      await chooseUnit('in');
+      assert.deepEqual(await values(), converted);
+      assert.deepEqual(await marks(), ['in']);
+      assert.equal(await page.$eval('#wb-step', (step) => step.textContent), '1/64 in');
+    });
+
+    test('a pinned reference is in the table with the change, and drawn in a colour of its own under the ovals and curves, until unpinned', async () => {
+      // The strokes of the ovals and of each curve's plot, in the order they are drawn.
+      const strokes = () => page.evaluate(() => ({
+        ovals: [...document.querySelectorAll('#wb-ovals path.oval')].map((path) => path.getAttribute('stroke')),
+        curves: [...document.querySelectorAll('#wb-curves svg')].map((svg) =>
+          [...svg.querySelectorAll('path')].map((path) => path.getAttribute('stroke'))),
+      }));
+      const alone = await strokes();
+      await page.click('#wb-pin');
+      await typeInto('pk', '18 1/2');
+      const values = await page.evaluate(() => window.workbench.state.answer.set);
+      const current = reportRows(report(dataFile(values, 'Changed')));
+      const reference = reportRows(report());
+      assert.deepEqual(await pageRows(), current);
+      assert.deepEqual(await pageRows('reference'), reference);
+      // Each event's change is the difference of the two printed figures, to their decimals.
+      const decimals = [3, 3, 3, 1, 1, 1, 3, 3, 1, 1, 1, 3];
+      const change = current.map((row, r) => row.map((cell, i) => {
+        const by = Number(cell) - Number(reference[r][i]);
+        if (i === 0 || !Number.isFinite(by) || by === 0) return '';
+        return `${by > 0 ? '+' : ''}${by.toFixed(decimals[i])}`;
+      }));
+      assert.deepEqual(await pageRows('change'), change);
+      assert.ok(change.flat().some((cell) => cell !== ''));
+
+      const pinned = await strokes();
+      const colour = pinned.ovals[0];
+      assert.ok(!alone.ovals.includes(colour) && !alone.curves.flat().includes(colour), `${colour} is the design's colour too`);
+      assert.deepEqual(pinned.ovals, [...alone.ovals.map(() => colour), ...alone.ovals]);
+      assert.deepEqual(pinned.curves, alone.curves.map((plot) => [colour, colour, ...plot]));
+
+      await page.click('#wb-unpin');
+      assert.deepEqual(await strokes(), alone);
+      assert.deepEqual(await pageRows('reference'), []);
+      assert.deepEqual(await pageRows('change'), []);
+    });
+
+    test('the design, the unit and the reference are there again on the next visit', async () => {
+      await chooseUnit('mm');
+      await typeInto('title', 'Kept');
+      await typeInto('pk', '18 1/2');
+      await page.click('#wb-pin');
+      await typeInto('lap', '.75');
+      const before = await shown();
+      const table = await page.$eval('#wb-table', (t) => t.textContent);
+      await page.reload();
+      await ready();
+      assert.deepEqual(await shown(), before);
+      assert.equal(await page.$eval('#wb-table', (t) => t.textContent), table);
+    });
+  });
+}
