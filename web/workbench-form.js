@@ -67,10 +67,12 @@ export function nudgeValue(name, by) {
   return true;
 }
 
-// Every length of the design from inches to millimetres or back, as the engine read them.
+// Every length of the design from inches to millimetres or back, as the engine read them:
+// only from an answer of the lengths now in the form, or a length typed since would be lost.
 export function convert(to) {
   const from = state.unit;
   if (!state.answer || state.answer.status !== 0 || from === to || !from || !to) return false;
+  if (LENGTHS.some((name) => state.answerDesign.values[name] !== state.design.values[name])) return false;
   const factor = to === 'mm' ? MM_PER_INCH : 1 / MM_PER_INCH;
   for (const name of LENGTHS)
     state.design.values[name] = String(Number((state.answer.set[name] * factor).toFixed(6)));

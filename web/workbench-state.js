@@ -43,22 +43,26 @@ export function keep() {
   } catch { /* storage full or refused: the page goes on without it */ }
 }
 
-// A change of the design into the history: typing on in one field is one step.
-export function record(name, coalesce) {
+// A change of the design into the history: typing on in one field is one step. A
+// conversion's step also holds the units it went from and to, since its lengths mean
+// nothing in the other one.
+export function record(name, coalesce, units = null) {
   const design = state.design;
   if (coalesce && state.lastField === name && state.at === state.history.length - 1 && state.at > 0) {
     state.history[state.at] = copy(design);
   } else {
     state.history.splice(state.at + 1);
-    state.history.push(copy(design));
+    state.history.push(units ? { ...copy(design), units } : copy(design));
     state.at = state.history.length - 1;
   }
   state.lastField = name;
   state.lastEdited = name;
 }
 
-// To another step of the history: the design as it was then.
+// To another step of the history: the design as it was then, in the unit of its lengths.
 export function moveTo(at) {
+  for (let step = state.at; step > at; step -= 1) if (state.history[step].units) state.unit = state.history[step].units.from;
+  for (let step = state.at + 1; step <= at; step += 1) if (state.history[step].units) state.unit = state.history[step].units.to;
   state.at = at;
   state.design = copy(state.history[at]);
   state.lastField = null;

@@ -84,8 +84,8 @@ function render() {
 // ---- changes of the design ----------------------------------------------------------------
 
 // A change of the design: kept in the history, kept in storage, worked out again.
-function changed(name, coalesce) {
-  record(name, coalesce);
+function changed(name, coalesce, units = null) {
+  record(name, coalesce, units);
   keep();
   showDesign();
   study();
@@ -112,7 +112,13 @@ function nudge(name, by) {
 }
 
 function unitChosen(to) {
-  if ($('wb-convert').checked && convert(to)) { state.unit = to; changed('unit', false); return; }
+  const from = state.unit;
+  if ($('wb-convert').checked && from && to && from !== to) {
+    if (convert(to)) { state.unit = to; changed('unit', false, { from, to }); return; }
+    $('wb-unit').value = from;
+    $('wb-status').textContent = 'The design is not converted: it has a length the engine has not worked out yet.';
+    return;
+  }
   state.unit = to;
   keep();
   showDesign();

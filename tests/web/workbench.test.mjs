@@ -279,11 +279,12 @@ for (const browserName of browserNames) {
       assert.deepEqual(await shown(), loaded);
     });
 
-    test('converting the design to millimetres multiplies every length as the engine read it; without it only the unit changes', async () => {
+    test('converting the design to millimetres multiplies every length as the engine read it, undone with its unit; without it only the unit changes', async () => {
       await chooseUnit('in');
       await typeInto('lap', '11/16');
       const inches = await page.evaluate(() => window.workbench.state.answer.set);
       assert.equal(inches.lap, 0.6875);
+      const before = await shown();
       const marks = () => page.$$eval('.wb-unit', (all) => [...new Set(all.map((mark) => mark.textContent))]);
       const values = () => page.evaluate(() => window.workbench.state.design.values);
 
@@ -293,13 +294,31 @@ for (const browserName of browserNames) {
       for (const name of LENGTHS) assert.equal(Number(converted[name]), Number((inches[name] * 25.4).toFixed(6)), name);
       assert.equal(converted.lap, '17.4625');
       assert.deepEqual(await marks(), ['mm']);
-      assert.deepEqual(await pageRows(), reportRows(report('--unit', 'mm', dataFile(converted, 'Converted'))));
+      const convertedRows = reportRows(report('--unit', 'mm', dataFile(converted, 'Converted')));
+      assert.deepEqual(await pageRows(), convertedRows);
+      const after = await shown();
+      await page.click('#wb-undo');
+      await ready();
+      assert.deepEqual(await shown(), before);
+      assert.deepEqual(await marks(), ['in']);
+      await page.click('#wb-redo');
+      await ready();
+      assert.deepEqual(await shown(), after);
+      assert.deepEqual(await pageRows(), convertedRows);
 
       await page.click('#wb-convert');
       await chooseUnit('in');
       assert.deepEqual(await values(), converted);
       assert.deepEqual(await marks(), ['in']);
       assert.equal(await page.$eval('#wb-step', (step) => step.textContent), '1/64 in');
+
+      // A design with a fault has no lengths as the engine read them: it stays as typed.
+      await page.click('#wb-convert');
+      await typeInto('eh', '1 3/');
+      const faulty = await shown();
+      await chooseUnit('mm');
+      assert.deepEqual(await shown(), faulty);
+      assert.match(await page.$eval('#wb-status', (status) => status.textContent), /not converted/);
     });
 
     test('a pinned reference is in the table with the change, and drawn in a colour of its own under the ovals and curves, until unpinned', async () => {
