@@ -84,8 +84,12 @@ export function clearFaults() {
   for (const fault of document.querySelectorAll('.wb-fault')) fault.textContent = '';
 }
 
+// The rows of the form's own fields, by the name the engine gives a fault (the notches are
+// the request's "angles").
+const TOP_ROWS = { title: 'wb-title-row', piston: 'wb-piston-row', angles: 'wb-notches-row' };
+
 export function showFault(field, why) {
-  const row = field === 'title' || field === 'piston' ? $(`wb-${field}-row`)
+  const row = TOP_ROWS[field] ? $(TOP_ROWS[field])
     : document.querySelector(`.wb-field[data-field="${field}"]`);
   if (!row) { $('wb-status').textContent = why; return; }
   row.classList.add('fault');

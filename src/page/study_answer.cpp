@@ -114,7 +114,8 @@ std::string answer_study(const std::string& request) {
   } catch (const cli::SetChoiceFault& fault) {
     return refusal(cli::exit_bad_input, fault.what());
   } catch (const study::TargetRefused& refused) {
-    return refusal(cli::exit_bad_input, refused.what());
+    return dumped(
+        Json{{"status", cli::exit_bad_input}, {"error", refused.what()}, {"field", "angles"}});
   } catch (const study::GearFailure& failure) {
     std::string message = failure.message;
     if (!message.empty() && message.back() == '\n') message.pop_back();

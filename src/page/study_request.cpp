@@ -54,12 +54,12 @@ void read_notches(const Json& request, study::Definition& definition) {
     auto listed = request.find("angles");
     if (listed != request.end() && listed->is_array()) {
       for (const Json& angle : *listed) {
-        if (!angle.is_number()) throw RequestFault("angles must be numbers");
+        if (!angle.is_number()) throw RequestFault("angles must be numbers", "angles");
         // As a typed angle is read, so that the refusal is the same.
         angles.push_back(
             cli::lift_arm_angle_value(data::shortest(angle.get<double>()), "lift-arm angle"));
       }
-      if (angles.empty()) throw RequestFault("angles needs at least one angle");
+      if (angles.empty()) throw RequestFault("angles needs at least one angle", "angles");
       targets.resize(angles.size());
     } else if (std::string text = text_member(request, "angles"); !text.empty()) {
       add(cli::notch_list({text}));
@@ -67,7 +67,7 @@ void read_notches(const Json& request, study::Definition& definition) {
     if (std::string sweep = text_member(request, "sweep"); !sweep.empty())
       add(cli::notch_sweep(sweep));
   } catch (const std::invalid_argument& fault) {
-    throw RequestFault(fault.what());
+    throw RequestFault(fault.what(), "angles");
   }
   if (angles.empty()) angles.push_back(0);
   for (const std::optional<double>& target : targets)

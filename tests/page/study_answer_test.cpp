@@ -181,30 +181,33 @@ TEST_F(StudyAnswer, RefusesWhatItCannotRunAndSaysWhy) {
     std::string request;
     int status;
     std::string why;
+    std::string field;  // the form's field the page marks ("angles": the notches)
   };
   const Case cases[] = {
-      {"[15]", 2, "the request is not a JSON object"},
-      {R"({"angles": "fifteen"})", 2, "lift-arm angle \"fifteen\" is not a number"},
-      {R"({"angles": []})", 2, "at least one angle"},
-      {R"({"angles": [15, 91]})", 2, "lift-arm angle 91 is outside -90 to 90 degrees"},
-      {R"({"angles": "15,"})", 2, "empty"},
-      {R"({"angles": [1e999]})", 2, "not a JSON object"},  // beyond a double
-      {R"({"sweep": "1:2"})", 2, "FROM:TO:STEP"},
-      {R"({"exhaust_lap": "abc"})", 2, "exhaust lap \"abc\" is not a number"},
-      {R"({"ro_criterion": "most"})", 2, "total or half"},
-      {R"({"render": ["png"]})", 2, "not \"png\""},
-      {R"({"unit": "ft"})", 2, "in or mm"},
-      {R"({"set": "First"})", 2, "none was given"},
-      {Json{{"datafile", sets}, {"set", "Third"}}.dump(), 2, "Third"},
-      {Json{{"datafile", folder.path("none")}}.dump(), 2, "none"},
-      {Json{{"datafile", sets}, {"set", "Zero"}}.dump(), 2, "set \"Zero\" has ro 0"},
-      {Json{{"datafile", folder.path("apart")}}.dump(), 3, "the gear cannot be assembled"},
+      {"[15]", 2, "the request is not a JSON object", ""},
+      {R"({"angles": "fifteen"})", 2, "lift-arm angle \"fifteen\" is not a number", "angles"},
+      {R"({"angles": []})", 2, "at least one angle", "angles"},
+      {R"({"angles": [15, 91]})", 2, "lift-arm angle 91 is outside -90 to 90 degrees", "angles"},
+      {R"({"angles": "15,"})", 2, "empty", "angles"},
+      {R"({"angles": [1e999]})", 2, "not a JSON object", ""},  // beyond a double
+      {R"({"sweep": "1:2"})", 2, "FROM:TO:STEP", "angles"},
+      {R"({"angles": "25%, 80%"})", 2, "cut-off 80% is beyond full gear forward", "angles"},
+      {R"({"exhaust_lap": "abc"})", 2, "exhaust lap \"abc\" is not a number", ""},
+      {R"({"ro_criterion": "most"})", 2, "total or half", ""},
+      {R"({"render": ["png"]})", 2, "not \"png\"", ""},
+      {R"({"unit": "ft"})", 2, "in or mm", ""},
+      {R"({"set": "First"})", 2, "none was given", ""},
+      {Json{{"datafile", sets}, {"set", "Third"}}.dump(), 2, "Third", ""},
+      {Json{{"datafile", folder.path("none")}}.dump(), 2, "none", ""},
+      {Json{{"datafile", sets}, {"set", "Zero"}}.dump(), 2, "set \"Zero\" has ro 0", ""},
+      {Json{{"datafile", folder.path("apart")}}.dump(), 3, "the gear cannot be assembled", ""},
   };
   for (const Case& c : cases) {
     Json got = Json::parse(page::answer_study(c.request));
     EXPECT_EQ(got["status"], c.status) << c.request << ": " << got.dump();
     EXPECT_TRUE(support::contains(got.value("error", ""), c.why))
         << c.request << ": " << got.dump();
+    EXPECT_EQ(got.value("field", ""), c.field) << c.request;
     EXPECT_FALSE(got.contains("notches")) << c.request;
   }
 }
