@@ -13,31 +13,21 @@
 
 #include "diagrams/movie.h"
 #include "export/pose_drawing.h"
-#include "export/svg_motion.h"
 #include "gear/set_up.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "study/gear_pose.h"
 #include "support/hosts.h"
+#include "support/svg_motion_document.h"
 
 namespace {
 
 using gear::Point;
-
-std::vector<double> numbers_in(const std::string& text) {
-  std::vector<double> values;
-  std::string token;
-  for (char c : text + " ") {
-    if ((c >= '0' && c <= '9') || c == '.' || c == '-') {
-      token += c;
-    } else if (!token.empty()) {
-      values.push_back(std::stod(token));
-      token.clear();
-    }
-  }
-  return values;
-}
+using support::animate;
+using support::AnimatedSvg;
+using support::frames_of;
+using support::numbers_in;
 
 std::vector<Point> points_in(const std::string& text) {
   std::vector<double> n = numbers_in(text);
@@ -48,15 +38,9 @@ std::vector<Point> points_in(const std::string& text) {
 
 // Frame k of a part's animation.
 std::string frame_of(pugi::xml_node part, std::size_t k) {
-  std::string values = part.find_child([](pugi::xml_node n) {
-                             return std::string(n.name()).rfind("animate", 0) == 0;
-                           })
-                           .attribute("values")
-                           .value();
-  std::stringstream in(values);
-  std::string frame;
-  for (std::size_t i = 0; i <= k; ++i) std::getline(in, frame, ';');
-  return frame;
+  pugi::xml_node animation = part.find_child(
+      [](pugi::xml_node n) { return std::string(n.name()).rfind("animate", 0) == 0; });
+  return frames_of(animation.attribute("values").value()).at(k);
 }
 
 struct CadLine {
@@ -156,13 +140,11 @@ class MovieExports : public testing::TestWithParam<Case> {
 // under a transform of its own.
 TEST_P(MovieExports, SvgPartsStandWhereThePictureDrawsThem) {
   const Case& c = GetParam();
-  study::PosedGear gear(set_);
-  std::ostringstream out;
-  exports::write_svg_motion(out, gear, c.lift_arm_angle);
-  pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(out.str().c_str()));
+  AnimatedSvg motion;
+  animate(motion, set_, c.lift_arm_angle);
+  ASSERT_TRUE(motion.parsed);
   auto part = [&](const char* id) {
-    return doc.select_node(("//*[@id='" + std::string(id) + "']").c_str()).node();
+    return motion.doc.select_node(("//*[@id='" + std::string(id) + "']").c_str()).node();
   };
   auto screen = [&](Point p) { return diagrams::on_screen(scale_, {p.x, -p.y}); };
   std::size_t k = static_cast<std::size_t>(std::abs(c.crank));
@@ -186,9 +168,10 @@ TEST_P(MovieExports, SvgPartsStandWhereThePictureDrawsThem) {
   for (std::string command; path >> command;) {
     std::vector<double> n = numbers_in(command.substr(1));
     Point to{n.at(0), n.at(1)};
-    if (command[0] == 'L')
+    if (command[0] == 'L') {
       for (double t = 0; t <= 1; t += 1.0 / 64)
         EXPECT_TRUE(blue_at({at.x + (to.x - at.x) * t, at.y + (to.y - at.y) * t})) << command;
+    }
     at = to;
   }
   pugi::xml_node valve = part("valve");
@@ -220,10 +203,9 @@ TEST_P(MovieExports, CadJointsAndSlotAreThePicturesAndTheSvgs) {
   }
 
   // The SVG's rods at this frame are the drawing's, on the picture's scale.
-  std::ostringstream out;
-  exports::write_svg_motion(out, gear, c.lift_arm_angle);
-  pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(out.str().c_str()));
+  AnimatedSvg motion;
+  animate(motion, set_, c.lift_arm_angle);
+  ASSERT_TRUE(motion.parsed);
   std::size_t k = static_cast<std::size_t>(std::abs(c.crank));
   const std::pair<const char*, const char*> same[] = {{"crank", "CRANK"},
                                                       {"connecting-rod", "CONNECTING_ROD"},
@@ -233,7 +215,7 @@ TEST_P(MovieExports, CadJointsAndSlotAreThePicturesAndTheSvgs) {
                                                       {"union-link", "UNION_LINK"}};
   for (const auto& [id, layer] : same) {
     std::vector<Point> svg = points_in(
-        frame_of(doc.select_node(("//*[@id='" + std::string(id) + "']").c_str()).node(), k));
+        frame_of(motion.doc.select_node(("//*[@id='" + std::string(id) + "']").c_str()).node(), k));
     for (Point& p : svg) p = diagrams::on_screen(scale_, {p.x, -p.y});
     ASSERT_EQ(cad.lines[layer].size(), 1u) << layer;
     Point a = diagrams::on_screen(scale_, cad.lines[layer][0].a);

@@ -2,51 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <iterator>
 #include <pugixml.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gear/pose.h"
 #include "study/gear_pose.h"
+#include "support/svg_motion_document.h"
 
 namespace {
 
-std::vector<double> numbers_in(const std::string& text) {
-  std::vector<double> values;
-  std::string token;
-  for (char c : text + " ") {
-    if ((c >= '0' && c <= '9') || c == '.' || c == '-') {
-      token += c;
-    } else if (!token.empty()) {
-      values.push_back(std::stod(token));
-      token.clear();
-    }
-  }
-  return values;
-}
-
-std::vector<std::string> frames_of(const std::string& values) {
-  std::vector<std::string> frames;
-  std::stringstream in(values);
-  for (std::string frame; std::getline(in, frame, ';');) frames.push_back(frame);
-  return frames;
-}
-
-struct Motion {
-  pugi::xml_document doc;
-  pugi::xml_parse_result parsed;
-};
-
-void animate(Motion& motion, const data::locodata& set, double angle,
-             const exports::SvgMotionRequest& request = {}) {
-  study::PosedGear gear(set);
-  std::ostringstream out;
-  exports::write_svg_motion(out, gear, angle, request);
-  motion.parsed = motion.doc.load_string(out.str().c_str());
-}
+using support::animate;
+using support::AnimatedSvg;
+using support::frames_of;
+using support::numbers_in;
 
 // A gear point in the SVG: the set's units, y downwards.
 std::pair<double, double> on_screen(gear::Point p) { return {p.x, -p.y}; }
@@ -54,7 +25,7 @@ std::pair<double, double> on_screen(gear::Point p) { return {p.x, -p.y}; }
 }  // namespace
 
 TEST(SvgMotion, EveryMovingPartHasOneAnimationStartingAtCrankZero) {
-  Motion motion;
+  AnimatedSvg motion;
   animate(motion, data::defaults(), 15);
   ASSERT_TRUE(motion.parsed) << motion.parsed.description();
   pugi::xml_node svg = motion.doc.child("svg");
@@ -115,7 +86,7 @@ TEST(SvgMotion, ValveMovesAsThePictureMovesIt) {
   for (int piston : {1, -1}) {
     data::locodata set = data::defaults();
     set.piston = static_cast<std::int16_t>(piston);
-    Motion motion;
+    AnimatedSvg motion;
     animate(motion, set, 15);
     ASSERT_TRUE(motion.parsed);
     pugi::xml_node valve = motion.doc.select_node("//*[@id='valve']").node();
@@ -134,7 +105,7 @@ TEST(SvgMotion, ValveMovesAsThePictureMovesIt) {
 // turn and the labels are the request's; the readout shows each frame's crank for its share
 // of the turn.
 TEST(SvgMotion, DrawingUnitsScaleBarReadoutAndRequest) {
-  Motion motion;
+  AnimatedSvg motion;
   animate(motion, data::defaults(), -15, {10, 2.5, true, data::Unit::millimetres});
   ASSERT_TRUE(motion.parsed);
   pugi::xml_node svg = motion.doc.child("svg");
@@ -171,7 +142,7 @@ TEST(SvgMotion, DrawingUnitsScaleBarReadoutAndRequest) {
   EXPECT_TRUE(svg.select_node("//*[@id='label-H']"));
   EXPECT_FALSE(svg.select_node("//*[@id='label-C']")) << "C stands on D with no crosshead arm";
 
-  Motion plain;
+  AnimatedSvg plain;
   animate(plain, data::defaults(), 15);
   EXPECT_FALSE(plain.doc.select_node("//*[@id='labels']"));
 }
