@@ -23,7 +23,7 @@ walschaerts_stage "build programs, tests, benchmarks" "$log" cmake --build build
 walschaerts_ctest build "$log" "run the tests"
 
 walschaerts_stage "build the web page (emscripten)" "$log" scripts/build-web.sh
-walschaerts_stage "run the browser tests (Chromium)" "$log" scripts/test-web.sh
+walschaerts_stage "run the browser tests (Chromium, Firefox ESR)" "$log" scripts/test-web.sh
 
 walschaerts_stage "configure build-sanitize/" "$log" walschaerts_configure build-sanitize sanitize
 walschaerts_stage "build with the sanitizers" "$log" cmake --build build-sanitize -j"$walschaerts_jobs"
