@@ -15,7 +15,7 @@ PosedGear::PosedGear(const data::locodata& set) : set_(set) {
 }
 
 // T is placed, for the lift-arm angle, only by a call at crank 0.
-GearPose PosedGear::pose(double lift_arm_angle, int crank) {
+gear::GearPose PosedGear::pose(double lift_arm_angle, int crank) {
   if (!arm_placed_ || placed_angle_ != lift_arm_angle) {
     gear::calculate(set_, g_, 1, lift_arm_angle, 0, &maxdie_);
     arm_placed_ = true;
@@ -25,7 +25,7 @@ GearPose PosedGear::pose(double lift_arm_angle, int crank) {
   return gear::pose_of(set_, g_, lift_arm_angle, crank, xg, mean_valve_);
 }
 
-GearPose PosedGear::pose_at(double lift_arm_angle, double crank) {
+gear::GearPose PosedGear::pose_at(double lift_arm_angle, double crank) {
   int nearest = static_cast<int>(std::lround(crank));
   if (crank == nearest) return pose(lift_arm_angle, nearest);
   pose(lift_arm_angle, 0);  // places T for the lift-arm angle

@@ -5,9 +5,6 @@
 
 namespace study {
 
-using gear::GearPose;
-using gear::Point;
-
 // A gear set up as the report sets it up (return crank, link, mid gear and the mid-gear
 // pass), ready to be posed at any lift-arm and crank angle. The set's ro must be known.
 // Throws SolverError when the gear cannot be assembled.
@@ -19,10 +16,10 @@ class PosedGear {
   double mean_valve() const { return mean_valve_; }
 
   // The gear at one crank angle (-360..360) for a lift-arm angle.
-  GearPose pose(double lift_arm_angle, int crank);
+  gear::GearPose pose(double lift_arm_angle, int crank);
   // The same at a crank angle that need not be a whole degree, solved where it falls; the
   // pose's crank is the nearest whole degree.
-  GearPose pose_at(double lift_arm_angle, double crank);
+  gear::GearPose pose_at(double lift_arm_angle, double crank);
 
  private:
   data::locodata set_;

@@ -106,7 +106,7 @@ class NotchSolver {
  private:
   // The revolution of gear::revolution, with the gear's pose taken at every crank degree.
   std::optional<gear::GearFault> posed_revolution(double angle, double* maxdie,
-                                                  std::vector<GearPose>& poses) {
+                                                  std::vector<gear::GearPose>& poses) {
     std::optional<gear::GearFault> fault;
     int sense = gear::turn_sense(angle);
     poses.reserve(361);

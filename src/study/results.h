@@ -7,8 +7,8 @@
 
 #include "data/locodata.h"
 #include "gear/gear_fault.h"
+#include "gear/pose.h"
 #include "study/full_gear.h"
-#include "study/gear_pose.h"
 
 namespace study {
 
@@ -69,7 +69,7 @@ struct Notch {
   // Held apart, so that a notch kept without it stays small (a sweep holds thousands), and
   // shared by the notch's copies, as it is never changed once solved.
   std::shared_ptr<const Revolution> revolution{};
-  std::vector<GearPose> poses{};  // crank 0, 1, ... 360 (0, -1, ... -360 in backward gear)
+  std::vector<gear::GearPose> poses{};  // crank 0, 1, ... 360 (0, -1, ... -360 in backward gear)
 };
 
 // A whole study: the set as solved (ro computed when asked), its setup figures and the

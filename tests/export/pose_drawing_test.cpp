@@ -115,7 +115,7 @@ TEST(PoseDrawing, FractionalCranksAreSolvedWhereTheyFall) {
   study::PosedGear gear(set);
   for (double crank : {45.5, -200.25}) {
     double angle = crank < 0 ? -15 : 15;
-    study::GearPose pose = gear.pose_at(angle, crank);
+    gear::GearPose pose = gear.pose_at(angle, crank);
     double theta = crank * 3.141592653589793 / 180;
     EXPECT_NEAR(pose.B.x, set.db - set.ab * std::cos(theta), 1e-12) << crank;
     EXPECT_NEAR(pose.B.y, -set.ab * std::sin(theta), 1e-12) << crank;
@@ -127,7 +127,7 @@ TEST(PoseDrawing, FractionalCranksAreSolvedWhereTheyFall) {
     EXPECT_GT(pose.D.x, std::min(below, above)) << crank;
     EXPECT_LT(pose.D.x, std::max(below, above)) << crank;
   }
-  study::GearPose whole = gear.pose_at(15, 90.0), table = gear.pose(15, 90);
+  gear::GearPose whole = gear.pose_at(15, 90.0), table = gear.pose(15, 90);
   EXPECT_EQ(whole.G.x, table.G.x);
   EXPECT_EQ(whole.H.y, table.H.y);
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "study/gear_pose.h"
+
 namespace {
 
 study::Definition mixed_notches(unsigned jobs) {
@@ -79,8 +81,8 @@ TEST(Study, KeptPosesAreThePosesOfTheRevolution) {
     ASSERT_EQ(notch.poses.size(), 361u);
     int sense = notch.events.angle < 0 ? -1 : 1;
     for (int turned : {0, 1, 90, 217, 360}) {
-      const study::GearPose& kept = notch.poses[turned];
-      study::GearPose posed = gear.pose(notch.events.angle, sense * turned);
+      const gear::GearPose& kept = notch.poses[turned];
+      gear::GearPose posed = gear.pose(notch.events.angle, sense * turned);
       EXPECT_EQ(kept.crank, sense * turned);
       for (const gear::JointField& joint : gear::pose_joints) {
         EXPECT_DOUBLE_EQ((kept.*joint.point).x, (posed.*joint.point).x) << joint.name;
