@@ -85,7 +85,7 @@ function showSets(answer) {
   if (!answer.sets.length) {
     const none = document.createElement('option');
     none.value = '';
-    none.textContent = 'no sets: open a data file or save one';
+    none.textContent = 'no sets yet';
     select.append(none);
   }
   answer.sets.forEach((set, index) => {
