@@ -1,44 +1,148 @@
-// The moving picture of the design: the gear's poses of the first notch, played, paused or
-// stepped, with the crank angle shown.
-const $ = (id) => document.getElementById(id);
+// The moving picture of the design: the gear in elevation and, below it, the valve over its
+// port face at a larger scale, for the notch chosen among the design's notches; played,
+// paused or stepped either way, with the crank angle shown. The engine describes every frame
+// of a revolution in the moving picture's own primitives (the ones the program's screen, the
+// animated SVG and the CAD drawing draw), and this draws them as they are: the gear's points
+// through the picture's scale, the valve and its port face in the screen's pixels. It asks
+// its own worker once the table is shown, and only for the newest design.
+import { Engine, request } from './workbench-engine.js';
+import { state } from './workbench-state.js';
 
-export const picture = (() => {
-  let poses = null;
-  let columns = null;
-  let frame = 0;
-  let timer = null;
-  let ab = 1;
-  const svg = () => $('wb-picture');
-  function load(answer) {
-    const notch = answer.notches[0];
-    if (!notch || !notch.poses) return;
-    poses = notch.poses;
-    columns = answer.pose_columns;
-    ab = answer.set.ab;
-    draw();
+const $ = (id) => document.getElementById(id);
+const SVG = 'http://www.w3.org/2000/svg';
+const HOLD_MS = 20;  // a frame's time on the screen, as the program holds it
+
+let picture = null;  // the engine's answer for the notch shown
+let shapes = [];     // one element a part, in the order of picture.parts
+let frame = 0;
+let timer = null;
+let asked = null;    // the design last asked for, drawn again for another notch
+const engine = new Engine(loaded);
+
+function notchItems() {
+  return state.notches.split(',').map((item) => item.trim()).filter((item) => item !== '');
+}
+
+// The select of the design's notches, the one chosen kept while it is still among them.
+function showNotches() {
+  const select = $('wb-picture-notch');
+  const items = notchItems();
+  const labels = items.map((item) => (item.endsWith('%') ? `${item} cut-off` : `${item}°`));
+  const shown = [...select.options].map((option) => option.textContent);
+  if (shown.join('\n') === labels.join('\n')) return;
+  const chosen = select.selectedIndex;
+  select.replaceChildren(...labels.map((label, k) => new Option(label, String(k))));
+  select.selectedIndex = chosen >= 0 && chosen < items.length ? chosen : 0;
+}
+
+// The picture of the design for the notch chosen.
+export function follow(design) {
+  asked = design;
+  showNotches();
+  const item = notchItems()[Math.max(0, $('wb-picture-notch').selectedIndex)];
+  if (item === undefined) return;
+  engine.ask(request({ angles: item }, design), { kind: 'picture' });
+}
+
+function loaded(answer) {
+  if (answer.status !== 0) {
+    $('wb-motion').classList.add('stale');
+    $('wb-crank').textContent = `No picture: ${answer.error}`;
+    return;
   }
-  function draw() {
-    if (!poses) return;
-    const row = poses[frame % poses.length];
-    const at = (joint) => [row[columns.indexOf(`${joint}_x`)], row[columns.indexOf(`${joint}_y`)]];
-    let minX = Infinity; let maxX = -Infinity; let minY = Infinity; let maxY = -Infinity;
-    for (const r of [poses[0]]) for (let i = 2; i < columns.length; i += 1) {
-      if (!/_x$/.test(columns[i]) || columns[i] === 'Z_x') continue;
-      minX = Math.min(minX, r[i]); maxX = Math.max(maxX, r[i]); minY = Math.min(minY, r[i + 1]); maxY = Math.max(maxY, r[i + 1]);
-    }
-    minY -= ab * 1.3; maxY += ab * 0.4; minX -= ab * 0.5; maxX += ab * 0.5;
-    const W = 420;
-    const scale = W / (maxX - minX);
-    const H = Math.ceil((maxY - minY) * scale);
-    const p = (joint) => { const [x, y] = at(joint); return `${((x - minX) * scale).toFixed(1)},${((maxY - y) * scale).toFixed(1)}`; };
-    const rods = [['A', 'B'], ['D', 'B'], ['A', 'O'], ['O', 'R'], ['R', 'P'], ['Q', 'T'], ['T', 'J'], ['E', 'J'], ['E', 'G'], ['E', 'S'], ['S', 'C'], ['D', 'D1'], ['D1', 'C']];
-    svg().setAttribute('viewBox', `0 0 ${W} ${H}`);
-    svg().innerHTML = rods.map(([a, b]) => `<polyline points="${p(a)} ${p(b)}" stroke="#333" stroke-width="2.5" stroke-linecap="round"/>`).join('')
-      + ['A', 'B', 'D', 'O', 'R', 'P', 'H', 'Q', 'T', 'E', 'S', 'G', 'C'].map((j) => { const [cx, cy] = p(j).split(','); return `<circle cx="${cx}" cy="${cy}" r="2.5" fill="#fff" stroke="#333"/>`; }).join('');
-    $('wb-crank').textContent = `${row[1]}° at lift-arm angle ${row[0].toFixed(3)}°`;
+  $('wb-motion').classList.remove('stale');
+  picture = answer;
+  build();
+  frame %= picture.frames.length;
+  draw();
+}
+
+function element(name, attributes) {
+  const made = document.createElementNS(SVG, name);
+  for (const [key, value] of Object.entries(attributes)) made.setAttribute(key, value);
+  return made;
+}
+
+// One element for each part: the gear's in a group that puts its points on the screen
+// (x across from the cylinder, y up), the rest in the screen's pixels as they are.
+function build() {
+  const svg = $('wb-picture');
+  const { scale, offset, row } = picture.screen;
+  svg.setAttribute('viewBox', picture.view.join(' '));
+  const gear = element('g', { transform: `matrix(${scale} 0 0 ${-scale} ${offset * scale} ${row})` });
+  const screen = element('g', {});
+  shapes = picture.parts.map((part) => {
+    const name = part.kind === 'circle' ? 'circle' : part.kind === 'path' && part.moves.length === 0 ? 'polyline' : 'path';
+    const shape = element(name, {
+      'data-part': part.part, stroke: part.colour, fill: 'none', 'vector-effect': 'non-scaling-stroke',
+    });
+    if (part.dashed) shape.setAttribute('stroke-dasharray', '4 3');
+    (part.gear ? gear : screen).append(shape);
+    return shape;
+  });
+  svg.replaceChildren(screen, gear);
+  picture.parts.forEach((part, k) => { if (part.still) place(k, part.still); });
+}
+
+// A part's shape in one frame: a path's points, an arc's centre, radius and ends, a circle's
+// centre and radius in pixels.
+function place(k, shape) {
+  const part = picture.parts[k];
+  const element = shapes[k];
+  if (part.kind === 'circle') {
+    const r = part.gear ? shape[2] / picture.screen.scale : shape[2];
+    element.setAttribute('cx', shape[0]);
+    element.setAttribute('cy', shape[1]);
+    element.setAttribute('r', r);
+  } else if (part.kind === 'arc') {
+    const [x, y, r, from, to] = shape;
+    const end = (degrees) => `${x + r * Math.cos((degrees * Math.PI) / 180)},${y + r * Math.sin((degrees * Math.PI) / 180)}`;
+    // Anticlockwise in the gear's frame, whose y runs up: the positive sweep.
+    element.setAttribute('d', `M${end(from)} A${r},${r} 0 ${to - from > 180 ? 1 : 0} 1 ${end(to)}`);
+  } else if (element.localName === 'polyline') {
+    const points = [];
+    for (let i = 0; i < shape.length; i += 2) points.push(`${shape[i]},${shape[i + 1]}`);
+    element.setAttribute('points', points.join(' '));
+  } else {
+    let d = `M${shape[0]},${shape[1]}`;
+    for (let i = 2; i < shape.length; i += 2) d += ` ${part.moves.includes(i / 2 - 1) ? 'M' : 'L'}${shape[i]},${shape[i + 1]}`;
+    element.setAttribute('d', d);
   }
-  function step() { frame = (frame + 1) % poses.length; draw(); }
-  function play() { if (!timer && poses) timer = setInterval(() => step(), 1000 / 45); $('wb-play').textContent = 'Pause'; }
-  function pause() { clearInterval(timer); timer = null; $('wb-play').textContent = 'Play'; }
-  return { load, step: () => { pause(); if (poses) step(); }, toggle: () => (timer ? pause() : play()) };
-})();
+}
+
+function draw() {
+  const shown = picture.frames[frame];
+  let moving = 0;
+  picture.parts.forEach((part, k) => { if (!part.still) place(k, shown.shapes[moving++]); });
+  const target = picture.cutoff_target !== undefined ? ` (${picture.cutoff_target}% cut-off)` : '';
+  $('wb-crank').textContent = `crank ${shown.crank}° · lift arm ${picture.angle.toFixed(3)}°${target}`;
+  $('wb-picture').dataset.crank = String(shown.crank);
+}
+
+function step(by) {
+  if (!picture) return;
+  const count = picture.frames.length;
+  frame = (frame + by + count) % count;
+  draw();
+}
+
+function play() {
+  if (timer || !picture) return;
+  timer = setInterval(() => step(1), HOLD_MS);
+  $('wb-play').textContent = 'Pause';
+}
+
+function pause() {
+  clearInterval(timer);
+  timer = null;
+  $('wb-play').textContent = 'Play';
+}
+
+export function busy() { return engine.busy; }
+
+export function wirePicture() {
+  $('wb-play').addEventListener('click', () => (timer ? pause() : play()));
+  $('wb-step-frame').addEventListener('click', () => { pause(); step(1); });
+  $('wb-step-back').addEventListener('click', () => { pause(); step(-1); });
+  $('wb-picture-notch').addEventListener('change', () => follow(asked || state.design));
+}

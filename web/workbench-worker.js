@@ -10,6 +10,7 @@ const engine = engineWorker.start('/study');
 
 async function answer({ kind, request, dataFile }) {
   const module = await engine.ready();
+  if (kind === 'picture') return engineWorker.call(module, 'walschaerts_picture', request);
   if (kind !== 'datafile') return engineWorker.call(module, 'walschaerts_study', request);
   try { module.FS.unlink(DATA_FILE); } catch { /* none there yet */ }
   if (dataFile) module.FS.writeFile(DATA_FILE, dataFile);

@@ -9,7 +9,7 @@ import {
   buildForm, clearFaults, convert, findTopInputs, inputs, lightField, nudgeValue, readField,
   showDesign, showFault,
 } from './workbench-form.js';
-import { picture } from './workbench-picture.js';
+import { busy as pictureBusy, follow as followPicture, wirePicture } from './workbench-picture.js';
 import { drawCurves, drawOvals } from './workbench-plots.js';
 import { showSetup, showTable } from './workbench-results.js';
 import {
@@ -25,10 +25,9 @@ window.workbenchTimings = timings;
 
 const tableEngine = new Engine(answered);
 const curveEngine = new Engine(curvesAnswered);
-const pictureEngine = new Engine((answer) => { if (answer.status === 0) picture.load(answer); });
 
 // The table, drawing and ovals first and alone in their worker, so that nothing delays
-// them; the curves and the moving picture's poses each in a worker of their own.
+// them; the curves and the moving picture each in a worker of their own.
 function study() {
   tableEngine.ask(request({ angles: state.notches, ovals: true, drawing: true }),
     { input: state.lastInput, design: copy(state.design) });
@@ -38,7 +37,7 @@ function study() {
 // take no processor from the table.
 function studyFurther(context) {
   curveEngine.ask(request({ sweep: CURVE_SWEEP }, context.design), { input: context.input });
-  pictureEngine.ask(request({ angles: state.notches.split(',')[0], poses: true }, context.design), {});
+  followPicture(context.design);
 }
 
 function answered(answer, context) {
@@ -186,8 +185,6 @@ function wireHistory() {
   $('wb-revert').addEventListener('click', () => { state.design = copy(state.loaded); changed('revert', false); });
   $('wb-pin').addEventListener('click', pin);
   $('wb-unpin').addEventListener('click', unpin);
-  $('wb-play').addEventListener('click', () => picture.toggle());
-  $('wb-step-frame').addEventListener('click', () => picture.step());
 }
 
 // The two views of the page: the workbench first, the classic program one click away.
@@ -209,11 +206,12 @@ function wireViews() {
 
 wireForm();
 wireHistory();
+wirePicture();
 setUpFiles({ loaded: () => changed('load', false) });
 wireViews();
 window.workbench = {
   state, study, travel, showView,
-  engineBusy: () => tableEngine.busy || curveEngine.busy || pictureEngine.busy,
+  engineBusy: () => tableEngine.busy || curveEngine.busy || pictureBusy(),
 };
 findTopInputs();
 tableEngine.ask({ fields: true, angles: [0] }, { fieldsOnly: true });
