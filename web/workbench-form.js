@@ -1,6 +1,7 @@
 // The form of the design: built from the engine's field table (each dimension with its
 // meaning and sign), showing the design, nudging a length by the chosen step, converting
 // the design between inches and millimetres, and marking a fault at its field.
+import { addTuneControls } from './tune-fields.js';
 import { LENGTHS, canRedo, canUndo, state } from './workbench-state.js';
 
 const $ = (id) => document.getElementById(id);
@@ -22,6 +23,8 @@ export function buildForm(fields) {
     table.append(row);
     inputs[field.name] = row.querySelector('input');
   }
+  // The tuner's tick and range box at each row, shown while the tuner is open.
+  addTuneControls(table, lightField);
   findTopInputs();
   showDesign();
 }
