@@ -13,7 +13,9 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { browserNames, launchBrowser, openWorkbench, root, serveSite, workbenchReady } from './harness.mjs';
+import {
+  browserNames, launchBrowser, openWorkbench, root, serveSite, transcript, typeKeys, workbenchReady,
+} from './harness.mjs';
 
 const native = process.env.WALSCHAERTS_NATIVE_BUILD || join(root, 'build');
 const reportProgram = join(native, 'walschaerts-report');
@@ -94,6 +96,18 @@ async function openDataFile(file) {
   const chooser = await page.$('#wb-file-input');
   await chooser.uploadFile(file);
   await waitForFileStatus(/is the data file now/);
+}
+
+// The sets the classic program's chooser offers, in its own view.
+async function classicChooser() {
+  await page.click('#view-classic');
+  const before = (await transcript(page)).length;
+  await typeKeys(page, [' ']);
+  await page.waitForFunction((from) => /select loco/.test(window.walschaerts.transcript().slice(from)),
+    { timeout: 20000 }, before);
+  const listings = [...(await transcript(page)).matchAll(/Files available are:-\n\n([^]*?)\nselect loco/g)];
+  assert.ok(listings.length, await transcript(page));
+  return listings.at(-1)[1];
 }
 
 for (const browserName of browserNames) {
@@ -220,21 +234,26 @@ for (const browserName of browserNames) {
 
     test('a save that makes the tenth set warns that the classic chooser offers only the first nine', async () => {
       const built = await page.evaluate(() => window.workbench.state.answer.set);
-      let nine = '';
-      for (let n = 1; n <= 9; n += 1) nine += setText(built, `Set_${n}`);
-      const file = join(scratch, 'nine-sets');
-      writeFileSync(file, nine);
+      let sets = '';
+      for (let n = 1; n <= 8; n += 1) sets += setText(built, `Set_${n}`);
+      const file = join(scratch, 'eight-sets');
+      writeFileSync(file, sets);
       await openDataFile(file);
-      assert.equal(await storedDataFile(), nine);
-      await typeInto('title', 'Tenth');
-      await page.click('#wb-save');
-      await waitForFileStatus(/^Saved as set/);
-      assert.match(await fileStatus(), /set 10\b.*only the first 9\b/);
-      assert.ok(await page.$eval('#wb-file-status', (status) => status.classList.contains('warning')));
-      assert.equal(await storedDataFile(), nine + setText(built, 'Tenth'));
+      assert.equal(await storedDataFile(), sets);
+      for (const [title, place, warned] of [['Ninth', 9, false], ['Tenth', 10, true]]) {
+        await typeInto('title', title);
+        await page.click('#wb-save');
+        await waitForFileStatus(new RegExp(`^Saved as set ${place}\\b`));
+        assert.equal(/only the first 9\b/.test(await fileStatus()), warned, await fileStatus());
+        assert.equal(await page.$eval('#wb-file-status', (status) => status.classList.contains('warning')), warned);
+        sets += setText(built, title);
+        assert.equal(await storedDataFile(), sets);
+      }
       const listed = await page.$$eval('#wb-sets option', (options) => options.map((option) => option.textContent));
       assert.equal(listed.length, 10);
       listed.forEach((text, index) => assert.equal(/not offered/.test(text), index === 9, text));
+      const offered = Array.from({ length: 8 }, (_, n) => `${n + 1} Set_${n + 1}\n`).join('');
+      assert.equal(await classicChooser(), `${offered}9 Ninth\n`);
     });
 
     test('undo and redo restore every field', async () => {
