@@ -587,13 +587,7 @@
 
   // The motion files of the current set and angles, made by the engine as the report's
   // --poses, --dxf, --gltf and --svg-motion make them: one request a button.
-  const motionFiles = {
-    poses_csv: ['poses.csv', 'text/csv'],
-    poses_json: ['poses.json', 'application/json'],
-    dxf: ['gear.dxf', 'image/vnd.dxf'],
-    gltf: ['gear.gltf', 'model/gltf+json'],
-    svg_motion: ['motion.svg', 'image/svg+xml'],
-  };
+  const motionFiles = window.walschaertsMotionFiles;
   const fileRequests = new Map();  // request id: the file it asks for
 
   function motionRequest(file) {

@@ -18,14 +18,9 @@ export function download(name, text, type) {
 
 // ---- the results and the motion files, of the design shown ---------------------------------
 
-// The motion files as the report's --poses, --dxf, --gltf and --svg-motion write them.
-const MOTION_FILES = {
-  poses_csv: ['poses.csv', 'text/csv'],
-  poses_json: ['poses.json', 'application/json'],
-  dxf: ['gear.dxf', 'image/vnd.dxf'],
-  gltf: ['gear.gltf', 'model/gltf+json'],
-  svg_motion: ['motion.svg', 'image/svg+xml'],
-};
+// The motion files as the report's --poses, --dxf, --gltf and --svg-motion write them
+// (web/motion-files.js).
+const MOTION_FILES = window.walschaertsMotionFiles;
 
 function downloaded(answer, { format, file }) {
   if (answer.status !== 0 || (file && !answer.files)) {
