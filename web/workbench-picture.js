@@ -126,9 +126,14 @@ function step(by) {
   draw();
 }
 
+// Playing stops when the picture is out of sight (the classic program's view open), so that it
+// takes nothing from the program's own moving picture.
 function play() {
   if (timer || !picture) return;
-  timer = setInterval(() => step(1), HOLD_MS);
+  timer = setInterval(() => {
+    if ($('wb-picture').getClientRects().length === 0) pause();
+    else step(1);
+  }, HOLD_MS);
   $('wb-play').textContent = 'Pause';
 }
 

@@ -101,6 +101,17 @@ for (const name of browserNames) {
       await context.close();
     });
 
+    test('plays, and stops once the classic program\'s view hides it', async () => {
+      const { page, context } = await openWorkbench(browser);
+      await page.click('#wb-play');
+      await page.waitForFunction(() => Number(document.getElementById('wb-picture').dataset.crank) >= 20,
+        { timeout: 10000, polling: 20 });
+      assert.equal(await page.$eval('#wb-play', (button) => button.textContent), 'Pause');
+      await page.click('#view-classic');
+      await page.waitForFunction(() => document.getElementById('wb-play').textContent === 'Play', { timeout: 5000 });
+      await context.close();
+    });
+
     test('shows the notch chosen, steps by the picture\'s step and follows the design', async () => {
       const { page, context } = await openWorkbench(browser);
       await page.$eval('#wb-notches', (field) => {
