@@ -58,6 +58,10 @@ export function addTuneControls(fields, light) {
   fields.addEventListener('focusin', (event) => {
     if (event.target.closest('.wb-tune')) light(event.target.closest('.wb-field').dataset.field);
   });
+  // Ctrl+Z in a range box takes back the typing there, not a change of the design.
+  fields.addEventListener('keydown', (event) => {
+    if (event.target.classList.contains('wb-range') && (event.ctrlKey || event.metaKey)) event.stopPropagation();
+  });
   for (const row of fields.querySelectorAll('.wb-field')) {
     const name = row.dataset.field;
     const controls = document.createElement('span');
@@ -70,6 +74,7 @@ export function addTuneControls(fields, light) {
     row.querySelector('.wb-meaning').before(tuned);
     showChoice(name);
   }
+  document.dispatchEvent(new CustomEvent('tunechoice'));
 }
 
 // The tuner's choice as the panel sends it: the varied dimensions in the tuner's order (its

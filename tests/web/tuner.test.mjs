@@ -129,6 +129,7 @@ for (const browserName of browserNames) {
       await workbenchReady(page);
       assert.deepEqual((await page.evaluate(() => window.tuner.argumentsOfForm())).slice(0, 4), words.slice(0, 4));
       assert.ok(await page.evaluate(() => document.body.classList.contains('tuning')), 'the tuner is still open');
+      assert.equal(await page.$eval('#tune-choice', (choice) => choice.textContent), 'ao 2.8:3.2, pr ±5%, fa');
       assert.deepEqual(page.errors, []);
       await page.browserContext().close();
     });
@@ -151,6 +152,22 @@ for (const browserName of browserNames) {
       assert.match(marks.ao.note, new RegExp(`at upper bound: widen to ${ao.widen.split('=')[1]}$`));
       assert.match(await page.$eval('#tune-table', (table) => table.textContent), /at upper bound: widen with --range ao=/);
       assert.deepEqual(page.errors, []);
+      await page.browserContext().close();
+    });
+
+    test('with the tuner open the fields\' rows fit the form, and nothing scrolls sideways, on a laptop, a desktop or a phone', async () => {
+      const page = await openTuner();
+      for (const [width, height] of [[1366, 768], [1920, 1080], [390, 844]]) {
+        await page.setViewport({ width, height });
+        const at = await page.evaluate(() => {
+          const form = document.getElementById('wb-form');
+          const right = form.getBoundingClientRect().right;
+          return { page: document.documentElement.scrollWidth, formScrolls: form.scrollWidth - form.clientWidth,
+            boxesOutside: [...document.querySelectorAll('.wb-field .wb-range')].filter((box) => box.getBoundingClientRect().right > right).length };
+        });
+        assert.ok(at.page <= width, `${width} × ${height}: the page is ${at.page} px wide`);
+        assert.deepEqual([at.formScrolls, at.boxesOutside], [0, 0], `${width} × ${height}: the form scrolls sideways`);
+      }
       await page.browserContext().close();
     });
 
