@@ -132,6 +132,19 @@ function pin() {
   drawCurves();
 }
 
+// The pinned reference worked out again at the notches now chosen, so that its rows stand
+// beside the same notches of the design.
+const referenceEngine = new Engine((answer) => {
+  if (answer.status !== 0 || !state.reference) return;
+  state.reference.answer = answer;
+  keep();
+  if (state.answer) render();
+});
+
+function studyReference() {
+  if (state.reference) referenceEngine.ask(request({ angles: state.notches, ovals: true }, state.reference.design), {});
+}
+
 function unpin() {
   state.reference = null;
   keep();
@@ -150,7 +163,12 @@ function wireForm() {
     if (event.target === inputs.piston) readForm(event);
     if (event.target.id === 'wb-unit') unitChosen(event.target.value);
   });
-  $('wb-notches').addEventListener('change', (event) => { state.notches = event.target.value; keep(); study(); });
+  $('wb-notches').addEventListener('change', (event) => {
+    state.notches = event.target.value;
+    keep();
+    study();
+    studyReference();
+  });
   form.addEventListener('submit', (event) => event.preventDefault());
   form.addEventListener('keydown', (event) => {
     const name = event.target.name;
@@ -211,7 +229,7 @@ setUpFiles({ loaded: () => changed('load', false) });
 wireViews();
 window.workbench = {
   state, study, travel, showView,
-  engineBusy: () => tableEngine.busy || curveEngine.busy || pictureBusy(),
+  engineBusy: () => tableEngine.busy || curveEngine.busy || referenceEngine.busy || pictureBusy(),
 };
 findTopInputs();
 tableEngine.ask({ fields: true, angles: [0] }, { fieldsOnly: true });

@@ -20,7 +20,7 @@ import {
 const native = process.env.WALSCHAERTS_NATIVE_BUILD || join(root, 'build');
 const reportProgram = join(native, 'walschaerts-report');
 const scratch = mkdtempSync(join(tmpdir(), 'walschaerts-workbench-test-'));
-const NOTCHES = '--angles=25,15,-15,-25';
+const NOTCHES = '25,15,-15,-25';
 const LENGTHS = ['yg', 'pk', 'eh', 'qf', 'qt', 'ab', 'db', 'dd1', 'pr', 'ao', 'pw', 'lap', 'eg', 'es',
   'cs', 'd1c', 'fa', 'ka', 'ro'];
 let server;
@@ -42,7 +42,8 @@ function reportRows(text) {
 }
 const pageRows = (kind = 'current') => page.$$eval(`#wb-table tr.${kind}`, (rows) => rows.map((row) =>
   [...row.querySelectorAll('td')].slice(1, 13).map((cell) => cell.textContent)));
-const report = (...words) => execFileSync(reportProgram, [NOTCHES, '--format', 'text', ...words]).toString();
+const reportAt = (angles, ...words) => execFileSync(reportProgram, [`--angles=${angles}`, '--format', 'text', ...words]).toString();
+const report = (...words) => reportAt(NOTCHES, ...words);
 
 async function typeInto(field, text) {
   await page.$eval(`#wb-${field}`, (input) => { input.focus(); input.select(); });
@@ -127,7 +128,7 @@ for (const browserName of browserNames) {
 
     test('its ovals are the report\'s poses: valve travel against the crosshead', async () => {
       const file = join(scratch, 'poses.csv');
-      execFileSync(reportProgram, [NOTCHES, '--poses', file]);
+      execFileSync(reportProgram, [`--angles=${NOTCHES}`, '--poses', file]);
       const [head, ...lines] = readFileSync(file, 'utf8').trim().split('\n');
       const columns = head.split(',');
       const rows = lines.map((line) => line.split(',').map(Number));
@@ -371,8 +372,19 @@ for (const browserName of browserNames) {
       assert.deepEqual(pinned.ovals, [...alone.ovals.map(() => colour), ...alone.ovals]);
       assert.deepEqual(pinned.curves, alone.curves.map((plot) => [colour, colour, ...plot]));
 
+      // Other notches: the reference is worked out again at them.
+      await page.$eval('#wb-notches', (field) => { field.value = '10, -5'; field.dispatchEvent(new Event('change', { bubbles: true })); });
+      await page.waitForFunction(() => document.querySelectorAll('#wb-table tr.reference').length === 2
+        && window.workbench.state.reference.answer.notches.length === 2, { timeout: 20000 });
+      await ready();
+      assert.deepEqual(await pageRows(), reportRows(reportAt('10,-5', dataFile(values, 'Changed'))));
+      assert.deepEqual(await pageRows('reference'), reportRows(reportAt('10,-5')));
+      assert.deepEqual((await strokes()).ovals.filter((stroke) => stroke === colour).length, 2);
+
       await page.click('#wb-unpin');
-      assert.deepEqual(await strokes(), alone);
+      const unpinned = await strokes();
+      assert.deepEqual(unpinned.curves, alone.curves);
+      assert.ok(!unpinned.ovals.includes(colour));
       assert.deepEqual(await pageRows('reference'), []);
       assert.deepEqual(await pageRows('change'), []);
     });
