@@ -87,7 +87,10 @@ std::string answer(StudyRequest request) {
   study::Results report = study::run(definition);
   Json answer = {{"status", cli::exit_done}};
   if (request.unit != data::Unit::none) answer["unit"] = data::unit_symbol(request.unit);
-  answer.update(study_result(report, wanted.ovals));
+  // Moved, not copied: the ovals are thousands of numbers.
+  Json result = study_result(report, wanted.ovals);
+  for (auto member = result.begin(); member != result.end(); ++member)
+    answer[member.key()] = std::move(member.value());
   add_renderings(answer, report, request);
   if (wanted.drawing) answer["drawing"] = dimension_drawing(report.set);
   if (wanted.fields) answer["fields"] = field_table();
