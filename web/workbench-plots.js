@@ -41,12 +41,33 @@ export function drawOvals() {
   };
   if (state.reference) state.reference.answer.notches.forEach((n, i) => oval(n, REFERENCE, i));
   answer.notches.forEach((n, i) => oval(n, COLOURS[i % COLOURS.length], i));
-  const legend = answer.notches.map((n, i) => `<tspan fill="${COLOURS[i % COLOURS.length]}">${n.angle.toFixed(3)}°</tspan>`).join(' ');
+  const legend = answer.notches.map((n, i) => (n.oval ? `<tspan fill="${COLOURS[i % COLOURS.length]}">${n.angle.toFixed(3)}°</tspan>` : '')).join(' ');
   $('wb-ovals').innerHTML = `<svg viewBox="0 0 ${W} ${H}" role="img" aria-label="oval diagrams: valve travel against piston position">
     ${lines.join('')}<text x="32" y="${H - 4}" font-size="11">${legend}${state.reference ? ' <tspan fill="#888">reference in grey</tspan>' : ''}</text></svg>`;
 }
 
 const CURVES = [['cutoff', 'cut-off %'], ['lead', 'lead'], ['port', 'port opening']];
+
+// A notch of the curves where the gear cannot be put together at every crank degree: the
+// curves have a gap there.
+const stopped = (notch) => notch.fault !== undefined;
+
+// Where the curves stop in each gear, going out from mid gear, and why: the gear's reason at
+// the first notch it cannot give.
+export function curveStops(notches) {
+  const words = [];
+  for (const [name, sign] of [['forward', 1], ['backward', -1]]) {
+    const outwards = notches.filter((n) => n.angle !== null && n.angle * sign >= 0)
+      .sort((a, b) => (a.angle - b.angle) * sign);
+    const at = outwards.findIndex(stopped);
+    if (at < 0) continue;
+    const stop = outwards[at];
+    const where = at === 0 ? `no gear ${name}` : `no gear beyond ${outwards[at - 1].angle}° ${name}`;
+    const [, crank, why] = /^at crank angle (-?\d+): (.*)$/.exec(stop.fault) || [null, null, stop.fault];
+    words.push(`${where}: at ${stop.angle}°${crank === null ? '' : `, crank angle ${crank}`}, ${why}`);
+  }
+  return words;
+}
 
 export function drawCurves() {
   const box = $('wb-curves');
@@ -58,7 +79,7 @@ export function drawCurves() {
     let low = 0;
     let high = 0;
     for (const c of sets) for (const n of c.notches) for (const end of ['front', 'back']) {
-      const v = n[end][name];
+      const v = stopped(n) ? null : n[end][name];
       if (v !== null) { low = Math.min(low, v); high = Math.max(high, v); }
     }
     if (high === low) high = low + 1;
@@ -71,10 +92,11 @@ export function drawCurves() {
     sets.slice().reverse().forEach((c, k) => {
       const reference = sets.length === 2 && k === 0;
       for (const [end, dash] of [['front', ''], ['back', '5 3']]) {
-        const points = c.notches.map((n) => [x(n.angle), n[end][name] === null ? null : y(n[end][name])]);
+        const points = c.notches.map((n) => (n.angle === null || stopped(n) || n[end][name] === null
+          ? [null, null] : [x(n.angle), y(n[end][name])]));
         lines.push(`<path d="${path(points)}" fill="none" stroke="${reference ? REFERENCE : (end === 'front' ? '#1f4e9c' : '#c77700')}" stroke-dasharray="${dash}" stroke-width="1.5"/>`);
       }
     });
     return `<figure><figcaption>${label} <small>front solid, back dashed</small></figcaption><svg viewBox="0 0 ${W} ${H}">${lines.join('')}</svg></figure>`;
-  }).join('');
+  }).join('') + curveStops(state.curves.notches).map((line) => `<p class="wb-curves-stop">${line}</p>`).join('');
 }

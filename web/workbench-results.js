@@ -7,8 +7,11 @@ const $ = (id) => document.getElementById(id);
 const fixed = (value, decimals) => (value === null || value === undefined ? '-' : value.toFixed(decimals));
 const unitMark = () => (state.unit ? ` ${state.unit}` : '');
 
-export function showSetup(answer) {
+// Full gear comes with the table when a notch is given by its cut-off, else in the answer of
+// its own (`setup`, of the same design), and is told as being worked out until then.
+export function showSetup(answer, setup) {
   const s = answer.setup;
+  const fullGear = s.full_gear || (setup && setup.setup.full_gear);
   const set = answer.set;
   const u = unitMark();
   const full = (name, gear) => (gear.angle === null ? `full gear ${name}: none (${gear.why})`
@@ -20,7 +23,8 @@ export function showSetup(answer) {
     `inclination of gear ${s.incl.toFixed(3)}°; mid-gear lift arm ${s.wmid.toFixed(3)}°`,
     `link swing ${s.swing_front.toFixed(2)}° front, ${s.swing_back.toFixed(2)}° back`,
   ];
-  if (s.full_gear) lines.push(full('forward', s.full_gear.forward), full('backward', s.full_gear.backward));
+  if (fullGear) lines.push(full('forward', fullGear.forward), full('backward', fullGear.backward));
+  else lines.push('full gear forward and backward: being worked out');
   $('wb-setup').innerHTML = lines.map((line) => `<li>${line}</li>`).join('');
 }
 
@@ -55,8 +59,9 @@ export function showTable(answer) {
   const body = [];
   answer.notches.forEach((notch, index) => {
     const target = notch.cutoff_target === undefined || notch.cutoff_target === null ? '' : `${notch.cutoff_target}% →`;
-    const missing = [notch.front.why, notch.back.why].filter(Boolean).join('; ');
-    body.push(`<tr class="current"${missing ? ` title="${missing}"` : ''}><td>${target}</td>${rowCells(notch).map((c) => `<td>${c}</td>`).join('')}${differences(notch).map((c) => `<td class="diff">${c}</td>`).join('')}</tr>`);
+    // A notch the gear cannot give says why in a row of its own; the others still show.
+    const missing = [notch.fault, notch.front.why, notch.back.why].filter(Boolean).join('; ');
+    body.push(`<tr class="current${notch.solved === false ? ' unsolved' : ''}"${missing ? ` title="${missing}"` : ''}><td>${target}</td>${rowCells(notch).map((c) => `<td>${c}</td>`).join('')}${differences(notch).map((c) => `<td class="diff">${c}</td>`).join('')}</tr>`);
     if (missing) body.push(`<tr class="why"><td></td><td colspan="15">${missing}</td></tr>`);
     const other = reference && reference.notches[index];
     if (other) {

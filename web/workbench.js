@@ -1,9 +1,11 @@
 // The workbench: the design as a form beside its dimension drawing, its valve events, ovals
 // and curves worked out again on every change by the engine in workers of its own (one for
-// the table, drawing and ovals, one for the curves over the whole range of the lift arm, one
-// for the moving picture), undo and redo, a pinned reference design to compare with, and the
-// data file it shares with the classic program. This file wires the parts together.
-import { Engine, request } from './workbench-engine.js';
+// the table and ovals, one for the full gear and drawing and then the curves over the whole
+// range of the lift arm, one for the moving picture), undo and redo, a pinned reference
+// design to compare with, and the data file it shares with the classic program. This file wires the parts together.
+import {
+  Engine, curvesRequest, setupRequest, tableRequest,
+} from './workbench-engine.js';
 import { setUpFiles } from './workbench-files.js';
 import {
   buildForm, clearFaults, convert, findTopInputs, inputs, lightField, nudgeValue, readField,
@@ -17,26 +19,30 @@ import {
 } from './workbench-state.js';
 
 const $ = (id) => document.getElementById(id);
-const CURVE_SWEEP = '-45:45:1';
 const timings = [];
 window.workbenchTimings = timings;
 
 // ---- asking the engine --------------------------------------------------------------------
 
 const tableEngine = new Engine(answered);
-const curveEngine = new Engine(curvesAnswered);
+const curveEngine = new Engine((answer, context) => (context.slot === 'setup' ? setupAnswered : curvesAnswered)(answer, context), ['setup', 'curves']);
 
-// The table, drawing and ovals first and alone in their worker, so that nothing delays
-// them; the curves and the moving picture each in a worker of their own.
+// The table and ovals alone in their worker, so that nothing delays them, and beside them
+// the setup's full gear and the drawing; the curves and the moving picture later. Each study
+// is numbered: what comes apart from the table is shown only with the table of its own
+// design.
+let studies = 0;
 function study() {
-  tableEngine.ask(request({ angles: state.notches, ovals: true, drawing: true }),
-    { input: state.lastInput, design: copy(state.design) });
+  const design = copy(state.design);
+  const number = ++studies;
+  tableEngine.ask(tableRequest(design), { input: state.lastInput, design, number });
+  curveEngine.ask(setupRequest(design), { slot: 'setup', input: state.lastInput, number });
 }
 
 // Once the table is shown, the curves and the picture of that design: started then, they
 // take no processor from the table.
 function studyFurther(context) {
-  curveEngine.ask(request({ sweep: CURVE_SWEEP }, context.design), { input: context.input });
+  curveEngine.ask(curvesRequest(context.design), { slot: 'curves', input: context.input, number: context.number });
   followPicture(context.design);
 }
 
@@ -55,16 +61,54 @@ function answered(answer, context) {
   $('wb-status').textContent = '';
   state.answer = answer;
   state.answerDesign = context.design;
+  state.shown = context.number;
+  for (const number of setups.keys()) if (number < state.shown) setups.delete(number);
   render();
   studyFurther(context);
+  const setup = shownSetup();
   requestAnimationFrame((frame) => {
     if (context.input) timings.push({ kind: 'table', input: context.input, frame, engine: context.engine });
+    if (context.input && setup) timings.push({ kind: 'setup', input: context.input, frame });
     if (!window.workbench.readyAt) window.workbench.readyAt = frame;  // from the page's navigation
     document.body.dataset.workbench = 'ready';
   });
 }
 
+// The setup's full gear and the drawing of a design: shown with its table, kept until then.
+const setups = new Map();  // by the number of the study
+function setupAnswered(answer, context) {
+  if (answer.status !== 0) return;
+  setups.set(context.number, answer);
+  if (context.number !== state.shown) return;
+  showSetupAnswer();
+  requestAnimationFrame((frame) => { if (context.input) timings.push({ kind: 'setup', input: context.input, frame }); });
+}
+
+const shownSetup = () => setups.get(state.shown) || null;
+
+function showSetupAnswer() {
+  showSetup(state.answer, shownSetup());
+  drawLater();
+}
+
+// The drawing of the design shown, once the frame of the figures is painted: parsing it
+// takes longer than the table and ovals together, and it is not what typing waits for.
+let drawn = null;  // the drawing shown, drawn again only when it changes
+let drawing = false;  // a drawing waits for its turn
+function drawLater() {
+  drawing = true;
+  requestAnimationFrame(() => setTimeout(() => {
+    drawing = false;
+    const setup = shownSetup();
+    if (!setup || setup.drawing === drawn) return;
+    drawn = setup.drawing;
+    $('wb-drawing').innerHTML = drawn;
+    lightField(document.activeElement && document.activeElement.name);
+  }));
+}
+
 function curvesAnswered(answer, context) {
+  if (context.number !== state.shown) return;  // a newer design's curves are on their way
   if (answer.status !== 0) { state.curves = null; $('wb-curves').textContent = `No curves: ${answer.error}`; return; }
   state.curves = answer;
   drawCurves();
@@ -73,9 +117,7 @@ function curvesAnswered(answer, context) {
 
 function render() {
   const answer = state.answer;
-  $('wb-drawing').innerHTML = answer.drawing;
-  lightField(document.activeElement && document.activeElement.name);
-  showSetup(answer);
+  showSetupAnswer();
   showTable(answer);
   drawOvals();
 }
@@ -142,7 +184,7 @@ const referenceEngine = new Engine((answer) => {
 });
 
 function studyReference() {
-  if (state.reference) referenceEngine.ask(request({ angles: state.notches, ovals: true }, state.reference.design), {});
+  if (state.reference) referenceEngine.ask(tableRequest(state.reference.design), {});
 }
 
 function unpin() {
@@ -229,7 +271,7 @@ setUpFiles({ loaded: () => changed('load', false) });
 wireViews();
 window.workbench = {
   state, study, travel, showView,
-  engineBusy: () => tableEngine.busy || curveEngine.busy || referenceEngine.busy || pictureBusy(),
+  engineBusy: () => tableEngine.busy || curveEngine.busy || referenceEngine.busy || pictureBusy() || drawing,
 };
 findTopInputs();
 tableEngine.ask({ fields: true, angles: [0] }, { fieldsOnly: true });
