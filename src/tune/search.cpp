@@ -5,21 +5,23 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tune {
 
 namespace {
 
-// The search runs in rounds over the budget. The first gives a short descent to each of many
-// starts spread over the bounds, to find the valleys; each later one carries on the better
-// half of the descents still running, each with twice the variants of the round before, so
-// that a start is only dropped after it has had as much as those it is compared with; the
-// last descent left is polished with whatever the budget has left.
-constexpr int first_round_per_dimension = 10;  // variants of a first descent, per dimension and one
-constexpr double first_step = 0.1;             // of each bound's width
-constexpr double settled_step = 1e-7;          // of each bound's width
+constexpr int first_descent_per_dimension =
+    10;                                // variants of a first descent, per dimension and one
+constexpr double first_step = 0.1;     // of each bound's width
+constexpr double settled_step = 1e-7;  // of each bound's width
 
 // SplitMix64: a small generator whose sequence is the same on every platform.
 struct SplitMix {
@@ -50,9 +52,11 @@ struct Descent {
   Evaluation last;
   long evaluations = 0;
   bool found = false;
+  bool settled = false;  // its steps have shrunk to nothing: carrying it on would try nothing
   Candidate best;
   std::vector<double> best_point;  // best's values in the unit cube
   SearchWatch* watch = nullptr;
+  double balance_below = INFINITY;
   nlopt::opt* running = nullptr;
 
   // Until an acceptable variant is found, the gear that came nearest to the limits (the sum
@@ -83,7 +87,7 @@ struct Descent {
     point.assign(u, u + n);
     std::vector<double> dimension_values = values(u);
     try {
-      last = evaluate(*problem, variant_of(*problem, dimension_values));
+      last = judged_as_saved(*problem, dimension_values);
     } catch (const std::exception& error) {
       last = Evaluation{};
       last.fault = error.what();
@@ -107,7 +111,8 @@ struct Descent {
         least_breach_point = point;
       }
     }
-    if (kept_inside(last) && (!found || last.objective < best.objective)) {
+    if (kept_inside(last) && last.balance < balance_below &&
+        (!found || last.objective < best.objective)) {
       found = true;
       best.values = dimension_values;
       best.objective = last.objective;
@@ -161,7 +166,8 @@ void limits_of(unsigned m, double* result, unsigned n, const double* u, double* 
 }
 
 // One run of COBYLA from `start` with at most `budget` variants and a first step of `step`
-// (of each bound's width). Returns whether it settled before the budget ran out.
+// (of each bound's width). The budget only ever stops it: with a larger one it tries the
+// same variants first.
 void run_cobyla(Descent& descent, std::vector<double> start, long budget, double step) {
   if (budget <= 0 || descent.stop_asked()) return;
   unsigned n = static_cast<unsigned>(start.size());
@@ -189,6 +195,7 @@ void run_cobyla(Descent& descent, std::vector<double> start, long budget, double
 // Carries a descent on for `budget` more variants: COBYLA restarted from the best so far
 // with a fresh simplex, its first step shrinking whenever a run settles without gain, since
 // a run's own steps only ever shrink and it can stall on a ridge a fresh simplex crosses.
+// With a larger budget it tries the same variants first, then more.
 void carry_on(Descent& descent, const std::vector<double>& fallback, long budget, double step) {
   long end = descent.evaluations + budget;
   while (descent.evaluations < end && step >= 1e-5 && !descent.stop_asked()) {
@@ -202,71 +209,309 @@ void carry_on(Descent& descent, const std::vector<double>& fallback, long budget
     if (descent.evaluations == used) break;
     if (!(after < before - 1e-9 * std::fabs(before))) step /= 4;
   }
+  if (step < 1e-5) descent.settled = true;
 }
 
-// Runs `work(k)` for k below `count` on up to `jobs` threads; the first failure is rethrown.
-template <class Work>
-void side_by_side(int count, unsigned jobs, const Work& work) {
-  std::atomic<int> next{0};
-  std::vector<std::exception_ptr> failures(count);
-  auto worker = [&] {
-    for (int k; (k = next.fetch_add(1)) < count;) {
-      try {
-        work(k);
-      } catch (...) {
-        failures[k] = std::current_exception();
+// Jobs run on `threads` threads in the order they are given; with one thread each runs on
+// the caller's, when it is given (the page's worker has no other).
+class Workers {
+ public:
+  explicit Workers(unsigned threads) {
+    if (threads > 1)
+      for (unsigned t = 0; t < threads; ++t) pool_.emplace_back([this] { serve(); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : pool_) thread.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  void give(int job, std::function<void()> work) {
+    if (pool_.empty()) {
+      finish(job, run(work));
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.emplace_back(job, std::move(work));
+    }
+    wake_.notify_one();
+  }
+
+  // Waits for the job given under `job`; rethrows what it threw.
+  void wait(int job) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return finished_.count(job) > 0; });
+    std::exception_ptr failure = finished_[job];
+    finished_.erase(job);
+    if (failure) std::rethrow_exception(failure);
+  }
+
+ private:
+  static std::exception_ptr run(const std::function<void()>& work) {
+    try {
+      work();
+      return nullptr;
+    } catch (...) {
+      return std::current_exception();
+    }
+  }
+  void finish(int job, std::exception_ptr failure) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_[job] = failure;
+    }
+    done_.notify_all();
+  }
+  void serve() {
+    for (;;) {
+      std::pair<int, std::function<void()>> next;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+        if (closing_) return;
+        next = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      finish(next.first, run(next.second));
+    }
+  }
+
+  std::vector<std::thread> pool_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<std::pair<int, std::function<void()>>> queue_;
+  std::map<int, std::exception_ptr> finished_;
+  bool closing_ = false;
+};
+
+// How a descent stood when it reached a rung: what it had found, or how near it came to the
+// limits; ties go to the earlier start.
+struct Standing {
+  bool found = false;
+  double objective = INFINITY;
+  double least_breach = INFINITY;
+  int start = 0;
+
+  bool ahead_of(const Standing& other) const {
+    if (found != other.found) return found;
+    if (found && objective != other.objective) return objective < other.objective;
+    if (!found && least_breach != other.least_breach) return least_breach < other.least_breach;
+    return start < other.start;
+  }
+};
+
+Standing standing_of(const Descent& descent, int start) {
+  return {descent.found, descent.found ? descent.best.objective : INFINITY, descent.least_breach,
+          start};
+}
+
+struct Reached {
+  int descent = 0;
+  Standing standing;
+  bool gone_on = false;  // carried on to the next rung, or settled there
+};
+
+// A job of the schedule: the first descent of a start (rung 0), or a descent carried on to
+// `rung` from the one below.
+struct Job {
+  int descent = 0;
+  int rung = 0;
+  long allotted = 0;  // variants promised out of the budget; the ticks it holds its lane
+  long ends = 0;      // on the schedule's clock
+  int lane = 0;
+  long evaluations_before = 0;
+};
+
+// The schedule.
+//
+// Jobs run on `lanes` lanes of a clock that counts variants. A job holds its lane for the
+// variants allotted to it, whatever it uses of them, so when each job starts and ends on the
+// clock, and so what is known when the next one is chosen, follows from the descents' own
+// results alone: never from the number of threads or how fast they run. Whenever lanes are
+// free (every job ending at that tick recorded first), each in turn takes:
+//   - the descent that stands highest in the better half of those that reached the highest
+//     rung where one has not gone on yet (ranked by what each had on reaching the rung),
+//     carried on to the next rung with twice the variants of the last and half its step;
+//   - else a new start, the next point of the seed's streams, with a short first descent.
+// So the starts grow with the budget, the best descents get the most of it, and which ones
+// go on is decided by those that reached the rung, never by how much of the budget is left.
+//
+// The budget decides only where the schedule ends. Each job is promised its allotment out of
+// what is left (what a finished job did not use is given back); the first job the budget
+// cannot cover is given what is left and is the last one started; the jobs under way end.
+//
+// Why a larger budget never ends worse: take budgets N1 < N2. Every job before the one N1 cuts
+// short got its whole allotment under N1, so it gets it under N2 too, which has more left at
+// each step: the clock, the choices and every descent are the same. That job gets as much or
+// more under N2, and a run of COBYLA, which its budget only stops, tries the same variants
+// first; the jobs under way with it touch other descents and end the same. So every variant
+// judged under N1 is judged under N2. The answer is, of all the variants judged, the one with
+// the lowest objective (the balance plus the nearness, the two figures the tuner prints) among
+// those that keep every limit by the margin and have a lower balance than the start; each
+// variant is judged exactly as the set is saved (six decimals, a computed ro as found), so
+// these are the printed figures themselves, and a least value over more of them is never
+// higher. The same holds of the seed's streams: a start is the same point whatever follows it.
+constexpr int lanes = 16;
+
+class Schedule {
+ public:
+  Schedule(const TuneProblem& problem, const SearchSettings& settings)
+      : problem_(problem),
+        settings_(settings),
+        left_(std::max<long>(settings.max_evals, 1)),
+        first_descent_(first_descent_per_dimension * static_cast<long>(problem.varied.size() + 1)),
+        limits_(limit_names(problem.limits, problem.definition.angles).size()),
+        streams_{settings.seed},
+        workers_(settings.jobs) {
+    std::vector<std::vector<double>> own = start_points(problem, 1, settings.seed);
+    next_start_ = own.front();
+  }
+
+  void run() {
+    std::vector<int> free_lanes;
+    for (int lane = 0; lane < lanes; ++lane) free_lanes.push_back(lane);
+    long now = 0;
+    for (;;) {
+      for (int lane : free_lanes)
+        if (!begin_job(lane, now)) break;
+      free_lanes.clear();
+      if (under_way_.empty()) break;
+      now = jobs_[*std::min_element(under_way_.begin(), under_way_.end(), [&](int a, int b) {
+              return jobs_[a].ends < jobs_[b].ends;
+            })].ends;
+      // Every job ending now, in the order of their lanes.
+      std::vector<int> ending;
+      for (int job : under_way_)
+        if (jobs_[job].ends == now) ending.push_back(job);
+      std::sort(ending.begin(), ending.end(),
+                [&](int a, int b) { return jobs_[a].lane < jobs_[b].lane; });
+      for (int job : ending) {
+        workers_.wait(job);
+        under_way_.erase(std::find(under_way_.begin(), under_way_.end(), job));
+        record(jobs_[job]);
+        free_lanes.push_back(jobs_[job].lane);
+      }
+      std::sort(free_lanes.begin(), free_lanes.end());
+    }
+  }
+
+  SearchResult result() {
+    SearchResult result;
+    for (std::size_t k = 0; k < descents_.size(); ++k) {
+      result.variants += descents_[k].evaluations;
+      if (descents_[k].found) {
+        descents_[k].best.start = static_cast<int>(k);
+        result.candidates.push_back(descents_[k].best);
       }
     }
-  };
-  unsigned threads = std::min<unsigned>(jobs, static_cast<unsigned>(count));
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& thread : pool) thread.join();
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
-}
+    std::stable_sort(
+        result.candidates.begin(), result.candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.objective < b.objective; });
+    return result;
+  }
 
-long first_round_least(std::size_t dimensions) {
-  return first_round_per_dimension * static_cast<long>(dimensions + 1);
-}
+ private:
+  // The descent to carry on and the rung it reached, or none.
+  std::optional<std::pair<int, std::size_t>> to_carry_on() {
+    for (int rung = static_cast<int>(rungs_.size()) - 1; rung >= 0; --rung) {
+      std::vector<Reached>& reached = rungs_[rung];
+      std::vector<std::size_t> order(reached.size());
+      for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+      std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return reached[a].standing.ahead_of(reached[b].standing);
+      });
+      for (std::size_t k = 0; k < order.size() / 2; ++k)
+        if (!reached[order[k]].gone_on) return std::make_pair(rung, order[k]);
+    }
+    return std::nullopt;
+  }
 
-// Rounds of a search from `count` starts: one for each halving, and the polish.
-int rounds(long count) {
-  int made = 1;
-  for (long left = count; left > 1; left = (left + 1) / 2) ++made;
-  return made;
-}
+  Descent& new_descent() {
+    Descent& descent = descents_.emplace_back();
+    descent.problem = &problem_;
+    descent.limits = limits_;
+    descent.watch = settings_.watch;
+    descent.balance_below = settings_.balance_below;
+    starts_.push_back(next_start_);
+    // The next start, drawn now from its own stream: the k-th start is the same point
+    // however many follow it.
+    SplitMix random{streams_.next()};
+    for (double& u : next_start_) u = random.unit();
+    return descent;
+  }
 
-// Order of the descents by what they found, best first, then those that found nothing
-// acceptable by how near they came; ties keep their start's order.
-std::vector<int> ranked(const std::vector<Descent>& descents, std::vector<int> order) {
-  std::sort(order.begin(), order.end());
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const Descent& x = descents[a];
-    const Descent& y = descents[b];
-    if (x.found != y.found) return x.found;
-    if (x.found) return x.best.objective < y.best.objective;
-    return x.least_breach < y.least_breach;
-  });
-  return order;
-}
+  // Starts the next job on `lane`, or returns false when no more are started.
+  bool begin_job(int lane, long now) {
+    if (ended_ || (settings_.watch && settings_.watch->stop_asked())) return false;
+    Job job;
+    job.lane = lane;
+    std::function<void()> work;
+    if (auto carried = to_carry_on()) {
+      Reached& reached = rungs_[carried->first][carried->second];
+      reached.gone_on = true;
+      job.descent = reached.descent;
+      job.rung = carried->first + 1;
+      job.allotted = first_descent_ << carried->first;
+    } else {
+      new_descent();
+      job.descent = static_cast<int>(descents_.size()) - 1;
+      job.rung = 0;
+      job.allotted = first_descent_;
+    }
+    if (left_ < job.allotted) {
+      job.allotted = left_;
+      ended_ = true;
+    }
+    if (job.allotted <= 0) return false;
+    left_ -= job.allotted;
+    job.ends = now + job.allotted;
+    Descent* descent = &descents_[job.descent];
+    const std::vector<double>* start = &starts_[job.descent];
+    job.evaluations_before = descent->evaluations;
+    long allotted = job.allotted;
+    if (job.rung == 0) {
+      work = [descent, start, allotted] { run_cobyla(*descent, *start, allotted, first_step); };
+    } else {
+      double step = first_step / static_cast<double>(1L << job.rung);
+      work = [descent, start, allotted, step] { carry_on(*descent, *start, allotted, step); };
+    }
+    int id = static_cast<int>(jobs_.size());
+    jobs_.push_back(job);
+    under_way_.push_back(id);
+    workers_.give(id, std::move(work));
+    return !ended_;
+  }
 
-std::vector<int> running_all(int count) {
-  std::vector<int> all(count);
-  for (int k = 0; k < count; ++k) all[k] = k;
-  return all;
-}
+  void record(const Job& job) {
+    const Descent& descent = descents_[job.descent];
+    left_ += job.allotted - (descent.evaluations - job.evaluations_before);
+    if (static_cast<int>(rungs_.size()) <= job.rung) rungs_.resize(job.rung + 1);
+    // A descent that has settled goes no further: a rung more would try nothing.
+    rungs_[job.rung].push_back({job.descent, standing_of(descent, job.descent), descent.settled});
+  }
 
+  const TuneProblem& problem_;
+  const SearchSettings& settings_;
+  long left_;  // of the budget, not promised to a job
+  bool ended_ = false;
+  long first_descent_;
+  std::size_t limits_;
+  SplitMix streams_;
+  std::vector<double> next_start_;
+  std::deque<Descent> descents_;  // stable: a job holds its descent while others are added
+  std::deque<std::vector<double>> starts_;
+  std::vector<std::vector<Reached>> rungs_;
+  std::vector<Job> jobs_;
+  std::vector<int> under_way_;
+  Workers workers_;  // last: its threads end before what they work on goes
+};
 }  // namespace
-
-int start_count(long max_evals, std::size_t dimensions) {
-  long count = 1;
-  while (count < (1 << 16) &&
-         (count + 1) * rounds(count + 1) * first_round_least(dimensions) <= max_evals)
-    ++count;
-  return static_cast<int>(count);
-}
 
 std::vector<std::vector<double>> start_points(const TuneProblem& problem, int count,
                                               std::uint64_t seed) {
@@ -285,57 +530,20 @@ std::vector<std::vector<double>> start_points(const TuneProblem& problem, int co
   return points;
 }
 
+Evaluation judged_as_saved(const TuneProblem& problem, const std::vector<double>& values) {
+  data::locodata set = variant_of(problem, values);
+  if (set.ro == 0) {
+    Evaluation computed = evaluate(problem, set);
+    if (!computed.feasible) return computed;
+    set.ro = computed.report.set.ro;
+  }
+  return evaluate(problem, as_file_keeps(set));
+}
+
 SearchResult search(const TuneProblem& problem, const SearchSettings& settings) {
-  std::size_t n = problem.varied.size();
-  long budget = std::max<long>(settings.max_evals, 1);
-  int count = start_count(budget, n);
-  std::vector<std::vector<double>> starts = start_points(problem, count, settings.seed);
-  std::size_t limits = limit_names(problem.limits, problem.definition.angles).size();
-  std::vector<Descent> descents(count);
-  for (Descent& descent : descents) {
-    descent.problem = &problem;
-    descent.limits = limits;
-    descent.watch = settings.watch;
-  }
-
-  // Each round the descents still running get the same share of the budget between them.
-  long first_round = std::max<long>(1, budget / (static_cast<long>(count) * rounds(count)));
-  std::vector<int> running = running_all(count);
-  side_by_side(count, settings.jobs,
-               [&](int k) { run_cobyla(descents[k], starts[k], first_round, first_step); });
-  long each = first_round;
-  double step = first_step;
-  auto used = [&] {
-    long sum = 0;
-    for (const Descent& descent : descents) sum += descent.evaluations;
-    return sum;
-  };
-  while (running.size() > 1) {
-    std::vector<int> order = ranked(descents, running);
-    running.assign(order.begin(), order.begin() + static_cast<long>((order.size() + 1) / 2));
-    each *= 2;
-    step /= 2;
-    if (running.size() == 1) break;
-    long share =
-        std::min(each, std::max<long>(0, budget - used()) / static_cast<long>(running.size()));
-    side_by_side(static_cast<int>(running.size()), settings.jobs,
-                 [&](int k) { carry_on(descents[running[k]], starts[running[k]], share, step); });
-  }
-  carry_on(descents[running[0]], starts[running[0]], budget - used(), step);
-  std::vector<int> order = ranked(descents, running_all(count));
-
-  SearchResult result;
-  for (int k : order) {
-    result.variants += descents[k].evaluations;
-    if (descents[k].found) {
-      descents[k].best.start = k;
-      result.candidates.push_back(descents[k].best);
-    }
-  }
-  std::stable_sort(
-      result.candidates.begin(), result.candidates.end(),
-      [](const Candidate& a, const Candidate& b) { return a.objective < b.objective; });
-  return result;
+  Schedule schedule(problem, settings);
+  schedule.run();
+  return schedule.result();
 }
 
 }  // namespace tune

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "tune/search_watch.h"
@@ -12,6 +13,9 @@ struct SearchSettings {
   std::uint64_t seed = 1;
   unsigned jobs = 1;
   SearchWatch* watch = nullptr;  // progress shown and a stop asked for, when given
+  // A set counts as found only with a balance below this (the start's, when the start keeps
+  // every limit), so that the best found is always one the tuner can hand back.
+  double balance_below = std::numeric_limits<double>::infinity();
 };
 
 // The best variant one start found: the values of the varied dimensions, in problem order.
@@ -27,13 +31,14 @@ struct SearchResult {
 };
 
 // How far inside each limit the search keeps, in the limit's own measure (degrees, points,
-// percent): the six decimals a tuned set is saved with move its figures by a few millionths,
-// and a set found exactly on a limit would break it once rounded.
+// percent): every variant is judged as the data file keeps it, but another build's maths
+// (the page's) may differ in the last bits, and a set found exactly on a limit could break it.
 inline constexpr double limit_margin = 1e-4;
 
-// How many starts a search of `max_evals` variants makes: more with a larger budget, each
-// given enough variants to find its way downhill.
-int start_count(long max_evals, std::size_t dimensions);
+// A variant judged exactly as the tuner hands it back: a computed ro kept as found, every
+// length through the data file's six decimals. The search judges every variant so, so the
+// figures of the best it finds are those of the set saved.
+Evaluation judged_as_saved(const TuneProblem& problem, const std::vector<double>& values);
 
 // The starting points, in the unit cube of the bounds: the first is the starting set's own
 // values (clamped into the bounds), the others drawn from `seed`, each from its own stream,
@@ -41,10 +46,10 @@ int start_count(long max_evals, std::size_t dimensions);
 std::vector<std::vector<double>> start_points(const TuneProblem& problem, int count,
                                               std::uint64_t seed);
 
-// Searches from several starts spread over the bounds, with the limits (and a margin inside
-// them) as constraints (COBYLA), the starts run side by side on `jobs` threads; then carries
-// on from the best few, and polishes the best of them with what is left of the budget. The
-// result depends on the seed and the budget only, never on the number of threads.
+// Searches with COBYLA from starts spread over the bounds, the limits (and a margin inside
+// them) as constraints, carrying the better descents further as the budget allows. The
+// result depends on the seed and the budget only, never on the number of threads, and a
+// larger budget never ends with a worse best.
 SearchResult search(const TuneProblem& problem, const SearchSettings& settings);
 
 }  // namespace tune

@@ -98,18 +98,6 @@ double default_min_lead(const study::Results& start) {
   return std::max(0.0, smallest / 2);
 }
 
-// The tuned set as it will be saved and read back: a computed ro kept as found (never 0),
-// every length through the file's six decimals.
-data::locodata tuned_set(const TuneProblem& problem, const std::vector<double>& values) {
-  data::locodata set = variant_of(problem, values);
-  if (set.ro == 0) {
-    Evaluation computed = evaluate(problem, set);
-    if (!computed.feasible) return set;
-    set.ro = computed.report.set.ro;
-  }
-  return as_file_keeps(set);
-}
-
 // Full gear of a set as the report finds it: the set's own, not the start's held.
 std::optional<study::FullGears> own_full_gear(const TuneProblem& problem,
                                               const data::locodata& set) {
@@ -208,15 +196,18 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
     SearchResult found;
     {
       ProgressLine progress(options.progress, watch);
-      found = search(problem, {options.max_evals, options.seed, options.jobs, &watch});
+      SearchSettings settings{options.max_evals, options.seed, options.jobs, &watch};
+      if (start.acceptable()) settings.balance_below = start.balance;
+      found = search(problem, settings);
     }
     outcome.stopped = watch.stop_asked();
     candidates = found.candidates;
     outcome.variants = found.variants;
   }
+  // The search judged every candidate as it is saved: the first is the answer, judged again
+  // here for its report (the same figures).
   for (const Candidate& candidate : candidates) {
-    data::locodata set = tuned_set(problem, candidate.values);
-    Evaluation tuned = evaluate(problem, set);
+    Evaluation tuned = judged_as_saved(problem, candidate.values);
     ++outcome.variants;
     if (better(tuned, start)) {
       outcome.tuned = tuned;

@@ -106,21 +106,24 @@ TEST(Search, AnswerOnABindingLimitKeepsItOnceSaved) {
 }
 
 TEST(Search, LargerBudgetNeverEndsWorse) {
-  // The best sets lie on the link's swing limit; the whole run, saved set included, must not
-  // lose what a smaller budget found.
-  data::locodata set = fixture_set("Short_link");
-  tune::TuneOptions options = options_within(set, 0.1);
-  options.jobs = 8;
-  tune::TuneStart prepared = tune::prepare_tuning(options, set);
-  ASSERT_TRUE(prepared.start.acceptable()) << prepared.start.fault;
-  double previous = prepared.start.objective;
-  for (long budget : {500, 2000, 8000}) {
-    SCOPED_TRACE(budget);
-    options.max_evals = budget;
-    tune::TuneOutcome outcome = tune::tune(prepared.problem, prepared.start, options);
-    ASSERT_TRUE(outcome.tuned);
-    EXPECT_TRUE(outcome.tuned->acceptable());
-    EXPECT_LE(outcome.tuned->objective, previous * (1 + 1e-6));
-    previous = std::min(previous, outcome.tuned->objective);
+  // A run with a larger budget holds every variant the smaller one judged, so the answer, as
+  // it is saved and printed, is never worse: compared exactly, with no allowance, on a set
+  // whose best sets lie on the link's swing limit and one where the gain comes slowly.
+  for (const char* title : {"Short_link", "Slide_valve"}) {
+    data::locodata set = fixture_set(title);
+    tune::TuneOptions options = options_within(set, 0.1);
+    options.jobs = 2;
+    tune::TuneStart prepared = tune::prepare_tuning(options, set);
+    ASSERT_TRUE(prepared.start.acceptable()) << prepared.start.fault;
+    double previous = prepared.start.objective;
+    for (long budget : {300, 600, 1200, 2500}) {
+      SCOPED_TRACE(std::string(title) + " at " + std::to_string(budget));
+      options.max_evals = budget;
+      tune::TuneOutcome outcome = tune::tune(prepared.problem, prepared.start, options);
+      ASSERT_TRUE(outcome.tuned);
+      EXPECT_TRUE(outcome.tuned->acceptable());
+      EXPECT_LE(outcome.tuned->objective, previous);
+      previous = outcome.tuned->objective;
+    }
   }
 }
