@@ -330,17 +330,20 @@ struct Job {
 
 // The schedule.
 //
-// Jobs run on `lanes` lanes of a clock that counts variants. A job holds its lane for the
-// variants allotted to it, whatever it uses of them, so when each job starts and ends on the
-// clock, and so what is known when the next one is chosen, follows from the descents' own
-// results alone: never from the number of threads or how fast they run. Whenever lanes are
-// free (every job ending at that tick recorded first), each in turn takes:
-//   - the descent that stands highest in the better half of those that reached the highest
-//     rung where one has not gone on yet (ranked by what each had on reaching the rung),
-//     carried on to the next rung with twice the variants of the last and half its step;
+// Jobs run on lanes of a clock that counts variants. A job holds its lane for the variants
+// allotted to it, whatever it uses of them, so when each job starts and ends on the clock,
+// and so what is known when the next one is chosen, follows from the descents' own results
+// alone: never from the number of threads or how fast they run. Two lanes are open at first
+// and one more each first descent's length of the clock, up to `lanes`, so that the first
+// descents steer what follows before many more are started blind. Whenever lanes are free
+// (every job ending at that tick recorded first), each in turn takes:
+//   - the leading descent, the one with the best set of all, when it is not under way;
+//   - else the descent that stands highest in the better half of those that reached the
+//     highest rung where one has not gone on yet (ranked by what each had on reaching it);
 //   - else a new start, the next point of the seed's streams, with a short first descent.
-// So the starts grow with the budget, the best descents get the most of it, and which ones
-// go on is decided by those that reached the rung, never by how much of the budget is left.
+// A descent going on from rung r gets twice the variants of its last job and half its step.
+// So the starts grow with the budget, the best descents get the most of it, and which ones go
+// on is decided by what has been found, never by how much of the budget is left.
 //
 // The budget decides only where the schedule ends. Each job is promised its allotment out of
 // what is left (what a finished job did not use is given back); the first job the budget
@@ -350,14 +353,16 @@ struct Job {
 // short got its whole allotment under N1, so it gets it under N2 too, which has more left at
 // each step: the clock, the choices and every descent are the same. That job gets as much or
 // more under N2, and a run of COBYLA, which its budget only stops, tries the same variants
-// first; the jobs under way with it touch other descents and end the same. So every variant
+// first; the jobs under way with it work on other descents and end the same. So every variant
 // judged under N1 is judged under N2. The answer is, of all the variants judged, the one with
 // the lowest objective (the balance plus the nearness, the two figures the tuner prints) among
 // those that keep every limit by the margin and have a lower balance than the start; each
 // variant is judged exactly as the set is saved (six decimals, a computed ro as found), so
-// these are the printed figures themselves, and a least value over more of them is never
-// higher. The same holds of the seed's streams: a start is the same point whatever follows it.
+// these are the printed figures themselves, and the least of more of them is never higher.
+// (With a grain, the set is then walked on the grid from this answer: the walk is the same
+// from the same answer, but from a better one it may end on a grid point no better.)
 constexpr int lanes = 16;
+constexpr int first_lanes = 2;
 
 class Schedule {
  public:
@@ -378,9 +383,14 @@ class Schedule {
     for (int lane = 0; lane < lanes; ++lane) free_lanes.push_back(lane);
     long now = 0;
     for (;;) {
+      long open = std::min<long>(lanes, first_lanes + now / first_descent_);
+      std::vector<int> waiting;
       for (int lane : free_lanes)
-        if (!begin_job(lane, now)) break;
-      free_lanes.clear();
+        if (lane >= open)
+          waiting.push_back(lane);
+        else if (!begin_job(lane, now))
+          break;
+      free_lanes = waiting;
       if (under_way_.empty()) break;
       now = jobs_[*std::min_element(under_way_.begin(), under_way_.end(), [&](int a, int b) {
               return jobs_[a].ends < jobs_[b].ends;
@@ -398,6 +408,7 @@ class Schedule {
         free_lanes.push_back(jobs_[job].lane);
       }
       std::sort(free_lanes.begin(), free_lanes.end());
+      free_lanes.erase(std::unique(free_lanes.begin(), free_lanes.end()), free_lanes.end());
     }
   }
 
@@ -417,8 +428,25 @@ class Schedule {
   }
 
  private:
+  // The descent with the best standing of all, at the last rung it reached.
+  std::optional<std::pair<int, std::size_t>> leading() const {
+    std::optional<std::pair<int, std::size_t>> leader;
+    std::vector<char> seen(descents_.size(), 0);
+    for (int rung = static_cast<int>(rungs_.size()) - 1; rung >= 0; --rung)
+      for (std::size_t k = 0; k < rungs_[rung].size(); ++k) {
+        const Reached& reached = rungs_[rung][k];
+        if (seen[reached.descent]) continue;  // a higher rung tells where it stands now
+        seen[reached.descent] = 1;
+        if (!leader || reached.standing.ahead_of(rungs_[leader->first][leader->second].standing))
+          leader = std::make_pair(rung, k);
+      }
+    return leader;
+  }
+
   // The descent to carry on and the rung it reached, or none.
   std::optional<std::pair<int, std::size_t>> to_carry_on() {
+    if (auto leader = leading(); leader && !rungs_[leader->first][leader->second].gone_on)
+      return leader;
     for (int rung = static_cast<int>(rungs_.size()) - 1; rung >= 0; --rung) {
       std::vector<Reached>& reached = rungs_[rung];
       std::vector<std::size_t> order(reached.size());
