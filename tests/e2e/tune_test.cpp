@@ -50,7 +50,8 @@ TEST(Tune, DefaultSetTunedWithinItsLimitsAndSavedAsTheReportReadsIt) {
   HeadlessFolder folder;
   const std::string original = default_set("Start");
   folder.write("sets", original);
-  HeadlessRun run = tune(folder, {"sets", "--save", "Tuned", "--format", "json"});
+  HeadlessRun run =
+      tune(folder, {"sets", "--max-evals", "1000", "--save", "Tuned", "--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;
   nlohmann::json document = nlohmann::json::parse(run.out);
   ASSERT_EQ(document["found"], true);
@@ -335,7 +336,7 @@ TEST(Tune, EachLimitSetTightHoldsInTheTunedSet) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.arguments[0]);
     std::vector<std::string> arguments = k.arguments;
-    arguments.insert(arguments.end(), {"--format", "json", "--jobs", "4"});
+    arguments.insert(arguments.end(), {"--max-evals", "2000", "--format", "json", "--jobs", "4"});
     HeadlessRun run = tune(folder, arguments);
     ASSERT_EQ(run.status, 0) << run.err;
     nlohmann::json document = nlohmann::json::parse(run.out);
@@ -376,7 +377,8 @@ TEST(Tune, ALimitTheStartBreaksIsToldBeforeTheSearch) {
 TEST(Tune, ADimensionPinnedByItsRangeIsFlaggedWithTheRangeToWiden) {
   HeadlessFolder folder;
   auto tuned_qf = [&](const std::string& range, nlohmann::json* dimension) {
-    HeadlessRun run = tune(folder, {"--vary", "pr,ao,qf", "--range", range, "--format", "json"});
+    HeadlessRun run = tune(folder, {"--vary", "pr,ao,qf", "--range", range, "--max-evals", "1000",
+                                    "--format", "json"});
     EXPECT_EQ(run.status, 0) << run.err;
     nlohmann::json document = nlohmann::json::parse(run.out);
     *dimension = document["dimensions"][2];
@@ -389,7 +391,8 @@ TEST(Tune, ADimensionPinnedByItsRangeIsFlaggedWithTheRangeToWiden) {
   nlohmann::json wider;
   EXPECT_GT(tuned_qf(qf["widen"], &wider), 9.3);
 
-  HeadlessRun text = tune(folder, {"--vary", "pr,ao,qf", "--range", "qf=9:9.3"});
+  HeadlessRun text =
+      tune(folder, {"--vary", "pr,ao,qf", "--range", "qf=9:9.3", "--max-evals", "1000"});
   for (const char* line : {"  qf       9.125000 ->     9.300000    +1.918 %  at upper bound\n",
                            "  qf ended on the edge of the range; to let them go further: --range "
                            "qf=9:9.45\n"})
@@ -492,7 +495,7 @@ TEST(Tune, InterruptedSearchReportsTheBestSoFarAsStoppedEarly) {
 
 TEST(Tune, OnAGridEveryChangedDimensionIsAMultipleOfTheGrainAndKeepsTheLimits) {
   HeadlessFolder folder;
-  HeadlessRun run = tune(folder, {"--grain", "1/64", "--format", "json"});
+  HeadlessRun run = tune(folder, {"--grain", "1/64", "--max-evals", "2000", "--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;
   nlohmann::json document = nlohmann::json::parse(run.out);
   ASSERT_EQ(document["found"], true) << run.out;
@@ -519,8 +522,8 @@ TEST(Tune, OnAGridEveryChangedDimensionIsAMultipleOfTheGrainAndKeepsTheLimits) {
 TEST(Tune, WhenNoSetOnTheGridKeepsTheLimitsTheBestThereIsShownWithWhatItBreaks) {
   HeadlessFolder folder;
   folder.write("sets", default_set("Start"));
-  HeadlessRun run =
-      tune(folder, {"sets", "--grain", "1", "--vary", "ao,pr,qf,pk", "--save", "Tuned"});
+  HeadlessRun run = tune(folder, {"sets", "--grain", "1", "--vary", "ao,pr,qf,pk", "--max-evals",
+                                  "1000", "--save", "Tuned"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(contains(run.out,
                        "no set on the grid near the answer keeps every limit: this, the "
