@@ -234,6 +234,7 @@ Judged many_starts(const TuneProblem& problem, long budget, std::uint64_t seed, 
 
 struct TunerRun {
   double balance = NAN;  // NaN: nothing better than the start was found
+  double objective = NAN;
   double seconds = 0;
   long variants = 0;
 };
@@ -244,7 +245,10 @@ TunerRun run_tuner(const tune::TuneStart& prepared, tune::TuneOptions options, l
   options.seed = seed;
   tune::TuneOutcome outcome = tune::tune(prepared.problem, prepared.start, options);
   TunerRun run;
-  if (outcome.tuned) run.balance = outcome.tuned->balance;
+  if (outcome.tuned) {
+    run.balance = outcome.tuned->balance;
+    run.objective = outcome.tuned->objective;
+  }
   run.seconds = outcome.seconds;
   run.variants = outcome.variants;
   return run;
@@ -331,16 +335,18 @@ int main(int argc, char** argv) {
         low = std::min(low, value);
         high = std::max(high, value);
       }
+      // What the search minimises, the balance and the nearness, never higher with a larger
+      // budget: compared exactly.
       std::string larger;
-      double previous = tuned.balance;
+      double previous = tuned.objective;
       bool monotone = true;
       for (double times : larger_budgets) {
-        double value = run_tuner(prepared, options, static_cast<long>(budget * times), 1).balance;
+        TunerRun run = run_tuner(prepared, options, static_cast<long>(budget * times), 1);
         char figure[32];
-        std::snprintf(figure, sizeof figure, "%s%.4g", larger.empty() ? "" : " ", value);
+        std::snprintf(figure, sizeof figure, "%s%.4g", larger.empty() ? "" : " ", run.balance);
         larger += figure;
-        if (!(value <= previous * (1 + 1e-6))) monotone = false;  // the six decimals' noise
-        previous = std::min(previous, value);
+        if (!(run.objective <= previous)) monotone = false;
+        previous = run.objective;
       }
       // The tuner may find a better set than the long search; the best of all is the measure.
       double best_known = std::min({reference, low, tuned.balance});
