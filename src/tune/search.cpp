@@ -86,18 +86,7 @@ struct Descent {
     if (evaluations > 0 && std::equal(point.begin(), point.end(), u, u + n)) return last;
     point.assign(u, u + n);
     std::vector<double> dimension_values = values(u);
-    try {
-      last = judged_as_saved(*problem, dimension_values);
-    } catch (const std::exception& error) {
-      last = Evaluation{};
-      last.fault = error.what();
-      last.excess.assign(limits, infeasible_excess);
-    }
-    ++evaluations;
-    if (watch) {
-      watch->seen(last.acceptable(), last.objective);
-      if (watch->stop_asked() && running) running->force_stop();
-    }
+    last = judged(dimension_values);
     if (last.feasible) {
       assembled_point = point;
       worst_assembled = assembled_seen ? std::max(worst_assembled, last.objective) : last.objective;
@@ -118,7 +107,23 @@ struct Descent {
       best.objective = last.objective;
       best_point = point;
     }
+    if (running && stop_asked()) running->force_stop();
     return last;
+  }
+
+  // One variant judged and counted; a fault of the study counts as a gear that cannot be had.
+  Evaluation judged(const std::vector<double>& dimension_values) {
+    Evaluation evaluation;
+    try {
+      evaluation = evaluate(*problem, variant_of(*problem, dimension_values));
+    } catch (const std::exception& error) {
+      evaluation = Evaluation{};
+      evaluation.fault = error.what();
+      evaluation.excess.assign(limits, infeasible_excess);
+    }
+    ++evaluations;
+    if (watch) watch->seen(evaluation.acceptable(), evaluation.objective);
+    return evaluation;
   }
 
   bool stop_asked() const { return watch && watch->stop_asked(); }
@@ -354,12 +359,13 @@ struct Job {
 // each step: the clock, the choices and every descent are the same. That job gets as much or
 // more under N2, and a run of COBYLA, which its budget only stops, tries the same variants
 // first; the jobs under way with it work on other descents and end the same. So every variant
-// judged under N1 is judged under N2. The answer is, of all the variants judged, the one with
-// the lowest objective (the balance plus the nearness, the two figures the tuner prints) among
-// those that keep every limit by the margin and have a lower balance than the start; each
-// variant is judged exactly as the set is saved (six decimals, a computed ro as found), so
-// these are the printed figures themselves, and the least of more of them is never higher.
-// (With a grain, the set is then walked on the grid from this answer: the walk is the same
+// judged under N1 is judged under N2, and the search's answer, the variant with the lowest
+// objective (the balance plus the nearness) of all judged that keep every limit by the margin
+// and have a lower balance than the start, is never worse under N2. The variants are judged as
+// they are, which COBYLA can follow to the last step; the set handed back is the answer
+// through the data file's six decimals, judged again, and its figures are those printed:
+// they differ from the answer's by what rounding each length by at most 5e-7 moves them.
+// (With a grain, the set is then walked on the grid from the answer: the walk is the same
 // from the same answer, but from a better one it may end on a grid point no better.)
 constexpr int lanes = 16;
 constexpr int first_lanes = 2;

@@ -31,13 +31,12 @@ struct SearchResult {
 };
 
 // How far inside each limit the search keeps, in the limit's own measure (degrees, points,
-// percent): every variant is judged as the data file keeps it, but another build's maths
-// (the page's) may differ in the last bits, and a set found exactly on a limit could break it.
+// percent): the six decimals a tuned set is saved with move its figures by a few millionths,
+// and a set found exactly on a limit would break it once rounded.
 inline constexpr double limit_margin = 1e-4;
 
 // A variant judged exactly as the tuner hands it back: a computed ro kept as found, every
-// length through the data file's six decimals. The search judges every variant so, so the
-// figures of the best it finds are those of the set saved.
+// length through the data file's six decimals.
 Evaluation judged_as_saved(const TuneProblem& problem, const std::vector<double>& values);
 
 // The starting points, in the unit cube of the bounds: the first is the starting set's own

@@ -204,8 +204,7 @@ TuneOutcome tune(const TuneProblem& problem, const Evaluation& start, const Tune
     candidates = found.candidates;
     outcome.variants = found.variants;
   }
-  // The search judged every candidate as it is saved: the first is the answer, judged again
-  // here for its report (the same figures).
+  // Each candidate as it will be saved and read back, the best first.
   for (const Candidate& candidate : candidates) {
     Evaluation tuned = judged_as_saved(problem, candidate.values);
     ++outcome.variants;

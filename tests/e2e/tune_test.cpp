@@ -336,7 +336,7 @@ TEST(Tune, EachLimitSetTightHoldsInTheTunedSet) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.arguments[0]);
     std::vector<std::string> arguments = k.arguments;
-    arguments.insert(arguments.end(), {"--max-evals", "2000", "--format", "json", "--jobs", "4"});
+    arguments.insert(arguments.end(), {"--max-evals", "4000", "--format", "json", "--jobs", "4"});
     HeadlessRun run = tune(folder, arguments);
     ASSERT_EQ(run.status, 0) << run.err;
     nlohmann::json document = nlohmann::json::parse(run.out);
