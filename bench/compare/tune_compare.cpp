@@ -335,8 +335,8 @@ int main(int argc, char** argv) {
         low = std::min(low, value);
         high = std::max(high, value);
       }
-      // What the search minimises, the balance and the nearness, never higher with a larger
-      // budget, but for what the six decimals of the set handed back move it by.
+      // What the search minimises, the balance and the nearness of the set handed back, never
+      // higher with a larger budget: compared exactly.
       std::string larger;
       double previous = tuned.objective;
       bool monotone = true;
@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
         char figure[32];
         std::snprintf(figure, sizeof figure, "%s%.4g", larger.empty() ? "" : " ", run.balance);
         larger += figure;
-        if (!(run.objective <= previous * (1 + 1e-7))) monotone = false;
+        if (!(run.objective <= previous)) monotone = false;
         previous = run.objective;
       }
       // The tuner may find a better set than the long search; the best of all is the measure.

@@ -52,6 +52,8 @@ struct Descent {
   Evaluation last;
   long evaluations = 0;
   bool found = false;
+  bool kept_found = false;
+  Candidate kept;        // the best of its new bests as they will be saved, judged so
   bool settled = false;  // its steps have shrunk to nothing: carrying it on would try nothing
   Candidate best;
   std::vector<double> best_point;  // best's values in the unit cube
@@ -106,9 +108,29 @@ struct Descent {
       best.values = dimension_values;
       best.objective = last.objective;
       best_point = point;
+      keep_if_better_saved(dimension_values);
     }
     if (running && stop_asked()) running->force_stop();
     return last;
+  }
+
+  // A new best of the descent judged once more, as it will be saved: the answer is the best
+  // of these, so its figures are the very ones printed. Few variants are a new best (about
+  // one in fifty), and these judgements are not counted in the budget, which leaves the
+  // descents themselves as they are.
+  void keep_if_better_saved(const std::vector<double>& dimension_values) {
+    Evaluation saved;
+    try {
+      saved = judged_as_saved(*problem, dimension_values);
+    } catch (const std::exception&) {
+      return;
+    }
+    if (saved.acceptable() && saved.balance < balance_below &&
+        (!kept_found || saved.objective < kept.objective)) {
+      kept_found = true;
+      kept.values = dimension_values;
+      kept.objective = saved.objective;
+    }
   }
 
   // One variant judged and counted; a fault of the study counts as a gear that cannot be had.
@@ -359,12 +381,13 @@ struct Job {
 // each step: the clock, the choices and every descent are the same. That job gets as much or
 // more under N2, and a run of COBYLA, which its budget only stops, tries the same variants
 // first; the jobs under way with it work on other descents and end the same. So every variant
-// judged under N1 is judged under N2, and the search's answer, the variant with the lowest
-// objective (the balance plus the nearness) of all judged that keep every limit by the margin
-// and have a lower balance than the start, is never worse under N2. The variants are judged as
-// they are, which COBYLA can follow to the last step; the set handed back is the answer
-// through the data file's six decimals, judged again, and its figures are those printed:
-// they differ from the answer's by what rounding each length by at most 5e-7 moves them.
+// judged under N1 is judged under N2, with every new best of a descent among them: each of
+// those is judged again as it will be saved (six decimals, a computed ro as found), and the
+// answer is the one of these with the lowest objective (the balance plus the nearness, the
+// two figures the tuner prints) among those that keep every limit and have a lower balance
+// than the start. So the figures compared are the printed ones themselves, and the least of
+// more of them is never higher. The descents follow the variants as they are, which COBYLA
+// can follow to its last step (through six decimals it would meet only flats there).
 // (With a grain, the set is then walked on the grid from the answer: the walk is the same
 // from the same answer, but from a better one it may end on a grid point no better.)
 constexpr int lanes = 16;
@@ -422,9 +445,9 @@ class Schedule {
     SearchResult result;
     for (std::size_t k = 0; k < descents_.size(); ++k) {
       result.variants += descents_[k].evaluations;
-      if (descents_[k].found) {
-        descents_[k].best.start = static_cast<int>(k);
-        result.candidates.push_back(descents_[k].best);
+      if (descents_[k].kept_found) {
+        descents_[k].kept.start = static_cast<int>(k);
+        result.candidates.push_back(descents_[k].kept);
       }
     }
     std::stable_sort(
