@@ -10,4 +10,4 @@ for file in "$root/build-web/site/index.html" "${WALSCHAERTS_NATIVE_BUILD:-$root
 done
 npm ci --prefer-offline --no-audit --no-fund --loglevel=error
 # One file after another: each starts its own browsers.
-node --test --test-concurrency=1 page.test.mjs layout.test.mjs offline.test.mjs workbench.test.mjs workbench-picture.test.mjs workbench-live.test.mjs tuner.test.mjs
+node --test --test-concurrency=1 page.test.mjs layout.test.mjs offline.test.mjs workbench.test.mjs workbench-picture.test.mjs workbench-live.test.mjs tuner.test.mjs workbench-use.test.mjs

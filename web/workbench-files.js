@@ -89,11 +89,19 @@ function showSets(answer) {
     option.textContent = `${index + 1}. ${set.title}${index >= answer.offered ? ' (not offered by the classic program)' : ''}`;
     select.append(option);
   });
+  showSetButtons();
+}
+
+// Load and Delete only while a set is chosen.
+function showSetButtons() {
+  const chosen = $('wb-sets').value !== '' && Boolean(state.sets[Number($('wb-sets').value)]);
+  $('wb-load').disabled = !chosen;
+  $('wb-delete').disabled = !chosen;
 }
 
 async function fileAnswered(answer, context) {
   if (answer.status !== 0) {
-    fileStatus(`${context.words ? `${context.words}: refused. ` : ''}${answer.error}`, true);
+    fileStatus(`${context.words ? `${context.words} refused: ` : ''}${answer.error}`, true);
     if (answer.field) showFault(answer.field, answer.error);
     return;
   }
@@ -117,6 +125,8 @@ async function fileAnswered(answer, context) {
 // `loaded` is called with the set chosen from the file, once it is the design.
 function wireDataFile(loaded) {
   $('wb-sets').addEventListener('focus', () => fileAction({ action: 'list' }));
+  $('wb-sets').addEventListener('change', showSetButtons);
+  showSetButtons();
   $('wb-load').addEventListener('click', () => {
     const set = state.sets[Number($('wb-sets').value)];
     if (!set) return;

@@ -42,8 +42,18 @@ export function showDesign() {
   for (const mark of document.querySelectorAll('.wb-unit')) mark.textContent = state.unit;
   $('wb-step').textContent = state.unit === 'mm' ? '0.1 mm' : '1/64 in';
   $('wb-notches').value = state.notches;
-  $('wb-undo').disabled = !canUndo();
-  $('wb-redo').disabled = !canRedo();
+  showButtons();
+}
+
+// Undo, redo and unpin, each only while it has something to act on. One turned off while
+// it has the focus hands the focus to its partner, so that the keyboard keeps its place (and
+// Ctrl+Z its reach) after the last undo, redo or unpin.
+export function showButtons() {
+  const buttons = [['wb-undo', canUndo(), 'wb-redo'], ['wb-redo', canRedo(), 'wb-undo'],
+    ['wb-unpin', Boolean(state.reference), 'wb-pin']];
+  const had = document.activeElement;
+  for (const [id, on] of buttons) $(id).disabled = !on;
+  for (const [id, on, partner] of buttons) if (!on && had === $(id)) $(partner).focus();
 }
 
 // The field an input event changed, read into the design; null when it is not one of the

@@ -9,7 +9,7 @@ import {
 import { setUpFiles } from './workbench-files.js';
 import {
   buildForm, clearFaults, convert, findTopInputs, inputs, lightField, nudgeValue, readField,
-  showDesign, showFault,
+  showButtons, showDesign, showFault,
 } from './workbench-form.js';
 import { busy as pictureBusy, follow as followPicture, wirePicture } from './workbench-picture.js';
 import { drawCurves, drawOvals } from './workbench-plots.js';
@@ -118,6 +118,7 @@ function curvesAnswered(answer, context) {
 function render() {
   const answer = state.answer;
   showSetupAnswer();
+  showButtons();
   showTable(answer);
   drawOvals();
 }

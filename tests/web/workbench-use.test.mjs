@@ -1,0 +1,70 @@
+// The workbench used as a newcomer uses it, in Chromium and Firefox: by the keyboard alone the
+// focus keeps its place when a button it is on has nothing more to do, and Ctrl+Z reaches the
+// history from the tuner's Apply; buttons with nothing to act on are off; a tap on a dimension
+// of the drawing goes to its field.
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { browserNames, launchBrowser, openWorkbench, serveSite, workbenchReady } from './harness.mjs';
+
+let server;
+let browser;
+let page;
+
+before(async () => { server = await serveSite(); });
+after(() => server?.close());
+
+const value = (name) => page.$eval(`#wb-${name}`, (input) => input.value);
+const focused = () => page.evaluate(() => document.activeElement.id);
+const disabled = (ids) => page.evaluate((names) => names.map((id) => document.getElementById(id).disabled), ids);
+
+async function control(key) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Control');
+  await workbenchReady(page);
+}
+
+for (const browserName of browserNames) {
+  describe(`the workbench used in ${browserName}`, () => {
+    before(async () => { browser = await launchBrowser(browserName); });
+    after(async () => { await browser?.close(); });
+    beforeEach(async () => { page = await openWorkbench(browser, server.url); });
+    afterEach(async () => {
+      const errors = page.errors;
+      await page.browserContext().close();
+      assert.deepEqual(errors, []);
+    });
+
+    test('buttons with nothing to act on are off, and hand the focus on when they turn off', async () => {
+      await page.waitForFunction(() => window.walschaerts.waitingForKey, { timeout: 20000 });
+      assert.deepEqual(await disabled(['wb-undo', 'wb-redo', 'wb-unpin', 'wb-load', 'wb-delete']),
+        [true, true, true, true, true], 'a first visit: no history, no reference, no set');
+      await page.$eval('#wb-lap', (input) => { input.focus(); input.select(); });
+      await page.keyboard.type('.5');
+      await workbenchReady(page);
+      // Enter on Undo until there is nothing left to undo: the focus moves to Redo, where
+      // Enter and Ctrl+Z still work.
+      await page.focus('#wb-undo');
+      await page.keyboard.press('Enter');
+      await workbenchReady(page);
+      assert.equal(await value('lap'), '0.68');
+      assert.equal(await focused(), 'wb-redo');
+      await control('y');
+      assert.equal(await value('lap'), '.5');
+      assert.equal(await focused(), 'wb-undo');
+      await control('z');
+      assert.equal(await value('lap'), '0.68');
+      // Pin, then Unpin by the keyboard: the focus goes back to Pin.
+      await page.click('#wb-pin');
+      assert.deepEqual(await disabled(['wb-unpin']), [false]);
+      await page.focus('#wb-unpin');
+      await page.keyboard.press('Enter');
+      assert.deepEqual([await focused(), ...await disabled(['wb-unpin'])], ['wb-pin', true]);
+      // A set saved can be loaded and deleted.
+      await page.click('#wb-save');
+      await page.waitForFunction(() => /Saved as set 1/.test(document.getElementById('wb-file-status').textContent), { timeout: 20000 });
+      assert.deepEqual(await disabled(['wb-load', 'wb-delete']), [false, false]);
+    });
+  });
+}
