@@ -235,7 +235,8 @@ function wireForm() {
 
 function wireHistory() {
   document.addEventListener('keydown', (event) => {
-    if (!event.target.closest || !event.target.closest('#workbench')) return;
+    // The tuner's buttons too: Ctrl+Z after "Apply" takes the tuned set back.
+    if (!event.target.closest || !event.target.closest('#workbench, #tune-panel button')) return;
     if (!(event.ctrlKey || event.metaKey)) return;
     const key = event.key.toLowerCase();
     if (key === 'z' && !event.shiftKey && canUndo()) { event.preventDefault(); travel(state.at - 1); }

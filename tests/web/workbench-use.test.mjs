@@ -66,5 +66,20 @@ for (const browserName of browserNames) {
       await page.waitForFunction(() => /Saved as set 1/.test(document.getElementById('wb-file-status').textContent), { timeout: 20000 });
       assert.deepEqual(await disabled(['wb-load', 'wb-delete']), [false, false]);
     });
+
+    test('Ctrl+Z after Apply in the tuner takes the tuned set back', async () => {
+      await page.click('#tune-open');
+      await page.type('#tune-form [name="max-evals"]', '100');
+      await page.click('#run-tune');
+      await page.waitForFunction(() => !document.getElementById('apply-tune').disabled, { timeout: 120000, polling: 50 });
+      const start = await value('ao');
+      await page.click('#apply-tune');
+      await workbenchReady(page);
+      assert.notEqual(await value('ao'), start);
+      await control('z');
+      assert.equal(await value('ao'), start);
+      await control('y');
+      assert.notEqual(await value('ao'), start);
+    });
   });
 }
