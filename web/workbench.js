@@ -227,10 +227,13 @@ function wireForm() {
   form.addEventListener('focusin', (event) => lightField(event.target.name));
   // Typing on in one field is one step of the history until the field is left.
   form.addEventListener('focusout', () => { state.lastField = null; });
-  $('wb-drawing').addEventListener('mouseover', (event) => {
+  // A tap too, where a touch screen gives no pointer to hover with.
+  const focusDimension = (event) => {
     const dimension = event.target.closest && event.target.closest('.dimension');
     if (dimension && inputs[dimension.dataset.field]) inputs[dimension.dataset.field].focus();
-  });
+  };
+  $('wb-drawing').addEventListener('mouseover', focusDimension);
+  $('wb-drawing').addEventListener('click', focusDimension);
 }
 
 function wireHistory() {

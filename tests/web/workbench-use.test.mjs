@@ -81,5 +81,14 @@ for (const browserName of browserNames) {
       await control('y');
       assert.notEqual(await value('ao'), start);
     });
+
+    // Firefox's WebDriver BiDi in puppeteer cannot tap.
+    test('a tap on a dimension of the drawing puts the focus in its field', { skip: browserName === 'firefox' }, async () => {
+      await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+      await workbenchReady(page);
+      const label = await (await page.$('#wb-drawing .dimension[data-field="eh"] text')).boundingBox();
+      await page.touchscreen.tap(label.x + label.width / 2, label.y + label.height / 2);
+      assert.equal(await focused(), 'wb-eh');
+    });
   });
 }
