@@ -97,7 +97,7 @@ function showTuning(tuning) {
     cell(row, dimension.tuned === undefined || dimension.tuned === null ? '-' : fixed(dimension.tuned, 6));
     cell(row, change ? fixed(change.percent, 2) : '0.00');
     cell(row, `${fixed(dimension.low, 6)} : ${fixed(dimension.high, 6)}`);
-    cell(row, dimension.pinned ? `at ${dimension.pinned} bound: widen with --range ${dimension.widen}` : '');
+    cell(row, dimension.pinned ? `at ${dimension.pinned} bound: widen its range to ${dimension.widen.split('=')[1]}` : '');
   }
   const notches = table.insertRow();
   for (const title of ['notch', 'start cut-off f/b', 'tuned cut-off f/b', 'start lead f/b', 'tuned lead f/b', 'max die']) {

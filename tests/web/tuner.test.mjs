@@ -150,7 +150,7 @@ for (const browserName of browserNames) {
       }])));
       assert.deepEqual([marks.ao.field, marks.ao.drawing, marks.pr.field, marks.pr.drawing], [true, true, false, false]);
       assert.match(marks.ao.note, new RegExp(`at upper bound: widen to ${ao.widen.split('=')[1]}$`));
-      assert.match(await page.$eval('#tune-table', (table) => table.textContent), /at upper bound: widen with --range ao=/);
+      assert.match(await page.$eval('#tune-table', (table) => table.textContent), /at upper bound: widen its range to \d/);
       assert.deepEqual(page.errors, []);
       await page.browserContext().close();
     });
