@@ -86,7 +86,7 @@ for (const browserName of browserNames) {
     test('a tap on a dimension of the drawing puts the focus in its field', { skip: browserName === 'firefox' }, async () => {
       await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
       await workbenchReady(page);
-      const label = await (await page.$('#wb-drawing .dimension[data-field="eh"] text')).boundingBox();
+      const label = await (await page.waitForSelector('#wb-drawing .dimension[data-field="eh"] text')).boundingBox();
       await page.touchscreen.tap(label.x + label.width / 2, label.y + label.height / 2);
       assert.equal(await focused(), 'wb-eh');
     });
