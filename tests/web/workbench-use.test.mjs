@@ -1,7 +1,8 @@
 // The workbench used as a newcomer uses it, in Chromium and Firefox: by the keyboard alone the
 // focus keeps its place when a button it is on has nothing more to do, and Ctrl+Z reaches the
 // history from the tuner's Apply; buttons with nothing to act on are off; a tap on a dimension
-// of the drawing goes to its field.
+// of the drawing goes to its field; the results of the last good design are greyed out, the
+// ovals with the table.
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -65,6 +66,14 @@ for (const browserName of browserNames) {
       await page.click('#wb-save');
       await page.waitForFunction(() => /Saved as set 1/.test(document.getElementById('wb-file-status').textContent), { timeout: 20000 });
       assert.deepEqual(await disabled(['wb-load', 'wb-delete']), [false, false]);
+    });
+
+    test('a value that cannot be read greys the last results out, the ovals with the table', async () => {
+      await page.$eval('#wb-cs', (input) => { input.focus(); input.select(); });
+      await page.keyboard.type('abc');
+      await page.waitForFunction(() => document.getElementById('wb-results').classList.contains('stale'), { timeout: 20000 });
+      assert.deepEqual(await page.evaluate(() => ['.wb-table-box', '#wb-ovals']
+        .map((part) => getComputedStyle(document.querySelector(part)).opacity)), ['0.5', '0.5']);
     });
 
     test('Ctrl+Z after Apply in the tuner takes the tuned set back', async () => {
