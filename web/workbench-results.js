@@ -52,7 +52,7 @@ export function showTable(answer) {
   const reference = state.reference && state.reference.answer;
   const targets = answer.notches.some((notch) => notch.cutoff_target !== undefined);
   const head = `<tr><th rowspan="2">${targets ? 'target' : ''}</th><th rowspan="2">angle °</th>
-    <th colspan="5">front of cylinder</th><th colspan="5">back of cylinder</th><th rowspan="2">maxdie</th>
+    <th colspan="5">front of cylinder</th><th colspan="5">back of cylinder</th><th rowspan="2" title="the greatest slip of the die in the link">die slip</th>
     <th colspan="3" class="diff">back − front</th></tr>
     <tr>${'<th>lead</th><th>port</th><th>cut-off %</th><th>release %</th><th>compr. %</th>'.repeat(2)}
     <th class="diff">lead</th><th class="diff">port</th><th class="diff">cut-off</th></tr>`;

@@ -52,7 +52,7 @@ function answered(answer, context) {
   const results = $('wb-results');
   if (answer.status !== 0) {
     results.classList.add('stale');
-    $('wb-status').textContent = `Results are of the last design that could be worked out. ${answer.error}`;
+    $('wb-status').textContent = `The results greyed out are of the last design that could be worked out: ${answer.error}`;
     showFault(answer.field || state.lastEdited, answer.error);
     if (!state.answer) $('wb-status').textContent = answer.error;
     return;
