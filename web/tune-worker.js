@@ -27,6 +27,7 @@ function stopAsked(stopUrl) {
 async function tune(id, request, dataFile, stopUrl) {
   const module = await engine.ready();
   const tuning = { arguments: request.arguments || [] };
+  if (request.design) tuning.design = request.design;  // the workbench's design, not the built-in set
   if (dataFile) {
     module.FS.writeFile(DATA_FILE, dataFile);
     tuning.datafile = DATA_FILE;

@@ -76,6 +76,21 @@ for (const browserName of browserNames) {
         .map((part) => getComputedStyle(document.querySelector(part)).opacity)), ['0.5', '0.5']);
     });
 
+    test('the tuner tunes the design in the form, and Apply keeps the dimensions it did not vary', async () => {
+      await page.$eval('#wb-yg', (input) => { input.focus(); input.select(); });
+      await page.keyboard.type('9');
+      await workbenchReady(page);
+      await page.click('#tune-open');
+      await page.type('#tune-form [name="max-evals"]', '100');
+      await page.click('#run-tune');
+      await page.waitForFunction(() => window.tuner.lastAnswer, { timeout: 120000, polling: 50 });
+      const tuning = await page.evaluate(() => window.tuner.lastAnswer.tuning);
+      assert.deepEqual([tuning.start.set.yg, tuning.tuned.set.yg], [9, 9]);
+      await page.click('#apply-tune');
+      await workbenchReady(page);
+      assert.equal(await value('yg'), '9');
+    });
+
     test('Ctrl+Z after Apply in the tuner takes the tuned set back', async () => {
       await page.click('#tune-open');
       await page.type('#tune-form [name="max-evals"]', '100');
