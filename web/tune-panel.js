@@ -39,7 +39,10 @@ function valueRead(name) {
 // a share of the value as the bounds it makes, to the data file's six decimals.
 function rangeWord(name, text) {
   const share = SHARE.exec(text);
-  if (!share) return `${name}=${text}`;
+  if (!share) {
+    if (!/^[^:]+:[^:]+$/.test(text)) throw new RangeFault(name, `give LO:HI (as 2.5:3.5) or a share of the value (as ±5%), not "${text}"`);
+    return `${name}=${text}`;
+  }
   const value = valueRead(name);
   if (value === null || value === undefined) throw new RangeFault(name, 'its value is not worked out yet: mend the design or wait for its results');
   if (value === 0) throw new RangeFault(name, `it is 0, and ${text} of 0 is no range: give LO:HI`);
@@ -47,6 +50,11 @@ function rangeWord(name, text) {
   const bound = (x) => String(Number(x.toFixed(6)));
   return `${name}=${bound(value - half)}:${bound(value + half)}`;
 }
+
+// The tuner's messages as the page tells them: without the program's name before each, or
+// its pointer to --help, which the page has not got.
+const pageWords = (text) => (text || '').replace(/^walschaerts-tune: /gm, '')
+  .replace(/^Run with --help for more information\.$/gm, '').trim();
 
 // The tuner's command line words the panel and the fields ask for.
 function argumentsOfForm() {
@@ -148,7 +156,7 @@ function finished(answer) {
   $('apply-tune').disabled = !last;
   $('save-tune').disabled = !last;
   if (failed) {
-    status.textContent = answer.messages || `The tuner failed (status ${answer.status}).`;
+    status.textContent = pageWords(answer.messages) || `The tuner failed (status ${answer.status}).`;
     $('tune-table').textContent = '';
     $('tune-notes').textContent = '';
     const refused = /--range (\w+)/.exec(answer.messages || '');
@@ -159,7 +167,7 @@ function finished(answer) {
   const early = tuning.stopped_early ? 'Stopped early: the best so far. ' : '';
   const found = tuning.found ? `Balance ${fixed(tuning.start.balance, 4)} → ${fixed(tuning.tuned.balance, 4)}.`
                              : 'Nothing better was found within the limits.';
-  status.textContent = `${early}${found} ${answer.messages || ''}`.trim();
+  status.textContent = `${early}${found} ${pageWords(answer.messages)}`.trim();
   showTuning(tuning);
   showTuned(tuning.found ? tuning.dimensions : null);
 }

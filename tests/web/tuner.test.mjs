@@ -177,6 +177,7 @@ for (const browserName of browserNames) {
       for (const [name, range, why] of [
         ['ao', '3.2:2.8', /--range ao=3.2:2.8: the low end is above the high end/],
         ['dd1', '±5%', /dd1: it is 0, and ±5% of 0 is no range/],  // a share of nothing
+        ['ao', 'abc', /^The range of ao: give LO:HI \(as 2\.5:3\.5\) or a share of the value/],
       ]) {
         await fill(page, rangeBox(name), range);
         await page.evaluate(() => { window.tuner.lastAnswer = null; });
