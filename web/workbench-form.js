@@ -2,7 +2,7 @@
 // meaning and sign), showing the design, nudging a length by the chosen step, converting
 // the design between inches and millimetres, and marking a fault at its field.
 import { addTuneControls } from './tune-fields.js';
-import { LENGTHS, canRedo, canUndo, state } from './workbench-state.js';
+import { LENGTHS, canRedo, canUndo, copy, state } from './workbench-state.js';
 
 const $ = (id) => document.getElementById(id);
 const MM_PER_INCH = 25.4;
@@ -45,12 +45,13 @@ export function showDesign() {
   showButtons();
 }
 
-// Undo, redo and unpin, each only while it has something to act on. One turned off while
-// it has the focus hands the focus to its partner, so that the keyboard keeps its place (and
-// Ctrl+Z its reach) after the last undo, redo or unpin.
+// Undo, redo, revert and unpin, each only while it has something to act on. One turned off
+// while it has the focus hands the focus to its partner, so that the keyboard keeps its place
+// (and Ctrl+Z its reach) after the last undo, redo, revert or unpin.
 export function showButtons() {
+  const edited = JSON.stringify(copy(state.design)) !== JSON.stringify(copy(state.loaded));
   const buttons = [['wb-undo', canUndo(), 'wb-redo'], ['wb-redo', canRedo(), 'wb-undo'],
-    ['wb-unpin', Boolean(state.reference), 'wb-pin']];
+    ['wb-revert', edited, 'wb-undo'], ['wb-unpin', Boolean(state.reference), 'wb-pin']];
   const had = document.activeElement;
   for (const [id, on] of buttons) $(id).disabled = !on;
   for (const [id, on, partner] of buttons) if (!on && had === $(id)) $(partner).focus();

@@ -2,7 +2,7 @@
 // focus keeps its place when a button it is on has nothing more to do, and Ctrl+Z reaches the
 // history from the tuner's Apply; buttons with nothing to act on are off; a tap on a dimension
 // of the drawing goes to its field; the results of the last good design are greyed out, the
-// ovals with the table.
+// ovals with the table; the tuner tunes the design in the form.
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -39,8 +39,8 @@ for (const browserName of browserNames) {
 
     test('buttons with nothing to act on are off, and hand the focus on when they turn off', async () => {
       await page.waitForFunction(() => window.walschaerts.waitingForKey, { timeout: 20000 });
-      assert.deepEqual(await disabled(['wb-undo', 'wb-redo', 'wb-unpin', 'wb-load', 'wb-delete']),
-        [true, true, true, true, true], 'a first visit: no history, no reference, no set');
+      assert.deepEqual(await disabled(['wb-undo', 'wb-redo', 'wb-revert', 'wb-unpin', 'wb-load', 'wb-delete']),
+        [true, true, true, true, true, true], 'a first visit: no history, no change, no reference, no set');
       await page.$eval('#wb-lap', (input) => { input.focus(); input.select(); });
       await page.keyboard.type('.5');
       await workbenchReady(page);
@@ -54,8 +54,13 @@ for (const browserName of browserNames) {
       await control('y');
       assert.equal(await value('lap'), '.5');
       assert.equal(await focused(), 'wb-undo');
+      // Revert by the keyboard: the focus goes to Undo, which takes the revert back.
+      await page.focus('#wb-revert');
+      await page.keyboard.press('Enter');
+      await workbenchReady(page);
+      assert.deepEqual([await value('lap'), await focused(), ...await disabled(['wb-revert'])], ['0.68', 'wb-undo', true]);
       await control('z');
-      assert.equal(await value('lap'), '0.68');
+      assert.equal(await value('lap'), '.5');
       // Pin, then Unpin by the keyboard: the focus goes back to Pin.
       await page.click('#wb-pin');
       assert.deepEqual(await disabled(['wb-unpin']), [false]);
