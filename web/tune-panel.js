@@ -275,6 +275,7 @@ $('save-tune').addEventListener('click', async () => {
     saved.why = 'the program that keeps the data file is not running';
   }
   window.tuner.lastSave = saved;
+  if (saved.ok) document.dispatchEvent(new CustomEvent('datafilechange'));  // the workbench lists it
   status.classList.toggle('error', !saved.ok);
   status.textContent = saved.ok ? `Saved as "${title}" in the data file${saved.note ? `: ${saved.note}` : '.'}`
                                 : `The set was not saved: ${saved.why}`;

@@ -126,6 +126,8 @@ async function fileAnswered(answer, context) {
 function wireDataFile(loaded) {
   $('wb-sets').addEventListener('focus', () => fileAction({ action: 'list' }));
   $('wb-sets').addEventListener('change', showSetButtons);
+  // A set the tuner saved is listed at once.
+  document.addEventListener('datafilechange', () => fileAction({ action: 'list' }));
   showSetButtons();
   $('wb-load').addEventListener('click', () => {
     const set = state.sets[Number($('wb-sets').value)];
