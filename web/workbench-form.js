@@ -93,6 +93,27 @@ export function convert(to) {
   return true;
 }
 
+// The loaded set and the pinned reference into the unit the design was converted to, so
+// that Revert gives the loaded set in the design's unit and the reference is compared like
+// with like. The reference's lengths as the engine read them; its figures are to be worked
+// out again.
+export function convertCompanions(from, to) {
+  if (!from || !to || from === to) return;
+  const factor = to === 'mm' ? MM_PER_INCH : 1 / MM_PER_INCH;
+  const scale = (values, read) => {
+    for (const name of LENGTHS) {
+      const value = read ? read[name] : Number(values[name]);
+      if (Number.isFinite(value)) values[name] = String(Number((value * factor).toFixed(6)));
+    }
+  };
+  scale(state.loaded.values);
+  if (state.reference) {
+    const design = copy(state.reference.design);
+    scale(design.values, state.reference.answer && state.reference.answer.set);
+    state.reference = { design, answer: null, curves: null };
+  }
+}
+
 export function clearFaults() {
   for (const row of document.querySelectorAll('.wb-field.fault, .wb-top.fault')) row.classList.remove('fault');
   for (const fault of document.querySelectorAll('.wb-fault')) fault.textContent = '';

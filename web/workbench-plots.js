@@ -23,7 +23,7 @@ export function drawOvals() {
   const answer = state.answer;
   const ab = answer.set.ab;
   let span = answer.set.lap + answer.set.pw;
-  const all = [answer].concat(state.reference ? [state.reference.answer] : []);
+  const all = [answer].concat(state.reference && state.reference.answer ? [state.reference.answer] : []);
   for (const a of all) for (const n of a.notches) if (n.oval) for (const v of n.oval.valve) if (v !== null) span = Math.max(span, Math.abs(v));
   const W = 420;  // room at the right for the lap's labels
   const H = 260;
@@ -39,7 +39,7 @@ export function drawOvals() {
     const points = notch.oval.piston.map((p, i) => [p === null ? null : x(p), notch.oval.valve[i] === null ? null : y(notch.oval.valve[i])]);
     lines.push(`<path class="oval" data-notch="${index}" d="${path(points)}" fill="none" stroke="${colour}" stroke-width="1.5"/>`);
   };
-  if (state.reference) state.reference.answer.notches.forEach((n, i) => oval(n, REFERENCE, i));
+  if (state.reference && state.reference.answer) state.reference.answer.notches.forEach((n, i) => oval(n, REFERENCE, i));
   answer.notches.forEach((n, i) => oval(n, COLOURS[i % COLOURS.length], i));
   const legend = answer.notches.map((n, i) => (n.oval ? `<tspan fill="${COLOURS[i % COLOURS.length]}">${n.angle.toFixed(3)}°</tspan>` : '')).join(' ');
   $('wb-ovals').innerHTML = `<svg viewBox="0 0 ${W} ${H}" role="img" aria-label="oval diagrams: valve travel against piston position">

@@ -60,12 +60,20 @@ export function record(name, coalesce, units = null) {
 }
 
 // To another step of the history: the design as it was then, in the unit of its lengths.
+// Returns the unit it was in before, when the move crossed a conversion (null when not).
 export function moveTo(at) {
-  for (let step = state.at; step > at; step -= 1) if (state.history[step].units) state.unit = state.history[step].units.from;
-  for (let step = state.at + 1; step <= at; step += 1) if (state.history[step].units) state.unit = state.history[step].units.to;
+  const before = state.unit;
+  let crossed = false;
+  for (let step = state.at; step > at; step -= 1) {
+    if (state.history[step].units) { state.unit = state.history[step].units.from; crossed = true; }
+  }
+  for (let step = state.at + 1; step <= at; step += 1) {
+    if (state.history[step].units) { state.unit = state.history[step].units.to; crossed = true; }
+  }
   state.at = at;
   state.design = copy(state.history[at]);
   state.lastField = null;
+  return crossed && before !== state.unit ? before : null;
 }
 
 export const canUndo = () => state.at > 0;

@@ -8,8 +8,8 @@ import {
 } from './workbench-engine.js';
 import { setUpFiles } from './workbench-files.js';
 import {
-  buildForm, clearFaults, convert, findTopInputs, inputs, lightField, nudgeValue, readField,
-  showButtons, showDesign, showFault,
+  buildForm, clearFaults, convert, convertCompanions, findTopInputs, inputs, lightField,
+  nudgeValue, readField, showButtons, showDesign, showFault,
 } from './workbench-form.js';
 import { busy as pictureBusy, follow as followPicture, wirePicture } from './workbench-picture.js';
 import { drawCurves, drawOvals } from './workbench-plots.js';
@@ -134,7 +134,11 @@ function changed(name, coalesce, units = null) {
 }
 
 function travel(to) {
-  moveTo(to);
+  const from = moveTo(to);
+  if (from) {
+    convertCompanions(from, state.unit);
+    studyReference();
+  }
   keep();
   showDesign();
   study();
@@ -156,7 +160,13 @@ function nudge(name, by) {
 function unitChosen(to) {
   const from = state.unit;
   if ($('wb-convert').checked && from && to && from !== to) {
-    if (convert(to)) { state.unit = to; changed('unit', false, { from, to }); return; }
+    if (convert(to)) {
+      state.unit = to;
+      convertCompanions(from, to);
+      changed('unit', false, { from, to });
+      studyReference();
+      return;
+    }
     $('wb-unit').value = from;
     $('wb-status').textContent = 'The design is not converted: it has a length the engine has not worked out yet.';
     return;
@@ -177,15 +187,29 @@ function pin() {
 
 // The pinned reference worked out again at the notches now chosen, so that its rows stand
 // beside the same notches of the design.
-const referenceEngine = new Engine((answer) => {
-  if (answer.status !== 0 || !state.reference) return;
-  state.reference.answer = answer;
+// A reference converted to another unit has its curves worked out again as well, after its
+// table. Answers of a reference since replaced are dropped.
+const referenceEngine = new Engine((answer, context) => {
+  const reference = state.reference;
+  if (answer.status !== 0 || !reference || context.design !== reference.design) return;
+  if (context.curves) {
+    reference.curves = answer;
+    keep();
+    drawCurves();
+    return;
+  }
+  reference.answer = answer;
   keep();
   if (state.answer) render();
+  if (!reference.curves) {
+    referenceEngine.ask(curvesRequest(reference.design),
+      { curves: true, design: reference.design });
+  }
 });
 
 function studyReference() {
-  if (state.reference) referenceEngine.ask(tableRequest(state.reference.design), {});
+  const reference = state.reference;
+  if (reference) referenceEngine.ask(tableRequest(reference.design), { design: reference.design });
 }
 
 function unpin() {

@@ -341,6 +341,37 @@ for (const browserName of browserNames) {
       assert.match(await page.$eval('#wb-status', (status) => status.textContent), /not converted/);
     });
 
+    test('a conversion takes the pinned reference and the loaded set with it, and so does its undo', async () => {
+      const inches = await page.evaluate(() => window.workbench.state.answer.set);
+      const millimetres = Object.fromEntries(LENGTHS.map((name) => [name, Number((inches[name] * 25.4).toFixed(6))]));
+      const referenceIn = (ab) => page.waitForFunction((length) => {
+        const reference = window.workbench.state.reference;
+        return reference.answer && reference.answer.set.ab === length && reference.curves && reference.curves.set.ab === length;
+      }, { timeout: 20000 }, ab);
+      await chooseUnit('in');
+      await page.click('#wb-pin');
+      await typeInto('pk', '18 1/2');
+      await page.click('#wb-convert');
+      await chooseUnit('mm');
+      await referenceIn(millimetres.ab);
+      await ready();
+      assert.deepEqual(await pageRows('reference'), reportRows(report('--unit', 'mm', dataFile(millimetres, 'Reference'))));
+
+      await page.click('#wb-undo');
+      await referenceIn(inches.ab);
+      await ready();
+      assert.deepEqual(await pageRows('reference'), reportRows(report('--unit', 'in')));
+
+      // Revert after the conversion: the loaded set in millimetres, not its inch figures.
+      await page.click('#wb-redo');
+      await ready();
+      await page.click('#wb-revert');
+      await ready();
+      const reverted = await page.evaluate(() => window.workbench.state.design.values);
+      for (const name of LENGTHS) assert.equal(Number(reverted[name]), millimetres[name], name);
+      assert.equal(await page.$eval('#wb-unit', (unit) => unit.value), 'mm');
+    });
+
     test('a pinned reference is in the table with the change, and drawn in a colour of its own under the ovals and curves, until unpinned', async () => {
       // The strokes of the ovals and of each curve's plot, in the order they are drawn.
       const strokes = () => page.evaluate(() => ({
