@@ -102,6 +102,9 @@ async function openDataFile(file) {
 // The sets the classic program's chooser offers, in its own view.
 async function classicChooser() {
   await page.click('#view-classic');
+  // The program takes the keyboard once its view is laid out, a frame or more after the click.
+  await page.waitForFunction(() => document.getElementById('program').contains(document.activeElement),
+    { timeout: 20000 });
   const before = (await transcript(page)).length;
   await typeKeys(page, [' ']);
   await page.waitForFunction((from) => /select loco/.test(window.walschaerts.transcript().slice(from)),
