@@ -18,8 +18,8 @@ namespace tune {
 
 namespace {
 
-constexpr int first_descent_per_dimension =
-    10;                                // variants of a first descent, per dimension and one
+// Variants of a start's first descent, per varied dimension and one.
+constexpr int first_descent_per_dimension = 10;
 constexpr double first_step = 0.1;     // of each bound's width
 constexpr double settled_step = 1e-7;  // of each bound's width
 
