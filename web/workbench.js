@@ -251,10 +251,13 @@ function wireForm() {
   form.addEventListener('focusin', (event) => lightField(event.target.name));
   // Typing on in one field is one step of the history until the field is left.
   form.addEventListener('focusout', () => { state.lastField = null; });
-  // A tap too, where a touch screen gives no pointer to hover with.
+  // A tap too, where a touch screen gives no pointer to hover with. Pointing only lights the
+  // field while a box has the keys, so that the mouse passing by never sends typing elsewhere.
   const focusDimension = (event) => {
     const dimension = event.target.closest && event.target.closest('.dimension');
-    if (dimension && inputs[dimension.dataset.field]) inputs[dimension.dataset.field].focus();
+    if (!dimension || !inputs[dimension.dataset.field]) return;
+    if (event.type === 'mouseover' && document.activeElement.matches('input:not([type=checkbox])')) lightField(dimension.dataset.field);
+    else inputs[dimension.dataset.field].focus();
   };
   $('wb-drawing').addEventListener('mouseover', focusDimension);
   $('wb-drawing').addEventListener('click', focusDimension);

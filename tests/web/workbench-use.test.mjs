@@ -117,6 +117,25 @@ for (const browserName of browserNames) {
       assert.notEqual(await value('ao'), start);
     });
 
+    test('pointing at a dimension goes to its field, but not while a box is being typed in', async () => {
+      const label = async (name) => (await page.waitForSelector(`#wb-drawing .dimension[data-field="${name}"] text`)).boundingBox();
+      const point = async (name) => {
+        const box = await label(name);
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 4 });
+      };
+      await page.focus('#wb-pin');
+      await point('eh');
+      assert.equal(await focused(), 'wb-eh');
+      await page.click('#wb-notches');
+      await page.keyboard.press('End');
+      await page.keyboard.type(', 5');
+      await point('qf');
+      await page.keyboard.type('0');
+      assert.deepEqual([await focused(), await page.$eval('#wb-notches', (input) => input.value), await value('qf')],
+        ['wb-notches', '25, 15, -15, -25, 50', '9.125']);
+      assert.ok(await page.$eval('.wb-field[data-field="qf"]', (row) => row.classList.contains('lit')));
+    });
+
     // Firefox's WebDriver BiDi in puppeteer cannot tap.
     test('a tap on a dimension of the drawing puts the focus in its field', { skip: browserName === 'firefox' }, async () => {
       await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
