@@ -69,9 +69,9 @@ const fileStatus = (text, warning) => {
 
 let fileEngine = null;
 
-function fileAction(asked, words) {
+function fileAction(asked, words, opened = false) {
   const bytes = classic() && classic().dataFile();
-  fileEngine.ask(asked, { kind: 'datafile', dataFile: bytes, action: asked.action, words });
+  fileEngine.ask(asked, { kind: 'datafile', dataFile: bytes, action: asked.action, words, opened });
 }
 
 function showSets(answer) {
@@ -116,6 +116,8 @@ async function fileAnswered(answer, context) {
     fileStatus(place > answer.offered
       ? `Saved as set ${place}. The classic program's chooser offers only the first ${answer.offered} sets.`
       : `Saved as set ${place}.`, place > answer.offered);
+  } else if (context.opened && !answer.sets.length && context.dataFile && context.dataFile.length) {
+    fileStatus(`${context.words} It holds no set that can be read: is it a data file of this program?`, true);
   } else if (context.words) {
     fileStatus(context.words);
   }
@@ -156,7 +158,7 @@ function wireDataFile(loaded) {
     if (!file) return;
     try {
       await classic().replaceDataFile(new Uint8Array(await file.arrayBuffer()));
-      fileAction({ action: 'list' }, `${file.name} is the data file now.`);
+      fileAction({ action: 'list' }, `${file.name} is the data file now.`, true);
     } catch (error) { fileStatus(`${file.name} could not be opened: ${error}`, true); }
   });
   $('wb-download-file').addEventListener('click', () => {

@@ -5,6 +5,9 @@
 // ovals with the table; the tuner tunes the design in the form.
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
 
 import { browserNames, launchBrowser, openWorkbench, serveSite, workbenchReady } from './harness.mjs';
 
@@ -71,6 +74,16 @@ for (const browserName of browserNames) {
       await page.click('#wb-save');
       await page.waitForFunction(() => /Saved as set 1/.test(document.getElementById('wb-file-status').textContent), { timeout: 20000 });
       assert.deepEqual(await disabled(['wb-load', 'wb-delete']), [false, false]);
+    });
+
+    test('a file opened that holds no set is told so', async () => {
+      const file = join(mkdtempSync(join(tmpdir(), 'walschaerts-use-')), 'notes.txt');
+      writeFileSync(file, 'a shopping list\nnot a set\n');
+      await page.waitForFunction(() => window.walschaerts.waitingForKey, { timeout: 20000 });
+      await (await page.$('#wb-file-input')).uploadFile(file);
+      await page.waitForFunction(() => /data file now/.test(document.getElementById('wb-file-status').textContent), { timeout: 20000 });
+      assert.match(await page.$eval('#wb-file-status', (status) => status.textContent), /holds no set that can be read/);
+      rmSync(dirname(file), { recursive: true, force: true });
     });
 
     test('a value that cannot be read greys the last results out, the ovals with the table', async () => {
