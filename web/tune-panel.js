@@ -250,6 +250,13 @@ $('apply-tune').addEventListener('click', () => {
   window.workbench.travel(state.history.length - 1);
 });
 
+// Enter in the new set's title saves it, as its button does, rather than tune again.
+form.addEventListener('keydown', (event) => {
+  if (event.key !== 'Enter' || event.target.name !== 'save-title') return;
+  event.preventDefault();
+  $('save-tune').click();
+});
+
 // The tuned set under a title of its own, at the end of the data file.
 $('save-tune').addEventListener('click', async () => {
   if (!last) return;

@@ -94,7 +94,7 @@ for (const browserName of browserNames) {
         .map((part) => getComputedStyle(document.querySelector(part)).opacity)), ['0.5', '0.5']);
     });
 
-    test('the tuner tunes the design in the form; Apply keeps the dimensions it did not vary, and a set it saves is listed at once', async () => {
+    test('the tuner tunes the design in the form; Apply keeps the dimensions it did not vary, and a set it saves by Enter in its title is listed at once', async () => {
       await page.$eval('#wb-yg', (input) => { input.focus(); input.select(); });
       await page.keyboard.type('9');
       await workbenchReady(page);
@@ -107,12 +107,14 @@ for (const browserName of browserNames) {
       await page.click('#apply-tune');
       await workbenchReady(page);
       assert.equal(await value('yg'), '9');
-      // Saved as a new set, it is among the workbench's sets at once.
+      // Saved as a new set by Enter in its title, it is among the workbench's sets at once.
       await page.type('#tune-form [name="save-title"]', 'Tuned');
-      await page.click('#save-tune');
+      await page.keyboard.press('Enter');
       await page.waitForFunction(() => [...document.querySelectorAll('#wb-sets option')].some((option) => /Tuned/.test(option.textContent)),
         { timeout: 20000 });
       assert.deepEqual(await disabled(['wb-load']), [false]);
+      assert.deepEqual([await page.$eval('#tune-status', (status) => status.textContent), ...await disabled(['run-tune'])],
+        ['Saved as "Tuned" in the data file.', false], 'saved, not tuned again');
     });
 
     test('Ctrl+Z after Apply in the tuner takes the tuned set back', async () => {
