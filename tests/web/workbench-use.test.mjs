@@ -152,12 +152,17 @@ for (const browserName of browserNames) {
     });
 
     // Firefox's WebDriver BiDi in puppeteer cannot tap.
-    test('a tap on a dimension of the drawing puts the focus in its field', { skip: browserName === 'firefox' }, async () => {
+    test('on a phone a tap on a dimension puts the focus in its field, and the buttons are a finger\'s size', { skip: browserName === 'firefox' }, async () => {
       await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
       await workbenchReady(page);
       const label = await (await page.waitForSelector('#wb-drawing .dimension[data-field="eh"] text')).boundingBox();
       await page.touchscreen.tap(label.x + label.width / 2, label.y + label.height / 2);
       assert.equal(await focused(), 'wb-eh');
+      // The buttons of the fields and of the picture are as large as a finger.
+      const smallest = await page.$$eval('.wb-nudge, .wb-picture-tools button', (buttons) => Math.min(...buttons
+        .map((button) => button.getBoundingClientRect()).map((box) => Math.min(box.width, box.height))));
+      assert.ok(smallest >= 32, `the smallest button is ${smallest} px`);
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
     });
   });
 }
