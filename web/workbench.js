@@ -46,15 +46,27 @@ function studyFurther(context) {
   followPicture(context.design);
 }
 
+// Why the design cannot be worked out at one of its notches: a solver gave up in its
+// revolution or a joint missed its place, so the figures there mean nothing (null when it
+// can). A cut-off the gear cannot give is the notch list's matter, said in its own row.
+function assemblyFault(answer) {
+  const notch = answer.notches.find((n) => n.fault && n.angle !== null);
+  if (!notch) return null;
+  const where = `at lift-arm angle ${Number(notch.angle.toFixed(3))}`;
+  const crank = /^at (crank angle -?\d+: .*)$/.exec(notch.fault);
+  return `the gear cannot be assembled ${where}, ${crank ? crank[1] : notch.fault}`;
+}
+
 function answered(answer, context) {
   if (context.fieldsOnly) { state.fields = answer.fields; buildForm(answer.fields); return; }
   clearFaults();
   const results = $('wb-results');
-  if (answer.status !== 0) {
+  const error = answer.status === 0 ? assemblyFault(answer) : answer.error;
+  if (error) {
     results.classList.add('stale');
-    $('wb-status').textContent = `The results greyed out are of the last design that could be worked out: ${answer.error}`;
-    showFault(answer.field || state.lastEdited, answer.error);
-    if (!state.answer) $('wb-status').textContent = answer.error;
+    $('wb-status').textContent = `The results greyed out are of the last design that could be worked out: ${error}`;
+    showFault(answer.field || state.lastEdited, error);
+    if (!state.answer) $('wb-status').textContent = error;
     return;
   }
   results.classList.remove('stale');

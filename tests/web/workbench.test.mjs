@@ -204,15 +204,32 @@ for (const browserName of browserNames) {
       assert.match(await page.$eval('#wb-table', (t) => t.textContent), /the valve never opens/);
     });
 
-    test('a value that cannot be read is marked at its field, the last results kept and stale', async () => {
+    test('a value that cannot be read, or a gear that cannot be assembled, is marked at its field, the last results kept and stale', async () => {
       const before = await pageRows();
-      await typeInto('eh', '1 3/');
-      assert.match(await page.$eval('.wb-field[data-field="eh"] .wb-fault', (f) => f.textContent), /eh/);
-      assert.ok(await page.$eval('#wb-results', (r) => r.classList.contains('stale')));
-      assert.deepEqual(await pageRows(), before);
-      await typeInto('eh', '20 5/8');
-      assert.equal(await page.$eval('.wb-field[data-field="eh"] .wb-fault', (f) => f.textContent), '');
-      assert.ok(!(await page.$eval('#wb-results', (r) => r.classList.contains('stale'))));
+      const fault = (field) => page.$eval(`.wb-field[data-field="${field}"] .wb-fault`, (f) => f.textContent);
+      const stale = () => page.$eval('#wb-results', (r) => r.classList.contains('stale'));
+      // A union link too long to reach the combination lever's foot at some notch: the
+      // figures of the notches where it still reaches mean nothing either.
+      // Each wrong value arrives whole, as pasted: typed, its first digits could be a design
+      // of their own.
+      const paste = async (field, text) => {
+        await page.$eval(`#wb-${field}`, (input, value) => {
+          input.value = value;
+          input.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+        }, text);
+        await ready();
+      };
+      for (const [field, wrong, right, why] of [['eh', '1 3/', '20 5/8', /eh/],
+        ['cs', '30', '6', /cannot be assembled at lift-arm angle -?\d+, crank angle -?\d+: the union link cs cannot reach/]]) {
+        await paste(field, wrong);
+        assert.match(await fault(field), why);
+        assert.ok(await stale());
+        assert.deepEqual(await pageRows(), before);
+        await typeInto(field, right);
+        assert.equal(await fault(field), '');
+        assert.ok(!(await stale()));
+        assert.deepEqual(await pageRows(), before);
+      }
     });
 
     test('a design saved is appended as the native append writes it; after an incomplete set the save is refused and the design kept', async () => {
