@@ -33,7 +33,9 @@
       case 'Enter': return [13];
       case 'Backspace': return [8];
       case 'Escape': return [27];
-      case 'Tab': return [9];
+      // Tab and Shift+Tab are the page's: they take the keyboard on from the program, so
+      // that it can always be left by the keyboard alone (the program asks for no Tab).
+      case 'Tab': return null;
       default: break;
     }
     const scan = SCAN_CODES[event.key];

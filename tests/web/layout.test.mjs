@@ -128,6 +128,11 @@ for (const browserName of browserNames) {
       await page.keyboard.press('x');
       await page.waitForFunction((text) => window.walschaerts.transcript() !== text, {}, before);
       assert.ok(await page.evaluate(() => document.querySelector('#program:focus-within') !== null));
+      // Tab leaves the program, as it leaves any part of the page: the keyboard is never caught.
+      const typed = await transcript(page);
+      await page.keyboard.press('Tab');
+      await page.waitForFunction(() => document.querySelector('#program:focus-within') === null);
+      assert.equal(await transcript(page), typed);
       assert.deepEqual(page.errors, []);
       await page.browserContext().close();
     });
