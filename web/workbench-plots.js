@@ -35,7 +35,7 @@ export function drawOvals() {
   rule(-answer.set.lap, '−lap');
   lines.push(`<line x1="30" x2="${W - 30}" y1="${y(0)}" y2="${y(0)}" stroke="#999"/>`);
   const oval = (notch, colour, index) => {
-    if (!notch.oval) return;
+    if (!notch.oval || notch.fault) return;  // a joint that missed its place: no real motion
     const points = notch.oval.piston.map((p, i) => [p === null ? null : x(p), notch.oval.valve[i] === null ? null : y(notch.oval.valve[i])]);
     lines.push(`<path class="oval" data-notch="${index}" d="${path(points)}" fill="none" stroke="${colour}" stroke-width="1.5"/>`);
   };

@@ -30,11 +30,14 @@ export function showSetup(answer, setup) {
 
 const EVENTS = [['lead', 3], ['port', 3], ['cutoff', 1], ['release', 1], ['compression', 1]];
 
+// A notch where a joint missed its place has figures worked out all the same, which mean
+// nothing: they are not shown.
 function rowCells(notch) {
   const cells = [fixed(notch.angle, 3)];
+  const shown = (value) => (notch.fault ? null : value);
   for (const end of ['front', 'back'])
-    for (const [name, decimals] of EVENTS) cells.push(fixed(notch[end][name], decimals));
-  cells.push(fixed(notch.maxdie, 3));
+    for (const [name, decimals] of EVENTS) cells.push(fixed(shown(notch[end][name]), decimals));
+  cells.push(fixed(shown(notch.maxdie), 3));
   return cells;
 }
 
@@ -43,7 +46,7 @@ function differences(notch) {
   return ['lead', 'port', 'cutoff'].map((name) => {
     const f = notch.front[name];
     const b = notch.back[name];
-    if (f === null || b === null) return '-';
+    if (f === null || b === null || notch.fault) return '-';
     return (b - f).toFixed(name === 'cutoff' ? 1 : 3).replace(/^-(0\.0+)$/, '$1');
   });
 }

@@ -46,12 +46,14 @@ function studyFurther(context) {
   followPicture(context.design);
 }
 
-// Why the design cannot be worked out at one of its notches: a solver gave up in its
-// revolution or a joint missed its place, so the figures there mean nothing (null when it
-// can). A cut-off the gear cannot give is the notch list's matter, said in its own row.
+// Why the design cannot be worked out at any of its notches: at each a solver gave up in
+// its revolution or a joint missed its place (null when it can at one at least). A gear that
+// goes together at some notches and not at others (one beyond where it stops, a cut-off it
+// cannot give) says so in the rows of those notches instead.
 function assemblyFault(answer) {
-  const notch = answer.notches.find((n) => n.fault && n.angle !== null);
-  if (!notch) return null;
+  const notches = answer.notches.filter((n) => n.angle !== null);
+  if (!notches.length || !notches.every((n) => n.fault)) return null;
+  const notch = notches[0];
   const where = `at lift-arm angle ${Number(notch.angle.toFixed(3))}`;
   const crank = /^at (crank angle -?\d+: .*)$/.exec(notch.fault);
   return `the gear cannot be assembled ${where}, ${crank ? crank[1] : notch.fault}`;
