@@ -5,6 +5,8 @@
 #include <limits>
 #include <thread>
 
+#include "tune/search.h"
+
 namespace tune {
 
 namespace {
@@ -53,13 +55,7 @@ bool within_bounds(const TuneProblem& problem, std::size_t i, long step, double 
 Evaluation judge(const TuneProblem& problem, const std::vector<long>& steps, double grain) {
   std::vector<double> values(steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) values[i] = static_cast<double>(steps[i]) * grain;
-  data::locodata set = variant_of(problem, values);
-  if (set.ro == 0) {
-    Evaluation computed = evaluate(problem, set);
-    if (!computed.feasible) return computed;
-    set.ro = computed.report.set.ro;
-  }
-  return evaluate(problem, as_file_keeps(set));
+  return judged_as_saved(problem, values);
 }
 
 // Every point given judged, side by side on `jobs` threads; each is judged alone, so the
