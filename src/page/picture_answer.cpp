@@ -14,6 +14,7 @@
 #include "export/json_text.h"
 #include "gear/turn_sense.h"
 #include "numerics/solvers.h"
+#include "page/request_refusal.h"
 #include "page/study_request.h"
 #include "platform/framebuffer.h"
 #include "study/gear_pose.h"
@@ -230,20 +231,8 @@ std::string answer(StudyRequest request) {
 std::string answer_picture(const std::string& request) {
   try {
     return answer(read_study_request(request));
-  } catch (const RequestFault& fault) {
-    return refusal(cli::exit_bad_input, fault.what());
-  } catch (const cli::SetChoiceFault& fault) {
-    return refusal(cli::exit_bad_input, fault.what());
-  } catch (const study::TargetRefused& refused) {
-    return refusal(cli::exit_bad_input, refused.what());
-  } catch (const study::GearFailure& failure) {
-    std::string message = failure.message;
-    if (!message.empty() && message.back() == '\n') message.pop_back();
-    return refusal(cli::exit_gear_fails,
-                   "the gear cannot be assembled " + failure.where + ": " + message);
-  } catch (const std::exception& fault) {
-    return refusal(cli::exit_bad_input,
-                   std::string("the picture could not be made: ") + fault.what());
+  } catch (...) {
+    return refusal_of_caught("the picture could not be made");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "numerics/solvers.h"
 #include "page/dimension_drawing.h"
 #include "page/motion_files.h"
+#include "page/request_refusal.h"
 #include "page/study_request.h"
 #include "page/study_result.h"
 #include "study/study.h"
@@ -110,22 +111,8 @@ std::string answer(StudyRequest request) {
 std::string answer_study(const std::string& request) {
   try {
     return answer(read_study_request(request));
-  } catch (const RequestFault& fault) {
-    if (fault.field.empty()) return refusal(cli::exit_bad_input, fault.what());
-    return dumped(
-        Json{{"status", cli::exit_bad_input}, {"error", fault.what()}, {"field", fault.field}});
-  } catch (const cli::SetChoiceFault& fault) {
-    return refusal(cli::exit_bad_input, fault.what());
-  } catch (const study::TargetRefused& refused) {
-    return dumped(
-        Json{{"status", cli::exit_bad_input}, {"error", refused.what()}, {"field", "angles"}});
-  } catch (const study::GearFailure& failure) {
-    std::string message = failure.message;
-    if (!message.empty() && message.back() == '\n') message.pop_back();
-    return refusal(cli::exit_gear_fails,
-                   "the gear cannot be assembled " + failure.where + ": " + message);
-  } catch (const std::exception& fault) {
-    return refusal(cli::exit_bad_input, std::string("the study could not be run: ") + fault.what());
+  } catch (...) {
+    return refusal_of_caught("the study could not be run");
   }
 }
 
