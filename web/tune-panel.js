@@ -245,9 +245,7 @@ $('apply-tune').addEventListener('click', () => {
   const set = last.tuning.tuned.set;
   const applied = { title: state.design.title, piston: state.design.piston, values: { ...state.design.values } };
   for (const name of LENGTHS) applied.values[name] = String(set[name]);
-  state.history.splice(state.at + 1);
-  state.history.push(applied);
-  window.workbench.travel(state.history.length - 1);
+  window.workbench.adopt(applied, 'tuner');
 });
 
 // Enter in the new set's title saves it, as its button does, rather than tune again.

@@ -317,6 +317,8 @@ setUpFiles({ loaded: () => changed('load', false) });
 wireViews();
 window.workbench = {
   state, study, travel, showView,
+  // Another design made the design (the tuner's Apply): one step of the history.
+  adopt: (design, name) => { state.design = design; changed(name, false); },
   engineBusy: () => tableEngine.busy || curveEngine.busy || referenceEngine.busy || pictureBusy() || drawing,
 };
 findTopInputs();
