@@ -171,9 +171,18 @@ function nudge(name, by) {
   changed(name, false);
 }
 
+// The unit chosen. With "convert the design" ticked, a design in inches or millimetres is
+// converted to the other; a design of no unit has no lengths in a unit to convert from (nor,
+// to no unit, one to convert to), so its figures stay as they are, read in the unit chosen,
+// and the note beside the unit says so.
 function unitChosen(to) {
   const from = state.unit;
-  if ($('wb-convert').checked && from && to && from !== to) {
+  const convertAsked = $('wb-convert').checked && from !== to;
+  const words = { in: 'inches', mm: 'millimetres' };
+  $('wb-unit-note').textContent = !convertAsked || (from && to) ? ''
+    : from ? `Not converted: there is no unit to convert to; the lengths, in ${words[from]} until now, are now of no unit.`
+      : `Not converted: the design had no unit to convert from; its lengths are now read as ${words[to]}.`;
+  if (convertAsked && from && to) {
     if (convert(to)) {
       state.unit = to;
       convertCompanions(from, to);

@@ -361,6 +361,25 @@ for (const browserName of browserNames) {
       assert.match(await page.$eval('#wb-status', (status) => status.textContent), /not converted/);
     });
 
+    test('with "convert the design" ticked, a design of no unit is only read in the unit chosen, and the note beside the unit says so', async () => {
+      const lengths = () => page.evaluate(() => window.workbench.state.design.values);
+      const note = () => page.$eval('#wb-unit-note', (line) => (line.getClientRects().length ? line.textContent : null));
+      const start = await lengths();
+      await page.click('#wb-convert');
+      // To, what the note says, and whether the lengths were converted.
+      for (const [unit, says, converted] of [
+        ['mm', /^Not converted: the design had no unit to convert from; its lengths are now read as millimetres\.$/, false],
+        ['', /^Not converted: .*in millimetres until now, are now of no unit\.$/, false],
+        ['in', /read as inches\.$/, false],
+        ['mm', null, true],
+      ]) {
+        await chooseUnit(unit);
+        if (says) assert.match(await note() ?? '(none shown)', says, `to "${unit}"`);
+        else assert.equal(await note(), null, `to "${unit}"`);
+        assert.equal((await lengths()).ab !== start.ab, converted, `to "${unit}"`);
+      }
+    });
+
     test('a conversion takes the pinned reference and the loaded set with it, and so does its undo', async () => {
       const inches = await page.evaluate(() => window.workbench.state.answer.set);
       const millimetres = Object.fromEntries(LENGTHS.map((name) => [name, Number((inches[name] * 25.4).toFixed(6))]));
