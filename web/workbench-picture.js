@@ -17,40 +17,74 @@ let shapes = [];     // one element a part, in the order of picture.parts
 let frame = 0;
 let timer = null;
 let asked = null;    // the design last asked for, drawn again for another notch
+let chosen = 0;      // the notch chosen in the select, tried first for every design
+let refused = new Map();  // why the engine could not give a notch of the design asked, by index
+let asking = 0;      // the number of the last asking: answers of an earlier one are dropped
 const engine = new Engine(loaded);
 
 function notchItems() {
   return state.notches.split(',').map((item) => item.trim()).filter((item) => item !== '');
 }
 
+const notchLabel = (item) => (item.endsWith('%') ? `${item} cut-off` : `${item}°`);
+
 // The select of the design's notches, the one chosen kept while it is still among them.
 function showNotches() {
   const select = $('wb-picture-notch');
   const items = notchItems();
-  const labels = items.map((item) => (item.endsWith('%') ? `${item} cut-off` : `${item}°`));
-  const shown = [...select.options].map((option) => option.textContent);
-  if (shown.join('\n') === labels.join('\n')) return;
-  const chosen = select.selectedIndex;
-  select.replaceChildren(...labels.map((label, k) => new Option(label, String(k))));
-  select.selectedIndex = chosen >= 0 && chosen < items.length ? chosen : 0;
+  if (select.dataset.items === items.join(',')) return;
+  select.dataset.items = items.join(',');
+  select.replaceChildren(...items.map((item, k) => new Option(notchLabel(item), String(k))));
+  if (chosen >= items.length) chosen = 0;
+  select.selectedIndex = chosen;
 }
 
-// The picture of the design for the notch chosen.
+// The select says which notch the picture shows, and marks those the engine could not give.
+function markNotches(shown) {
+  const select = $('wb-picture-notch');
+  const items = notchItems();
+  [...select.options].forEach((option, k) => {
+    option.textContent = notchLabel(items[k]) + (refused.has(k) ? ' (cannot be given)' : '');
+  });
+  if (shown !== null) select.selectedIndex = shown;
+}
+
+// The picture of the design for the notch chosen; where the engine cannot give that notch
+// (a cut-off beyond full gear, an angle the gear cannot be put together at), the next of the
+// list it can give, going round to those before it.
 export function follow(design) {
   asked = design;
   showNotches();
-  const item = notchItems()[Math.max(0, $('wb-picture-notch').selectedIndex)];
-  if (item === undefined) return;
-  engine.ask(request({ angles: item }, design), { kind: 'picture' });
+  refused = new Map();
+  asking += 1;
+  const count = notchItems().length;
+  if (!count) return;
+  const order = Array.from({ length: count }, (_, k) => (chosen + k) % count);
+  askNotch(design, order);
 }
 
-function loaded(answer) {
+function askNotch(design, order) {
+  const [index, ...rest] = order;
+  engine.ask(request({ angles: notchItems()[index] }, design), { kind: 'picture', design, index, rest, asking });
+}
+
+function loaded(answer, context) {
+  if (context.asking !== asking) return;  // a newer design's or notch's picture is on its way
   if (answer.status !== 0) {
+    refused.set(context.index, answer.error);
+    if (context.rest.length) { askNotch(context.design, context.rest); return; }
+    markNotches(null);
     $('wb-motion').classList.add('stale');
-    $('wb-crank').textContent = `No picture: ${answer.error}`;
+    $('wb-picture-note').textContent = '';
+    const items = notchItems();
+    const why = [...refused].sort(([a], [b]) => a - b).map(([k, error]) => (refused.size > 1 ? `${notchLabel(items[k])}: ${error}` : error));
+    $('wb-crank').textContent = `No picture: ${why.join('; ')}`;
     return;
   }
   $('wb-motion').classList.remove('stale');
+  markNotches(context.index);
+  $('wb-picture-note').textContent = context.index === chosen ? ''
+    : `${notchLabel(notchItems()[chosen])} cannot be given: ${refused.get(chosen)}. Shown instead: ${notchLabel(notchItems()[context.index])}.`;
   picture = answer;
   build();
   frame %= picture.frames.length;
@@ -149,5 +183,8 @@ export function wirePicture() {
   $('wb-play').addEventListener('click', () => (timer ? pause() : play()));
   $('wb-step-frame').addEventListener('click', () => { pause(); step(1); });
   $('wb-step-back').addEventListener('click', () => { pause(); step(-1); });
-  $('wb-picture-notch').addEventListener('change', () => follow(asked || state.design));
+  $('wb-picture-notch').addEventListener('change', (event) => {
+    chosen = event.target.selectedIndex;
+    follow(asked || state.design);
+  });
 }

@@ -112,6 +112,46 @@ for (const name of browserNames) {
       await context.close();
     });
 
+    test('shows the next notch it can give where the one chosen cannot be given, and no picture only when none can', async () => {
+      const { page, context } = await openWorkbench(browser);
+      const notches = async (list) => {
+        await page.$eval('#wb-notches', (field, value) => {
+          field.value = value;
+          field.dispatchEvent(new Event('change', { bubbles: true }));
+        }, list);
+        await page.waitForFunction((value) => document.getElementById('wb-picture-notch').dataset.items === value.replace(/ /g, '')
+          && !window.workbench.engineBusy(), { timeout: 30000, polling: 20 }, list);
+      };
+      const seen = () => page.evaluate(() => ({
+        options: [...document.getElementById('wb-picture-notch').options].map((option) => option.textContent),
+        selected: document.getElementById('wb-picture-notch').selectedIndex,
+        note: document.getElementById('wb-picture-note').textContent,
+        readout: document.getElementById('wb-crank').textContent,
+        stale: document.getElementById('wb-motion').classList.contains('stale'),
+      }));
+      // A cut-off beyond full gear first: the picture is of the next notch, 15% cut-off.
+      await notches('90%, 15%, -15%');
+      let shown = await seen();
+      assert.deepEqual(shown.options, ['90% cut-off (cannot be given)', '15% cut-off', '-15% cut-off']);
+      assert.equal(shown.selected, 1);
+      assert.match(shown.note, /^90% cut-off cannot be given: .*beyond full gear.*\. Shown instead: 15% cut-off\.$/);
+      assert.match(shown.readout, /^crank \d+° · lift arm [\d.]+° \(15% cut-off\)$/);
+      assert.equal(shown.stale, false);
+      // Round the list: the last notch chosen cannot be given, the first can.
+      await notches('15%, 95%');
+      await page.select('#wb-picture-notch', '1');
+      await page.waitForFunction(() => /Shown instead: 15% cut-off/.test(document.getElementById('wb-picture-note').textContent)
+        && !window.workbench.engineBusy(), { timeout: 30000, polling: 20 });
+      assert.equal((await seen()).selected, 0);
+      // None can be given: no picture, with each notch's reason.
+      await notches('90%, 95%');
+      shown = await seen();
+      assert.match(shown.readout, /^No picture: 90% cut-off: .*beyond full gear.*; 95% cut-off: .*beyond full gear/);
+      assert.deepEqual([shown.note, shown.stale], ['', true]);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+
     test('shows the notch chosen, steps by the picture\'s step and follows the design', async () => {
       const { page, context } = await openWorkbench(browser);
       await page.$eval('#wb-notches', (field) => {
