@@ -101,7 +101,7 @@ for (const browserName of browserNames) {
       }
     });
 
-    test('the workbench view does not scroll sideways at any of the sizes either', async () => {
+    test('the workbench view does not scroll sideways at any of the sizes either, and says where its table does', async () => {
       for (const { width, height } of VIEWPORTS) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
@@ -111,6 +111,11 @@ for (const browserName of browserNames) {
         assert.ok(await page.evaluate(() => document.body.classList.contains('workbench-view')));
         const documentWidth = await page.evaluate(() => document.documentElement.scrollWidth);
         assert.ok(documentWidth <= width, `${width} × ${height}: the page is ${documentWidth} px wide`);
+        // The table scrolls in its own box where it is wider, and a line then says so.
+        const table = await page.$eval('.wb-table-box', (box) => ({ scrolls: box.scrollWidth > box.clientWidth,
+          hint: box.querySelector('.wb-scroll-hint').getClientRects().length > 0 }));
+        assert.equal(table.hint, table.scrolls, `${width} × ${height}: the table ${table.scrolls ? 'scrolls' : 'fits'}`);
+        assert.equal(table.scrolls, width < 700, `${width} × ${height}`);
         await context.close();
       }
     });
