@@ -83,6 +83,43 @@ function design() {
 
 const fixed = (value, decimals) => (value === null || value === undefined ? '-' : Number(value).toFixed(decimals));
 
+// A word of the tuner's echo of its options (--range, --weights), or '' when not there.
+function echoed(tuning, option) {
+  const at = (tuning.options || []).indexOf(option);
+  return at < 0 ? '' : tuning.options[at + 1];
+}
+
+// What the balance measures, in the weights of the run: how far the two strokes differ at
+// the tuned notches, each difference squared and summed over the notches.
+function balanceWords(tuning) {
+  const weights = { cut: 1, lead: 1, die: 0, fwd: 1, back: 1 };
+  for (const word of echoed(tuning, '--weights').split(',')) {
+    const [name, value] = word.split('=');
+    if (name in weights) weights[name] = Number(value);
+  }
+  const terms = [];
+  if (weights.cut) terms.push('back less front cut-off (points of percent)');
+  if (weights.lead) terms.push('back less front lead (percent of the lap)');
+  if (weights.die) terms.push('the greatest die slip (percent of the crank)');
+  const plain = weights.cut === 1 && weights.lead === 1 && weights.die === 0 && weights.fwd === 1 && weights.back === 1;
+  return `Balance: how far the two strokes differ at the notches tuned, ${terms.join(' and ') || 'nothing, every weight being 0'}, `
+    + `each squared and summed over the notches${plain ? '' : ', by the weights given'}; 0 is both strokes alike, smaller is better.`;
+}
+
+// The varied dimensions whose design value lies outside the range given: the search never
+// leaves the range, so it starts at the range's nearest end rather than at the design.
+function startsOutside(tuning) {
+  const ranges = echoed(tuning, '--range');
+  if (!ranges) return [];
+  return ranges.split(',').map((word) => {
+    const [name, span] = word.split('=');
+    const [low, high] = span.split(':').map(Number);
+    return { name, low, high, value: tuning.start.set[name] };
+  }).filter(({ value, low, high }) => value < low || value > high);
+}
+
+const outsideWords = ({ name, low, high, value }) => `${name} is ${fixed(value, 6).replace(/\.?0+$/, '')} in the design, outside its range ${low} : ${high}`;
+
 function cell(row, text, header) {
   const element = document.createElement(header ? 'th' : 'td');
   element.textContent = text;
@@ -135,6 +172,7 @@ function showTuning(tuning) {
   for (const [name, start, after, decimals] of lines) {
     const row = table.insertRow();
     cell(row, name);
+    if (name === 'balance') row.title = balanceWords(tuning);
     cell(row, fixed(start, decimals));
     cell(row, fixed(after, decimals));
   }
@@ -142,7 +180,7 @@ function showTuning(tuning) {
   if (tuning.binding && tuning.binding.length) notes.push(`Binding at the answer: ${tuning.binding.join(', ')}.`);
   if (tuning.start_breaks && tuning.start_breaks.length) notes.push(`The start breaks ${tuning.start_breaks.join(', ')}.`);
   notes.push(`${tuning.variants} variants, seed ${tuning.seed}, ${fixed(tuning.seconds, 1)} s.`);
-  $('tune-notes').textContent = notes.join(' ');
+  $('tune-notes').replaceChildren(notes.join(' '), document.createElement('br'), balanceWords(tuning));
 }
 
 function finished(answer) {
@@ -165,11 +203,26 @@ function finished(answer) {
   }
   bar.value = bar.max;
   const early = tuning.stopped_early ? 'Stopped early: the best so far. ' : '';
-  const found = tuning.found ? `Balance ${fixed(tuning.start.balance, 4)} → ${fixed(tuning.tuned.balance, 4)}.`
-                             : 'Nothing better was found within the limits.';
-  status.textContent = `${early}${found} ${pageWords(answer.messages)}`.trim();
+  // A start outside its range is why nothing better was found, or where the search began.
+  const outside = startsOutside(tuning);
+  const where = outside.length ? `${outside.map(outsideWords).join('; ')}: the search began at the range's nearest end, not at the design. ` : '';
+  status.classList.toggle('error', outside.length > 0 && !tuning.found);
+  status.replaceChildren(early);
+  if (tuning.found) {
+    const balance = document.createElement('span');
+    balance.className = 'tune-balance';
+    balance.title = balanceWords(tuning);
+    balance.textContent = 'Balance';
+    status.append(balance, ` ${fixed(tuning.start.balance, 4)} → ${fixed(tuning.tuned.balance, 4)} (smaller is better). ${where}`);
+  } else if (outside.length) {
+    status.append(`Nothing was tuned: ${where}Give a range that takes in the design's value. `);
+  } else {
+    status.append('Nothing better was found within the limits. ');
+  }
+  status.append(pageWords(answer.messages));
   showTuning(tuning);
-  showTuned(tuning.found ? tuning.dimensions : null);
+  showTuned(tuning.found ? tuning.dimensions : null,
+    outside.length ? { field: outside[0].name, why: `the design's value is outside the range ${outside[0].low} : ${outside[0].high}` } : null);
 }
 
 // What the worker asks for to see whether to go on: plain text, which every browser reads

@@ -155,6 +155,33 @@ for (const browserName of browserNames) {
       await page.browserContext().close();
     });
 
+    test('says what the balance is, and that a design value outside its range is where the search could not start', async () => {
+      const page = await openTuner();
+      await vary(page, ['ao', 'pr']);
+      await fill(page, option('max-evals'), '100');
+      // ao is 3 in the built-in set. Range, whether the tuner finds a better set from the
+      // range's end.
+      for (const [range, found] of [['3.3:3.5', false], ['3.05:3.3', true]]) {
+        await fill(page, rangeBox('ao'), range);
+        const answer = await tuneInPage(page);
+        assert.equal(answer.tuning.found, found, range);
+        const told = await page.evaluate(() => ({
+          status: document.getElementById('tune-status').textContent,
+          balance: document.querySelector('#tune-status .tune-balance')?.title,
+          notes: document.getElementById('tune-notes').textContent,
+          marked: [...document.querySelectorAll('.wb-field.range-fault')].map((row) => row.dataset.field),
+        }));
+        const [low, high] = range.split(':');
+        assert.match(told.status, new RegExp(`ao is 3 in the design, outside its range ${low} : ${high}: the search began at the range's nearest end`), range);
+        assert.doesNotMatch(told.status, /Nothing better/, range);
+        assert.deepEqual(told.marked, ['ao'], range);
+        assert.match(told.notes, /Balance: how far the two strokes differ at the notches tuned, back less front cut-off .* and back less front lead .*smaller is better\.$/);
+        if (found) assert.equal(told.balance, told.notes.match(/Balance: .*$/)[0]);
+      }
+      assert.deepEqual(page.errors, []);
+      await page.browserContext().close();
+    });
+
     test('with the tuner open the fields\' rows fit the form, and nothing scrolls sideways, on a laptop, a desktop or a phone', async () => {
       const page = await openTuner();
       for (const [width, height] of [[1366, 768], [1920, 1080], [390, 844]]) {
