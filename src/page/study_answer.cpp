@@ -12,6 +12,7 @@
 #include "export/svg_chart.h"
 #include "numerics/solvers.h"
 #include "page/dimension_drawing.h"
+#include "page/json_writer.h"
 #include "page/motion_files.h"
 #include "page/request_refusal.h"
 #include "page/study_request.h"
@@ -24,10 +25,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string dumped(const Json& answer) { return exports::json_text(answer, -1); }
-
 std::string refusal(int status, const std::string& error) {
-  return dumped(Json{{"status", status}, {"error", error}});
+  return exports::json_text(Json{{"status", status}, {"error", error}}, -1);
 }
 
 // What the engine cannot study: a valve type it does not know, an ro of 0 with no way
@@ -41,19 +40,19 @@ std::string set_fault(const data::locodata& set, const study::Definition& defini
   return "";
 }
 
-void add_renderings(Json& answer, const study::Results& report, const StudyRequest& request) {
+void add_renderings(JsonWriter& answer, const study::Results& report, const StudyRequest& request) {
   const Wanted& wanted = request.wanted;
   for (auto [asked, name, format] : {std::tuple{wanted.text, "text", exports::ReportFormat::text},
                                      std::tuple{wanted.csv, "csv", exports::ReportFormat::csv},
                                      std::tuple{wanted.json, "json", exports::ReportFormat::json}})
-    if (asked) answer[name] = exports::format_report(format, report, request.unit);
+    if (asked) answer.member(name, exports::format_report(format, report, request.unit));
   if (!wanted.svg) return;
   if (report.notches.size() > exports::most_chart_angles)
-    answer["svg_refused"] = "the chart shows at most " +
-                            std::to_string(exports::most_chart_angles) + " angles, " +
-                            std::to_string(report.notches.size()) + " were given";
+    answer.member("svg_refused", "the chart shows at most " +
+                                     std::to_string(exports::most_chart_angles) + " angles, " +
+                                     std::to_string(report.notches.size()) + " were given");
   else
-    answer["svg"] = exports::svg_chart(report);
+    answer.member("svg", exports::svg_chart(report));
 }
 
 Json field_table() {
@@ -86,24 +85,24 @@ std::string answer(StudyRequest request) {
         !fault.empty())
       return refusal(cli::exit_bad_input, fault);
   study::Results report = study::run(definition);
-  Json answer = {{"status", cli::exit_done}};
-  if (request.unit != data::Unit::none) answer["unit"] = data::unit_symbol(request.unit);
-  // Moved, not copied: the ovals are thousands of numbers.
-  Json result = study_result(report, wanted.ovals);
-  for (auto member = result.begin(); member != result.end(); ++member)
-    answer[member.key()] = std::move(member.value());
+  JsonWriter answer;
+  answer.begin_object();
+  answer.member("status", cli::exit_done);
+  if (request.unit != data::Unit::none) answer.member("unit", data::unit_symbol(request.unit));
+  write_study_result(answer, report, wanted.ovals);
   add_renderings(answer, report, request);
-  if (wanted.drawing) answer["drawing"] = dimension_drawing(report.set);
-  if (wanted.fields) answer["fields"] = field_table();
+  if (wanted.drawing) answer.member("drawing", dimension_drawing(report.set));
+  if (wanted.fields) answer.member("fields", field_table());
   if (request.files.any()) {
     try {
-      answer["files"] =
-          motion_files(report, request.files, request.unit, definition.cutoff_targets);
+      answer.member("files",
+                    motion_files(report, request.files, request.unit, definition.cutoff_targets));
     } catch (const numerics::SolverError& failure) {
       throw study::GearFailure("while posing the gear", failure.what());
     }
   }
-  return dumped(answer);
+  answer.end_object();
+  return answer.take();
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "data/fields.h"
 #include "data/locodata.h"
 #include "data/set_reader.h"
+#include "study/study.h"
 #include "support/contains.h"
 #include "support/set_text.h"
 #include "support/temporary_folder.h"
@@ -109,6 +113,33 @@ TEST_F(StudyAnswer, GivesOvalsAndPosesWhenAskedAndNoChartOfTooManyAngles) {
   EXPECT_EQ(sweep["svg_refused"], "the chart shows at most 50 angles, 51 were given");
   EXPECT_FALSE(sweep["notches"][0].contains("oval"));
   EXPECT_FALSE(sweep["notches"][0].contains("poses"));
+}
+
+// The ovals are the study's own points, each double as the study gives it: four notches of
+// the built-in set, two of them found for their cut-offs.
+TEST_F(StudyAnswer, OvalsAreTheStudysPointsExactly) {
+  Json got = answer({{"angles", "25, 15%, -15%, -25"}, {"ovals", true}, {"full_gear", false}});
+  ASSERT_EQ(got["status"], 0) << got.dump();
+  study::Definition definition;
+  definition.angles = {25, 0, 0, -25};
+  definition.cutoff_targets = {std::nullopt, 15.0, -15.0, std::nullopt};
+  definition.keep.revolutions = true;
+  study::Results study = study::run(definition);
+  ASSERT_EQ(got["notches"].size(), study.notches.size());
+  for (std::size_t n = 0; n < study.notches.size(); ++n) {
+    const study::Revolution& revolution = *study.notches[n].revolution;
+    const Json& oval = got["notches"][n]["oval"];
+    for (auto [name, points] :
+         {std::pair{"piston", &revolution.posn_d}, std::pair{"valve", &revolution.valtrav}}) {
+      ASSERT_EQ(oval[name].size(), points->size());
+      for (std::size_t i = 0; i < points->size(); ++i) {
+        double figure = (*points)[i];
+        double read = oval[name][i].get<double>();
+        ASSERT_EQ(std::memcmp(&read, &figure, sizeof read), 0)
+            << name << " of notch " << n << " at " << i << ": " << oval[name][i];
+      }
+    }
+  }
 }
 
 // A long lift arm and a high valve spindle: the gear stops short of 45 degrees either way.
