@@ -28,10 +28,15 @@ self.engineWorker = (() => {
     };
   }
 
-  // The engine's answer to a call that takes the request as JSON text and answers in JSON.
-  function call(module, name, request) {
-    return JSON.parse(module.ccall(name, 'string', ['string'], [JSON.stringify(request)]));
+  // The engine's answer, as its JSON text, to a call that takes the request as JSON text.
+  // Posted as text, an answer of thousands of figures crosses to the page for the price of a
+  // copy and is parsed there once, where a parsed one would be cloned on both sides.
+  function text(module, name, request) {
+    return module.ccall(name, 'string', ['string'], [JSON.stringify(request)]);
   }
 
-  return { start, call };
+  // The engine's answer, parsed.
+  const call = (module, name, request) => JSON.parse(text(module, name, request));
+
+  return { start, call, text };
 })();

@@ -34,14 +34,20 @@ export function findTopInputs() {
   inputs.piston = $('wb-piston');
 }
 
+// Only what differs is written: a keystroke then changes nothing in the page but its own box,
+// and the frame that shows it costs little.
+const put = (element, property, value) => {
+  if (element[property] !== value) element[property] = value;
+};
+
 export function showDesign() {
-  for (const name of LENGTHS) if (inputs[name]) inputs[name].value = state.design.values[name];
-  inputs.title.value = state.design.title;
-  inputs.piston.value = String(state.design.piston);
-  $('wb-unit').value = state.unit;
-  for (const mark of document.querySelectorAll('.wb-unit')) mark.textContent = state.unit;
-  $('wb-step').textContent = state.unit === 'mm' ? '0.1 mm' : '1/64 in';
-  $('wb-notches').value = state.notches;
+  for (const name of LENGTHS) if (inputs[name]) put(inputs[name], 'value', String(state.design.values[name]));
+  put(inputs.title, 'value', state.design.title);
+  put(inputs.piston, 'value', String(state.design.piston));
+  put($('wb-unit'), 'value', state.unit);
+  for (const mark of document.querySelectorAll('.wb-unit')) put(mark, 'textContent', state.unit);
+  put($('wb-step'), 'textContent', state.unit === 'mm' ? '0.1 mm' : '1/64 in');
+  put($('wb-notches'), 'value', state.notches);
   showButtons();
 }
 

@@ -1,6 +1,7 @@
 // The workbench's engine in a worker: one module, started once, answering a study of the
 // design in the request, or a change of the data file the page sends (listed, appended to,
-// a set deleted), handing the file back as it is afterwards.
+// a set deleted), handing the file back as it is afterwards. A study or picture is answered
+// with the engine's JSON text as it is, for the page to parse.
 'use strict';
 
 importScripts('wasm-loader.js', 'walschaerts-engine.js', 'engine-worker-start.js');
@@ -10,8 +11,8 @@ const engine = engineWorker.start('/study');
 
 async function answer({ kind, request, dataFile }) {
   const module = await engine.ready();
-  if (kind === 'picture') return engineWorker.call(module, 'walschaerts_picture', request);
-  if (kind !== 'datafile') return engineWorker.call(module, 'walschaerts_study', request);
+  if (kind === 'picture') return { text: engineWorker.text(module, 'walschaerts_picture', request) };
+  if (kind !== 'datafile') return { text: engineWorker.text(module, 'walschaerts_study', request) };
   try { module.FS.unlink(DATA_FILE); } catch { /* none there yet */ }
   if (dataFile) module.FS.writeFile(DATA_FILE, dataFile);
   const result = engineWorker.call(module, 'walschaerts_data_file', { ...request, datafile: DATA_FILE });

@@ -1,10 +1,10 @@
 // The workbench: the design as a form beside its dimension drawing, its valve events, ovals
-// and curves worked out again on every change by the engine in workers of its own (one for
-// the table and ovals, one for the full gear and drawing and then the curves over the whole
+// and curves worked out again on every change by the engine in workers of its own (two for
+// the table and ovals, a share of the notches each, one for the full gear and drawing and then the curves over the whole
 // range of the lift arm, one for the moving picture), undo and redo, a pinned reference
 // design to compare with, and the data file it shares with the classic program. This file wires the parts together.
 import {
-  Engine, curvesRequest, setupRequest, tableRequest,
+  Engine, TableEngines, curvesRequest, setupRequest, tableRequest,
 } from './workbench-engine.js';
 import { setUpFiles } from './workbench-files.js';
 import {
@@ -24,10 +24,10 @@ window.workbenchTimings = timings;
 
 // ---- asking the engine --------------------------------------------------------------------
 
-const tableEngine = new Engine(answered);
+const tableEngine = new TableEngines(answered);
 const curveEngine = new Engine((answer, context) => (context.slot === 'setup' ? setupAnswered : curvesAnswered)(answer, context), ['setup', 'curves']);
 
-// The table and ovals alone in their worker, so that nothing delays them, and beside them
+// The table and ovals alone in their workers, so that nothing delays them, and beside them
 // the setup's full gear and the drawing; the curves and the moving picture later. Each study
 // is numbered: what comes apart from the table is shown only with the table of its own
 // design.
@@ -35,12 +35,13 @@ let studies = 0;
 function study() {
   const design = copy(state.design);
   const number = ++studies;
-  tableEngine.ask(tableRequest(design), { input: state.lastInput, design, number });
+  tableEngine.ask(design, { input: state.lastInput, design, number });
   curveEngine.ask(setupRequest(design), { slot: 'setup', input: state.lastInput, number });
 }
 
 // Once the table is shown, the curves and the picture of that design: started then, they
 // take no processor from the table.
+let further = false;  // asked for once the table's frame is painted
 function studyFurther(context) {
   curveEngine.ask(curvesRequest(context.design), { slot: 'curves', input: context.input, number: context.number });
   followPicture(context.design);
@@ -78,13 +79,18 @@ function answered(answer, context) {
   state.shown = context.number;
   for (const number of setups.keys()) if (number < state.shown) setups.delete(number);
   render();
-  studyFurther(context);
   const setup = shownSetup();
   requestAnimationFrame((frame) => {
     if (context.input) timings.push({ kind: 'table', input: context.input, frame, engine: context.engine });
     if (context.input && setup) timings.push({ kind: 'setup', input: context.input, frame });
     if (!window.workbench.readyAt) window.workbench.readyAt = frame;  // from the page's navigation
     document.body.dataset.workbench = 'ready';
+    // After the frame that shows the table: asking for them costs the page time of its own.
+    further = true;
+    setTimeout(() => {
+      further = false;
+      if (context.number === state.shown) studyFurther(context);
+    });
   });
 }
 
@@ -139,12 +145,13 @@ function render() {
 
 // ---- changes of the design ----------------------------------------------------------------
 
-// A change of the design: kept in the history, kept in storage, worked out again.
+// A change of the design: kept in the history, worked out again, kept in storage. The
+// engine is asked first, so that it works while the page does the rest.
 function changed(name, coalesce, units = null) {
   record(name, coalesce, units);
+  study();
   keep();
   showDesign();
-  study();
 }
 
 function travel(to) {
@@ -328,8 +335,8 @@ window.workbench = {
   state, study, travel, showView,
   // Another design made the design (the tuner's Apply): one step of the history.
   adopt: (design, name) => { state.design = design; changed(name, false); },
-  engineBusy: () => tableEngine.busy || curveEngine.busy || referenceEngine.busy || pictureBusy() || drawing,
+  engineBusy: () => further || tableEngine.busy || curveEngine.busy || referenceEngine.busy || pictureBusy() || drawing,
 };
 findTopInputs();
-tableEngine.ask({ fields: true, angles: [0] }, { fieldsOnly: true });
+tableEngine.askOne({ fields: true, angles: [0] }, { fieldsOnly: true });
 study();
