@@ -13,8 +13,11 @@ export function buildForm(fields) {
   const table = $('wb-fields');
   table.textContent = '';
   for (const field of fields) {
-    const row = document.createElement('div');
+    // A form of its own: a browser that looks over a form's fields on every keystroke (for
+    // its autofill) then looks over one row's.
+    const row = document.createElement('form');
     row.className = 'wb-field';
+    row.autocomplete = 'off';
     row.dataset.field = field.name;
     row.innerHTML = `<label for="wb-${field.name}"><code>${field.name}</code></label>
       <span class="wb-entry"><button type="button" class="wb-nudge" data-by="-1" tabindex="-1" aria-label="less">−</button><input id="wb-${field.name}" name="${field.name}" inputmode="decimal" autocomplete="off" spellcheck="false"><button type="button" class="wb-nudge" data-by="1" tabindex="-1" aria-label="more">+</button><span class="wb-unit"></span></span>
@@ -122,7 +125,7 @@ export function convertCompanions(from, to) {
 
 export function clearFaults() {
   for (const row of document.querySelectorAll('.wb-field.fault, .wb-top.fault')) row.classList.remove('fault');
-  for (const fault of document.querySelectorAll('.wb-fault')) fault.textContent = '';
+  for (const fault of document.querySelectorAll('.wb-fault')) put(fault, 'textContent', '');
 }
 
 // The rows of the form's own fields, by the name the engine gives a fault (the notches are

@@ -8,12 +8,16 @@ const $ = (id) => document.getElementById(id);
 const COLOURS = ['#1f4e9c', '#2e7d32', '#c77700', '#8e44ad', '#00838f', '#5d4037'];
 const REFERENCE = '#b0b0b0';
 
+// A path through the points in tenths of the plot's unit, drawn in a group scaled by a tenth
+// (`TENTHS`): whole numbers are quicker to write and to read back than decimals, and the
+// ovals are thousands of points redrawn on every keystroke.
+const TENTHS = 'transform="scale(0.1)" fill="none" stroke-width="15"';
 function path(points) {
   let d = '';
   let pen = 'M';
   for (const [x, y] of points) {
     if (x === null || y === null || !Number.isFinite(x) || !Number.isFinite(y)) { pen = 'M'; continue; }
-    d += `${pen}${x.toFixed(2)},${y.toFixed(2)}`;
+    d += pen + Math.round(x * 10) + ',' + Math.round(y * 10);
     pen = 'L';
   }
   return d;
@@ -34,13 +38,15 @@ export function drawOvals() {
   rule(answer.set.lap, 'lap');
   rule(-answer.set.lap, '−lap');
   lines.push(`<line x1="30" x2="${W - 30}" y1="${y(0)}" y2="${y(0)}" stroke="#999"/>`);
+  const ovals = [];
   const oval = (notch, colour, index) => {
     if (!notch.oval || notch.fault) return;  // a joint that missed its place: no real motion
     const points = notch.oval.piston.map((p, i) => [p === null ? null : x(p), notch.oval.valve[i] === null ? null : y(notch.oval.valve[i])]);
-    lines.push(`<path class="oval" data-notch="${index}" d="${path(points)}" fill="none" stroke="${colour}" stroke-width="1.5"/>`);
+    ovals.push(`<path class="oval" data-notch="${index}" d="${path(points)}" stroke="${colour}"/>`);
   };
   if (state.reference && state.reference.answer) state.reference.answer.notches.forEach((n, i) => oval(n, REFERENCE, i));
   answer.notches.forEach((n, i) => oval(n, COLOURS[i % COLOURS.length], i));
+  lines.push(`<g ${TENTHS}>${ovals.join('')}</g>`);
   const legend = answer.notches.map((n, i) => (n.oval ? `<tspan fill="${COLOURS[i % COLOURS.length]}">${n.angle.toFixed(3)}°</tspan>` : '')).join(' ');
   $('wb-ovals').innerHTML = `<svg viewBox="0 0 ${W} ${H}" role="img" aria-label="oval diagrams: valve travel against piston position">
     ${lines.join('')}<text x="32" y="${H - 4}" font-size="11">${legend}${state.reference ? ' <tspan fill="#888">reference in grey</tspan>' : ''}</text></svg>`;
@@ -89,14 +95,16 @@ export function drawCurves() {
       `<line x1="30" x2="${W - 10}" y1="${y(0)}" y2="${y(0)}" stroke="#bbb"/>`,
       `<text x="${x(-45)}" y="${H - 6}" font-size="10">−45°</text><text x="${x(45) - 20}" y="${H - 6}" font-size="10">45°</text>`,
       `<text x="2" y="${y(high) + 8}" font-size="10">${high.toFixed(name === 'cutoff' ? 0 : 2)}</text><text x="2" y="${y(low)}" font-size="10">${low.toFixed(name === 'cutoff' ? 0 : 2)}</text>`];
+    const curves = [];
     sets.slice().reverse().forEach((c, k) => {
       const reference = sets.length === 2 && k === 0;
-      for (const [end, dash] of [['front', ''], ['back', '5 3']]) {
+      for (const [end, dash] of [['front', ''], ['back', '50 30']]) {
         const points = c.notches.map((n) => (n.angle === null || stopped(n) || n[end][name] === null
           ? [null, null] : [x(n.angle), y(n[end][name])]));
-        lines.push(`<path d="${path(points)}" fill="none" stroke="${reference ? REFERENCE : (end === 'front' ? '#1f4e9c' : '#c77700')}" stroke-dasharray="${dash}" stroke-width="1.5"/>`);
+        curves.push(`<path d="${path(points)}" stroke="${reference ? REFERENCE : (end === 'front' ? '#1f4e9c' : '#c77700')}" stroke-dasharray="${dash}"/>`);
       }
     });
+    lines.push(`<g ${TENTHS}>${curves.join('')}</g>`);
     return `<figure><figcaption>${label} <small>front solid, back dashed</small></figcaption><svg viewBox="0 0 ${W} ${H}">${lines.join('')}</svg></figure>`;
   }).join('') + curveStops(state.curves.notches).map((line) => `<p class="wb-curves-stop">${line}</p>`).join('');
 }

@@ -36,12 +36,21 @@ export const state = {
 };
 state.history = [copy(state.design)];
 
-export function keep() {
+function write() {
+  writing = null;
   try {
     localStorage.setItem(STORE, JSON.stringify({ design: state.design, loaded: state.loaded,
       unit: state.unit, notches: state.notches, reference: state.reference }));
   } catch { /* storage full or refused: the page goes on without it */ }
 }
+
+// Kept in storage once the change's own work is done (a pinned reference with its curves is
+// a lot to write on every keystroke), and at once when the page is left.
+let writing = null;
+export function keep() {
+  writing = writing || setTimeout(write);
+}
+addEventListener('pagehide', () => { if (writing) { clearTimeout(writing); write(); } });
 
 // A change of the design into the history: typing on in one field is one step. A
 // conversion's step also holds the units it went from and to, since its lengths mean

@@ -73,7 +73,7 @@ function answered(answer, context) {
     return;
   }
   results.classList.remove('stale');
-  $('wb-status').textContent = '';
+  if ($('wb-status').textContent) $('wb-status').textContent = '';
   state.answer = answer;
   state.answerDesign = context.design;
   state.shown = context.number;
