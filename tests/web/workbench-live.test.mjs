@@ -93,9 +93,10 @@ for (const browserName of browserNames) {
       ]);
       // Every line of the curves lies between the two last angles the gear can give.
       const x = (angle) => 30 + ((angle + 45) / 90) * 260;
-      const xs = seen.curves.flatMap((d) => [...d.matchAll(/[ML](-?[\d.]+),/g)].map((m) => Number(m[1])));
+      // The paths are written in tenths of the plot's unit, to the nearest tenth.
+      const xs = seen.curves.flatMap((d) => [...d.matchAll(/[ML](-?[\d.]+),/g)].map((m) => Number(m[1]) / 10));
       assert.ok(xs.length > 6 * 70, `${xs.length} points`);
-      assert.ok(Math.max(...xs) <= x(last(forward.angle)) + 0.01 && Math.min(...xs) >= x(last(backward.angle)) - 0.01);
+      assert.ok(Math.max(...xs) <= x(last(forward.angle)) + 0.06 && Math.min(...xs) >= x(last(backward.angle)) - 0.06);
       // The notch beyond full gear says why; the others keep their cut-offs.
       assert.equal(seen.whys.length, 1);
       assert.match(seen.whys[0], /^at crank angle \d+: the union link cs cannot reach the foot S/);
