@@ -283,13 +283,16 @@ function wireForm() {
   form.addEventListener('focusout', () => { state.lastField = null; });
   // A tap too, where a touch screen gives no pointer to hover with. Pointing only lights the
   // field while a box has the keys, so that the mouse passing by never sends typing elsewhere.
+  // A tap goes by its click alone: the mouse's hover a browser plays out before it would move
+  // the page to the field, and the tap's own click then land on what came under the finger.
   const focusDimension = (event) => {
     const dimension = event.target.closest && event.target.closest('.dimension');
     if (!dimension || !inputs[dimension.dataset.field]) return;
-    if (event.type === 'mouseover' && document.activeElement.matches('input:not([type=checkbox])')) lightField(dimension.dataset.field);
+    if (event.type === 'pointerover' && event.pointerType !== 'mouse') return;
+    if (event.type === 'pointerover' && document.activeElement.matches('input:not([type=checkbox])')) lightField(dimension.dataset.field);
     else inputs[dimension.dataset.field].focus();
   };
-  $('wb-drawing').addEventListener('mouseover', focusDimension);
+  $('wb-drawing').addEventListener('pointerover', focusDimension);
   $('wb-drawing').addEventListener('click', focusDimension);
 }
 

@@ -101,7 +101,7 @@ for (const browserName of browserNames) {
       }
     });
 
-    test('the workbench view does not scroll sideways at any of the sizes either, and says where its table does', async () => {
+    test('the workbench view does not scroll sideways at any of the sizes either, says where its table and drawing do, and the drawing\'s labels can be read on a phone', async () => {
       for (const { width, height } of VIEWPORTS) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
@@ -116,6 +116,16 @@ for (const browserName of browserNames) {
           hint: box.querySelector('.wb-scroll-hint').getClientRects().length > 0 }));
         assert.equal(table.hint, table.scrolls, `${width} × ${height}: the table ${table.scrolls ? 'scrolls' : 'fits'}`);
         assert.equal(table.scrolls, width < 700, `${width} × ${height}`);
+        // So does the drawing, where it would otherwise be drawn too small to read.
+        const drawing = await page.$eval('#wb-drawing-box', (box) => {
+          const scroller = box.querySelector('#wb-drawing');
+          const labels = [...scroller.querySelectorAll('text')]
+            .map((text) => text.getScreenCTM().a * parseFloat(getComputedStyle(text).fontSize));
+          return { scrolls: scroller.scrollWidth > scroller.clientWidth, smallest: Math.min(...labels),
+            hint: box.querySelector('.wb-scroll-hint').getClientRects().length > 0 };
+        });
+        assert.equal(drawing.hint, drawing.scrolls, `${width} × ${height}: the drawing ${drawing.scrolls ? 'scrolls' : 'fits'}`);
+        if (width < 700) assert.ok(drawing.smallest >= 9, `${width} × ${height}: the drawing's labels are ${drawing.smallest} px`);
         await context.close();
       }
     });

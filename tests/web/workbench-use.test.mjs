@@ -155,9 +155,14 @@ for (const browserName of browserNames) {
     test('on a phone a tap on a dimension puts the focus in its field, and the buttons are a finger\'s size', { skip: browserName === 'firefox' }, async () => {
       await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
       await workbenchReady(page);
-      const label = await (await page.waitForSelector('#wb-drawing .dimension[data-field="eh"] text')).boundingBox();
-      await page.touchscreen.tap(label.x + label.width / 2, label.y + label.height / 2);
-      assert.equal(await focused(), 'wb-eh');
+      // cs's field is below the first screen: the page moves to it, and the tap's click must
+      // not land on what then lies under the finger.
+      for (const name of ['eh', 'cs']) {
+        await page.evaluate(() => window.scrollTo(0, 0));
+        const label = await (await page.waitForSelector(`#wb-drawing .dimension[data-field="${name}"] text`)).boundingBox();
+        await page.touchscreen.tap(label.x + label.width / 2, label.y + label.height / 2);
+        assert.equal(await focused(), `wb-${name}`);
+      }
       // The buttons of the fields and of the picture are as large as a finger.
       const smallest = await page.$$eval('.wb-nudge, .wb-picture-tools button', (buttons) => Math.min(...buttons
         .map((button) => button.getBoundingClientRect()).map((box) => Math.min(box.width, box.height))));
