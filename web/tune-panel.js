@@ -202,7 +202,7 @@ function finished(answer) {
     return;
   }
   bar.value = bar.max;
-  const early = tuning.stopped_early ? 'Stopped early: the best so far. ' : '';
+  const early = tuning.stopped_early && tuning.found ? 'Stopped early: the best so far. ' : '';
   // A start outside its range is why nothing better was found, or where the search began.
   const outside = startsOutside(tuning);
   const where = outside.length ? `${outside.map(outsideWords).join('; ')}: the search began at the range's nearest end, not at the design. ` : '';
@@ -215,7 +215,9 @@ function finished(answer) {
     balance.textContent = 'Balance';
     status.append(balance, ` ${fixed(tuning.start.balance, 4)} → ${fixed(tuning.tuned.balance, 4)} (smaller is better). ${where}`);
   } else if (outside.length) {
-    status.append(`Nothing was tuned: ${where}Give a range that takes in the design's value. `);
+    status.append(`${tuning.stopped_early ? 'Stopped early. ' : ''}Nothing was tuned: ${where}Give a range that takes in the design's value. `);
+  } else if (tuning.stopped_early) {
+    status.append('Stopped before anything better was found within the limits. ');
   } else {
     status.append('Nothing better was found within the limits. ');
   }

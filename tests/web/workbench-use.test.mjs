@@ -117,6 +117,23 @@ for (const browserName of browserNames) {
         ['Saved as "Tuned" in the data file.', false], 'saved, not tuned again');
     });
 
+    test('a tuning stopped before it found anything better says so, and offers nothing to apply', async () => {
+      await page.click('#tune-open');
+      // A link swing no variant can keep: the search finds nothing however long it runs.
+      await page.type('#tune-form [name="max-swing"]', '0.1');
+      await page.type('#tune-form [name="max-evals"]', '200000');
+      await page.click('#run-tune');
+      await page.waitForFunction(() => window.tuner.progressSeen.length > 0, { timeout: 60000, polling: 20 });
+      await page.click('#stop-tune');
+      await page.waitForFunction(() => window.tuner.lastAnswer, { timeout: 60000, polling: 50 });
+      const tuning = await page.evaluate(() => window.tuner.lastAnswer.tuning);
+      assert.deepEqual([tuning.stopped_early, tuning.found], [true, false]);
+      const status = await page.$eval('#tune-status', (line) => line.textContent);
+      assert.match(status, /^Stopped before anything better was found within the limits\./);
+      assert.doesNotMatch(status, /best so far|Nothing better/);
+      assert.deepEqual(await disabled(['apply-tune', 'save-tune', 'run-tune']), [true, true, false]);
+    });
+
     test('Ctrl+Z after Apply in the tuner takes the tuned set back', async () => {
       await page.click('#tune-open');
       await page.type('#tune-form [name="max-evals"]', '100');
