@@ -4,7 +4,7 @@
 import { state } from './workbench-state.js';
 
 // The curves over the whole range of the lift arm.
-export const CURVE_SWEEP = '-45:45:1';
+const CURVE_SWEEP = '-45:45:1';
 
 export class Engine {
   // `order`: the kinds (context.slot) in the order they are sent when several wait.
@@ -63,7 +63,7 @@ export const curvesRequest = (design) => request({ sweep: CURVE_SWEEP, full_gear
 // cut-offs is shared out, so that one the engine cannot read is refused as a whole, in its
 // own words.
 const PLAIN_NOTCH = /^[+-]?(\d+\.?\d*|\.\d+)%?$/;
-export function shareNotches(notches, count) {
+function shareNotches(notches, count) {
   const items = notches.split(',').map((item) => item.trim());
   if (count < 2 || items.length < 2 || !items.every((item) => PLAIN_NOTCH.test(item))) return [notches];
   const size = Math.ceil(items.length / Math.min(count, items.length));

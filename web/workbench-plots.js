@@ -60,7 +60,7 @@ const stopped = (notch) => notch.fault !== undefined;
 
 // Where the curves stop in each gear, going out from mid gear, and why: the gear's reason at
 // the first notch it cannot give.
-export function curveStops(notches) {
+function curveStops(notches) {
   const words = [];
   for (const [name, sign] of [['forward', 1], ['backward', -1]]) {
     const outwards = notches.filter((n) => n.angle !== null && n.angle * sign >= 0)

@@ -4,13 +4,13 @@
 
 export const LENGTHS = ['yg', 'pk', 'eh', 'qf', 'qt', 'ab', 'db', 'dd1', 'pr', 'ao', 'pw', 'lap',
   'eg', 'es', 'cs', 'd1c', 'fa', 'ka', 'ro'];
-export const BUILT_IN = {
+const BUILT_IN = {
   title: 'Dariziri_Zora', piston: 1,
   values: { yg: '8.25', pk: '19', eh: '20.625', qf: '9.125', qt: '5.5', ab: '4.25', db: '34',
     dd1: '0', pr: '9.5', ao: '3', pw: '0.594', lap: '0.68', eg: '1.875', es: '11.25', cs: '6',
     d1c: '0', fa: '10', ka: '10', ro: '16.8454' },
 };
-export const FIRST_NOTCHES = '25, 15, -15, -25';
+const FIRST_NOTCHES = '25, 15, -15, -25';
 const STORE = 'walschaerts-workbench';
 
 export const copy = (design) => ({ title: design.title, piston: design.piston, values: { ...design.values } });
