@@ -347,6 +347,12 @@ function open(shown) {
   $('tune-open').setAttribute('aria-expanded', String(shown));
 }
 $('tune-open').addEventListener('click', () => open(!isOpen()));
+// The line over the table that says it scrolls sideways, shown while it is wider than its box:
+// looked at again whenever the table or its box changes size.
+const tableBox = $('tune-table').parentElement;
+const sizes = new ResizeObserver(() => tableBox.classList.toggle('scrolls', tableBox.scrollWidth > tableBox.clientWidth));
+sizes.observe($('tune-table'));
+sizes.observe(tableBox);
 document.addEventListener('tunechoice', showChoice);
 
 open(isOpen());

@@ -104,6 +104,16 @@ for (const browserName of browserNames) {
       await page.waitForFunction(() => window.tuner.lastAnswer, { timeout: 120000, polling: 50 });
       const tuning = await page.evaluate(() => window.tuner.lastAnswer.tuning);
       assert.deepEqual([tuning.start.set.yg, tuning.tuned.set.yg], [9, 9]);
+      // On a phone its table scrolls sideways, and a line over it says so; back at the first
+      // size it fits.
+      for (const width of [390, 1450]) {
+        await page.setViewport({ width, height: 1000 });
+        await page.waitForFunction((wide) => {
+          const box = document.querySelector('.tune-table-box');
+          const hint = box.querySelector('.tune-scroll-hint').getClientRects().length > 0;
+          return box.scrollWidth > box.clientWidth === wide && hint === wide;
+        }, { timeout: 5000 }, width < 700);
+      }
       await page.click('#apply-tune');
       await workbenchReady(page);
       assert.equal(await value('yg'), '9');
