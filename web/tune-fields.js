@@ -66,8 +66,9 @@ export function addTuneControls(fields, light) {
     const name = row.dataset.field;
     const controls = document.createElement('span');
     controls.className = 'wb-tune';
+    // A range is typed on a phone's full keyboard: its number pad has no colon, ± or %.
     controls.innerHTML = `<input type="checkbox" class="wb-vary" aria-label="vary ${name}" title="let the tuner vary ${name}">`
-      + `<input class="wb-range" aria-label="range of ${name}" placeholder="±10%" spellcheck="false" autocomplete="off" inputmode="decimal" title="the tuner's bounds of ${name}: LO:HI, or ±P% of its value; empty for ±10%">`;
+      + `<input class="wb-range" aria-label="range of ${name}" placeholder="±10%" spellcheck="false" autocomplete="off" title="the tuner's bounds of ${name}: LO:HI, or ±P% of its value; empty for ±10%">`;
     const tuned = document.createElement('span');
     tuned.className = 'wb-tuned';
     row.querySelector('.wb-entry').after(controls);

@@ -14,13 +14,14 @@ export function buildForm(fields) {
   table.textContent = '';
   for (const field of fields) {
     // A form of its own: a browser that looks over a form's fields on every keystroke (for
-    // its autofill) then looks over one row's.
+    // its autofill) then looks over one row's. The value box opens a phone's full keyboard:
+    // its number pad has no minus, slash or space, so "-1 3/16" could not be typed there.
     const row = document.createElement('form');
     row.className = 'wb-field';
     row.autocomplete = 'off';
     row.dataset.field = field.name;
     row.innerHTML = `<label for="wb-${field.name}"><code>${field.name}</code></label>
-      <span class="wb-entry"><button type="button" class="wb-nudge" data-by="-1" tabindex="-1" aria-label="less">−</button><input id="wb-${field.name}" name="${field.name}" inputmode="decimal" autocomplete="off" spellcheck="false"><button type="button" class="wb-nudge" data-by="1" tabindex="-1" aria-label="more">+</button><span class="wb-unit"></span></span>
+      <span class="wb-entry"><button type="button" class="wb-nudge" data-by="-1" tabindex="-1" aria-label="less">−</button><input id="wb-${field.name}" name="${field.name}" autocomplete="off" spellcheck="false"><button type="button" class="wb-nudge" data-by="1" tabindex="-1" aria-label="more">+</button><span class="wb-unit"></span></span>
       <span class="wb-meaning">${field.meaning}; ${field.sign}</span>
       <span class="wb-fault" role="alert"></span>`;
     table.append(row);
