@@ -74,6 +74,10 @@ function loaded(answer, context) {
     refused.set(context.index, answer.error);
     if (context.rest.length) { askNotch(context.design, context.rest); return; }
     markNotches(null);
+    // Nothing to play: the last picture stays, greyed out, still, under the reasons.
+    pause();
+    picture = null;
+    enableControls(false);
     $('wb-motion').classList.add('stale');
     $('wb-picture-note').textContent = '';
     const items = notchItems();
@@ -82,6 +86,7 @@ function loaded(answer, context) {
     return;
   }
   $('wb-motion').classList.remove('stale');
+  enableControls(true);
   markNotches(context.index);
   $('wb-picture-note').textContent = context.index === chosen ? ''
     : `${notchLabel(notchItems()[chosen])} cannot be given: ${refused.get(chosen)}. Shown instead: ${notchLabel(notchItems()[context.index])}.`;
@@ -89,6 +94,14 @@ function loaded(answer, context) {
   build();
   frame %= picture.frames.length;
   draw();
+}
+
+// Play and the steps, off while there is no picture; the focus then goes to the choice of
+// notch rather than fall to the page.
+function enableControls(on) {
+  const buttons = ['wb-step-back', 'wb-play', 'wb-step-frame'].map($);
+  if (!on && buttons.includes(document.activeElement)) $('wb-picture-notch').focus();
+  for (const button of buttons) button.disabled = !on;
 }
 
 function element(name, attributes) {

@@ -94,6 +94,22 @@ for (const browserName of browserNames) {
         .map((part) => getComputedStyle(document.querySelector(part)).opacity)), ['0.5', '0.5']);
     });
 
+    test('the moving picture stops where the design has no notch it can give, and keeps saying why', async () => {
+      await page.click('#wb-play');
+      await page.$eval('#wb-notches', (input) => { input.focus(); input.select(); });
+      await page.keyboard.type('99%');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => /^No picture: cut-off 99% is beyond full gear/.test(document.getElementById('wb-crank').textContent), { timeout: 20000 });
+      await new Promise((done) => setTimeout(done, 200));  // ten frames of the picture, had it played on
+      assert.match(await page.$eval('#wb-crank', (readout) => readout.textContent), /^No picture/);
+      assert.deepEqual(await disabled(['wb-step-back', 'wb-play', 'wb-step-frame']), [true, true, true]);
+      await page.$eval('#wb-notches', (input) => { input.focus(); input.select(); });
+      await page.keyboard.type('20');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => /^crank \d+° · lift arm 20\.000°/.test(document.getElementById('wb-crank').textContent), { timeout: 20000 });
+      assert.deepEqual(await disabled(['wb-step-back', 'wb-play', 'wb-step-frame']), [false, false, false]);
+    });
+
     test('the tuner tunes the design in the form; Apply keeps the dimensions it did not vary, and a set it saves by Enter in its title is listed at once', async () => {
       await page.$eval('#wb-yg', (input) => { input.focus(); input.select(); });
       await page.keyboard.type('9');
