@@ -301,6 +301,9 @@ function wireHistory() {
     // The tuner's buttons too: Ctrl+Z after "Apply" takes the tuned set back.
     if (!event.target.closest || !event.target.closest('#workbench, #tune-panel button')) return;
     if (!(event.ctrlKey || event.metaKey)) return;
+    // The notches are no step of the design's history: Ctrl+Z there takes back the typing in
+    // the box, rather than throw it away and undo a dimension.
+    if (event.target === $('wb-notches')) return;
     const key = event.key.toLowerCase();
     if (key === 'z' && !event.shiftKey && canUndo()) { event.preventDefault(); travel(state.at - 1); }
     else if (((key === 'z' && event.shiftKey) || key === 'y') && canRedo()) { event.preventDefault(); travel(state.at + 1); }

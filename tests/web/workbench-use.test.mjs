@@ -76,6 +76,20 @@ for (const browserName of browserNames) {
       assert.deepEqual(await disabled(['wb-load', 'wb-delete']), [false, false]);
     });
 
+    test('Ctrl+Z in the notches takes back the typing there, and leaves the design\'s history alone', async () => {
+      await page.$eval('#wb-lap', (input) => { input.focus(); input.select(); });
+      await page.keyboard.type('.5');
+      await workbenchReady(page);
+      await page.click('#wb-notches');
+      await page.keyboard.press('End');
+      await page.keyboard.type(', 5');
+      await control('z');
+      assert.deepEqual([await page.$eval('#wb-notches', (input) => input.value), await value('lap')], ['25, 15, -15, -25', '.5']);
+      await page.click('#wb-undo');
+      await workbenchReady(page);
+      assert.equal(await value('lap'), '0.68');
+    });
+
     test('a file opened that holds no set is told so', async () => {
       const file = join(mkdtempSync(join(tmpdir(), 'walschaerts-use-')), 'notes.txt');
       writeFileSync(file, 'a shopping list\nnot a set\n');
