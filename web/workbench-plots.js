@@ -47,7 +47,9 @@ export function drawOvals() {
   if (state.reference && state.reference.answer) state.reference.answer.notches.forEach((n, i) => oval(n, REFERENCE, i));
   answer.notches.forEach((n, i) => oval(n, COLOURS[i % COLOURS.length], i));
   lines.push(`<g ${TENTHS}>${ovals.join('')}</g>`);
-  const legend = answer.notches.map((n, i) => (n.oval ? `<tspan fill="${COLOURS[i % COLOURS.length]}">${n.angle.toFixed(3)}°</tspan>` : '')).join(' ');
+  // The angles of the ovals drawn, each in its colour.
+  const legend = answer.notches.map((n, i) => (n.oval && !n.fault ? `<tspan fill="${COLOURS[i % COLOURS.length]}">${n.angle.toFixed(3)}°</tspan>` : ''))
+    .filter(Boolean).join(' ');
   $('wb-ovals').innerHTML = `<svg viewBox="0 0 ${W} ${H}" role="img" aria-label="oval diagrams: valve travel against piston position">
     ${lines.join('')}<text x="32" y="${H - 4}" font-size="11">${legend}${state.reference ? ' <tspan fill="#888">reference in grey</tspan>' : ''}</text></svg>`;
 }

@@ -85,7 +85,10 @@ for (const browserName of browserNames) {
         curves: [...document.querySelectorAll('#wb-curves path')].map((path) => path.getAttribute('d')),
         whys: [...document.querySelectorAll('#wb-table tr.why')].map((row) => row.textContent),
         rows: [...document.querySelectorAll('#wb-table tr.current')].map((row) => row.children[4].textContent),
+        legend: [...document.querySelectorAll('#wb-ovals svg > text')].at(-1).textContent,
       }));
+      // The ovals' legend names the notches drawn, and only those.
+      assert.equal(seen.legend, '25.000° -15.000°');
       const last = (angle) => Math.trunc(angle);
       assert.deepEqual(seen.stops.map((line) => line.replace(/crank angle -?\d+/, 'crank angle N')), [
         `no gear beyond ${last(forward.angle)}° forward: at ${last(forward.angle) + 1}°, crank angle N, the union link cs cannot reach the foot S of the combination lever`,
