@@ -85,7 +85,7 @@ export class TableEngines {
   get busy() { return this.engines.some((engine) => engine.busy); }
 
   // A request of another kind (the field table) goes to the first worker alone.
-  askOne(request, context) { this.engines[0].ask(request, { ...context }); }
+  askOne(request, context) { this.engines[0].ask(request, context); }
 
   ask(design, context) {
     const shares = shareNotches(state.notches, this.engines.length);
@@ -105,7 +105,6 @@ export class TableEngines {
 // The answers of the shares as one: the first refusal, or the first answer with every
 // share's notches.
 function joined(answers) {
-  const refused = answers.find((answer) => answer.status !== 0);
-  if (refused || answers.length === 1) return refused || answers[0];
-  return { ...answers[0], notches: answers.flatMap((answer) => answer.notches) };
+  return answers.find((answer) => answer.status !== 0)
+    || { ...answers[0], notches: answers.flatMap((answer) => answer.notches) };
 }

@@ -23,6 +23,10 @@ function path(points) {
   return d;
 }
 
+// A notch's oval is drawn when it has one and no joint missed its place in its revolution
+// (then its figures are no real motion).
+const drawn = (notch) => Boolean(notch.oval) && !notch.fault;
+
 export function drawOvals() {
   const answer = state.answer;
   const ab = answer.set.ab;
@@ -40,7 +44,7 @@ export function drawOvals() {
   lines.push(`<line x1="30" x2="${W - 30}" y1="${y(0)}" y2="${y(0)}" stroke="#999"/>`);
   const ovals = [];
   const oval = (notch, colour, index) => {
-    if (!notch.oval || notch.fault) return;  // a joint that missed its place: no real motion
+    if (!drawn(notch)) return;
     const points = notch.oval.piston.map((p, i) => [p === null ? null : x(p), notch.oval.valve[i] === null ? null : y(notch.oval.valve[i])]);
     ovals.push(`<path class="oval" data-notch="${index}" d="${path(points)}" stroke="${colour}"/>`);
   };
@@ -48,7 +52,7 @@ export function drawOvals() {
   answer.notches.forEach((n, i) => oval(n, COLOURS[i % COLOURS.length], i));
   lines.push(`<g ${TENTHS}>${ovals.join('')}</g>`);
   // The angles of the ovals drawn, each in its colour.
-  const legend = answer.notches.map((n, i) => (n.oval && !n.fault ? `<tspan fill="${COLOURS[i % COLOURS.length]}">${n.angle.toFixed(3)}°</tspan>` : ''))
+  const legend = answer.notches.map((n, i) => (drawn(n) ? `<tspan fill="${COLOURS[i % COLOURS.length]}">${n.angle.toFixed(3)}°</tspan>` : ''))
     .filter(Boolean).join(' ');
   $('wb-ovals').innerHTML = `<svg viewBox="0 0 ${W} ${H}" role="img" aria-label="oval diagrams: valve travel against piston position">
     ${lines.join('')}<text x="32" y="${H - 4}" font-size="11">${legend}${state.reference ? ' <tspan fill="#888">reference in grey</tspan>' : ''}</text></svg>`;

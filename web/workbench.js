@@ -1,8 +1,9 @@
 // The workbench: the design as a form beside its dimension drawing, its valve events, ovals
 // and curves worked out again on every change by the engine in workers of its own (two for
-// the table and ovals, a share of the notches each, one for the full gear and drawing and then the curves over the whole
-// range of the lift arm, one for the moving picture), undo and redo, a pinned reference
-// design to compare with, and the data file it shares with the classic program. This file wires the parts together.
+// the table and ovals, a share of the notches each; one for the full gear and drawing and
+// then the curves over the whole range of the lift arm; one for the moving picture), undo
+// and redo, a pinned reference design to compare with, and the data file it shares with the
+// classic program. This file wires the parts together.
 import {
   Engine, TableEngines, curvesRequest, setupRequest, tableRequest,
 } from './workbench-engine.js';
@@ -145,13 +146,18 @@ function render() {
 
 // ---- changes of the design ----------------------------------------------------------------
 
-// A change of the design: kept in the history, worked out again, kept in storage. The
+// The design as it now is worked out again, kept in storage and shown in the form. The
 // engine is asked first, so that it works while the page does the rest.
-function changed(name, coalesce, units = null) {
-  record(name, coalesce, units);
+function workOut() {
   study();
   keep();
   showDesign();
+}
+
+// A change of the design: kept in the history, then worked out.
+function changed(name, coalesce, units = null) {
+  record(name, coalesce, units);
+  workOut();
 }
 
 function travel(to) {
@@ -160,9 +166,7 @@ function travel(to) {
     convertCompanions(from, state.unit);
     studyReference();
   }
-  keep();
-  showDesign();
-  study();
+  workOut();
 }
 
 function readForm(event) {
@@ -202,9 +206,7 @@ function unitChosen(to) {
     return;
   }
   state.unit = to;
-  keep();
-  showDesign();
-  study();
+  workOut();
 }
 
 function pin() {

@@ -9,6 +9,7 @@
 #include "data/datafile.h"
 #include "data/fields.h"
 #include "export/json_text.h"
+#include "page/request_refusal.h"
 #include "page/study_request.h"
 
 namespace page {
@@ -17,10 +18,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string refusal(const std::string& why, const std::string& field = "") {
-  Json answer = {{"status", cli::exit_bad_input}, {"error", why}};
-  if (!field.empty()) answer["field"] = field;
-  return exports::json_text(answer, -1);
+// A request refused: every refusal of the data file is of its input.
+std::string refused(const std::string& why, const std::string& field = "") {
+  return refusal(cli::exit_bad_input, why, field);
 }
 
 std::vector<data::locodata> every_set(const std::string& path, std::string& why) {
@@ -46,7 +46,7 @@ Json set_json(const data::locodata& set) {
 std::string listing(const std::string& path) {
   std::string why;
   std::vector<data::locodata> sets = every_set(path, why);
-  if (!why.empty()) return refusal(why);
+  if (!why.empty()) return refused(why);
   Json list = Json::array();
   for (const data::locodata& set : sets) list.push_back(set_json(set));
   return exports::json_text(Json{{"status", cli::exit_done},
@@ -58,21 +58,21 @@ std::string listing(const std::string& path) {
 std::string act(const nlohmann::json& request) {
   std::string path = request.value("datafile", "");
   std::string action = request.value("action", "list");
-  if (path.empty()) return refusal("no data file was given");
+  if (path.empty()) return refused("no data file was given");
   std::string why;
   if (action == "append") {
     data::locodata set = read_design(request.value("design", nlohmann::json()));
-    if (!data::append(set, path.c_str(), &why)) return refusal(why);
+    if (!data::append(set, path.c_str(), &why)) return refused(why);
   } else if (action == "delete") {
     std::vector<data::locodata> sets = every_set(path, why);
-    if (!why.empty()) return refusal(why);
+    if (!why.empty()) return refused(why);
     auto index = request.value("index", -1);
     if (index < 0 || static_cast<std::size_t>(index) >= sets.size())
-      return refusal("there is no set " + std::to_string(index + 1) + " to delete");
+      return refused("there is no set " + std::to_string(index + 1) + " to delete");
     if (!data::delete_sets(path.c_str(), {sets[static_cast<std::size_t>(index)]}, &why))
-      return refusal(why);
+      return refused(why);
   } else if (action != "list") {
-    return refusal("action is list, append or delete, not \"" + action + "\"");
+    return refused("action is list, append or delete, not \"" + action + "\"");
   }
   return listing(path);
 }
@@ -81,13 +81,13 @@ std::string act(const nlohmann::json& request) {
 
 std::string answer_data_file(const std::string& request) {
   nlohmann::json json = nlohmann::json::parse(request, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return refusal("the request is not a JSON object");
+  if (json.is_discarded() || !json.is_object()) return refused("the request is not a JSON object");
   try {
     return act(json);
   } catch (const RequestFault& fault) {
-    return refusal(fault.what(), fault.field);
+    return refused(fault.what(), fault.field);
   } catch (const std::exception& fault) {
-    return refusal(std::string("the data file could not be changed: ") + fault.what());
+    return refused(std::string("the data file could not be changed: ") + fault.what());
   }
 }
 

@@ -199,12 +199,6 @@ Json picture(const study::Results& results, double target) {
   return answer;
 }
 
-std::string dumped(const Json& answer) { return exports::json_text(answer, -1); }
-
-std::string refusal(int status, const std::string& error) {
-  return dumped(Json{{"status", status}, {"error", error}});
-}
-
 std::string answer(StudyRequest request) {
   study::Definition& definition = request.definition;
   if (definition.angles.size() != 1)
@@ -220,7 +214,7 @@ std::string answer(StudyRequest request) {
   if (!definition.cutoff_targets.empty() && definition.cutoff_targets.front())
     target = *definition.cutoff_targets.front();
   try {
-    return dumped(picture(results, target));
+    return exports::json_text(picture(results, target), -1);
   } catch (const numerics::SolverError& failure) {
     throw study::GearFailure("while posing the gear", failure.what());
   }

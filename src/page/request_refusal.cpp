@@ -12,17 +12,11 @@
 
 namespace page {
 
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-std::string refusal(int status, const std::string& error, const std::string& field = "") {
-  Json answer{{"status", status}, {"error", error}};
+std::string refusal(int status, const std::string& error, const std::string& field) {
+  nlohmann::ordered_json answer{{"status", status}, {"error", error}};
   if (!field.empty()) answer["field"] = field;
   return exports::json_text(answer, -1);
 }
-
-}  // namespace
 
 std::string refusal_of_caught(const std::string& doing) {
   try {

@@ -8,7 +8,6 @@
 #include "data/fields.h"
 #include "data/visible_text.h"
 #include "export/formats.h"
-#include "export/json_text.h"
 #include "export/svg_chart.h"
 #include "numerics/solvers.h"
 #include "page/dimension_drawing.h"
@@ -24,10 +23,6 @@ namespace page {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string refusal(int status, const std::string& error) {
-  return exports::json_text(Json{{"status", status}, {"error", error}}, -1);
-}
 
 // What the engine cannot study: a valve type it does not know, an ro of 0 with no way
 // given to compute it.
